@@ -1,0 +1,111 @@
+#include "backends/headless/HeadlessDevices.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <limits>
+
+namespace headless {
+
+double HeadlessAudioPlayer::ClipLength(const std::string& clip) {
+    // Lengths of the game's own clips, so "is it still playing" answers as on a device.
+    if (clip == "click") return 0.12;
+    if (clip == "card") return 0.25;
+    if (clip == "deal") return 1.5;
+    if (clip == "music") return 32.0;
+    return 1.0;
+}
+
+void HeadlessAudioPlayer::Play() {
+    playing_ = true;
+    endsAt_ = loop_ ? std::numeric_limits<double>::infinity() : clock_ + ClipLength(clip_);
+    rec_.Add("sound", "play " + name_ + " " + clip_);
+}
+
+void HeadlessAudioPlayer::Stop() {
+    if (IsPlaying()) rec_.Add("sound", "stop " + name_ + " " + clip_);
+    playing_ = false;
+}
+
+bool HeadlessAudioPlayer::IsPlaying() const { return playing_ && clock_ < endsAt_; }
+
+platform::AudioPlayer* HeadlessAudioDevice::CreatePlayer(const std::string& name) {
+    auto& slot = players_[name];
+    if (!slot) slot = std::make_unique<HeadlessAudioPlayer>(name, rec_, clock_);
+    return slot.get();
+}
+
+HeadlessAudioPlayer* HeadlessAudioDevice::Player(const std::string& name) const {
+    auto it = players_.find(name);
+    return it == players_.end() ? nullptr : it->second.get();
+}
+
+void HeadlessApplication::SetClock(const platform::LocalDateTime& t) {
+    base_ = t;
+    baseClock_ = clock_;
+}
+
+platform::LocalDateTime HeadlessApplication::Now() const {
+    std::tm tm{};
+    tm.tm_year = base_.year - 1900;
+    tm.tm_mon = base_.month - 1;
+    tm.tm_mday = base_.day;
+    tm.tm_hour = base_.hour;
+    tm.tm_min = base_.minute;
+    tm.tm_sec = base_.second + static_cast<int>(std::floor(clock_ - baseClock_ + 1e-9));
+    // timegm/gmtime keep the arithmetic free of the machine's own time zone.
+    const time_t t = timegm(&tm);
+    std::tm out{};
+    gmtime_r(&t, &out);
+    return {out.tm_year + 1900, out.tm_mon + 1, out.tm_mday, out.tm_hour, out.tm_min, out.tm_sec};
+}
+
+std::string HeadlessApplication::FormatGeneralDateTime(const platform::LocalDateTime& t) const {
+    // The headless runner speaks en-US: month/day/year h:mm:ss AM/PM.
+    const int h12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%d/%d/%d %d:%02d:%02d %s", t.month, t.day, t.year, h12, t.minute, t.second,
+                  t.hour < 12 ? "AM" : "PM");
+    return buf;
+}
+
+void HeadlessLog::Log(const std::string& m) {
+    rec_.Add("log", m);
+    if (echo_) std::cerr << m << "\n";
+}
+
+void HeadlessLog::LogError(const std::string& m) {
+    rec_.Add("log", "error: " + m);
+    if (echo_) std::cerr << "error: " << m << "\n";
+}
+
+void HeadlessAnalytics::LogEvent(const std::string& name) {
+    events_.push_back({name, {}});
+    rec_.Add("analytics", name);
+}
+
+void HeadlessAnalytics::LogEvent(const std::string& name, const std::vector<platform::AnalyticsParameter>& parameters) {
+    events_.push_back({name, parameters});
+    rec_.Add("analytics", name);
+}
+
+std::vector<std::string> HeadlessAnalytics::Names() const {
+    std::vector<std::string> out;
+    for (const auto& e : events_) out.push_back(e.name);
+    return out;
+}
+
+void HeadlessNotifications::CancelAll() {
+    ++cancelAllCount;
+    for (auto& n : scheduled_) n.cancelled = true;
+    rec_.Add("notification", "cancel_all");
+}
+
+void HeadlessNotifications::SendWithAppIcon(int64_t delaySeconds, const std::string& title, const std::string& text,
+                                            engine::Color color, const std::string& smallIcon) {
+    scheduled_.push_back({rec_.Time(), delaySeconds, title, text, smallIcon, color, false});
+    rec_.Add("notification", "schedule " + std::to_string(delaySeconds));
+}
+
+}  // namespace headless

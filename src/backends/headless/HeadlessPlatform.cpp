@@ -1,0 +1,85 @@
+#include "backends/headless/HeadlessPlatform.h"
+
+#include <cmath>
+
+#include "platform/DataDir.h"
+#include "platform/MemoryPreferences.h"
+#include "platform/SqlitePreferences.h"
+
+namespace headless {
+
+HeadlessPlatform::HeadlessPlatform(const std::string& dataDir, bool echoLog) : log_(recorder_, echoLog) {
+    if (dataDir.empty()) {
+        prefs_ = std::make_unique<platform::MemoryPreferences>();
+    } else {
+        platform::EnsureDir(dataDir);
+        prefs_ = std::make_unique<platform::SqlitePreferences>(dataDir + "/quillory.db", log_);
+    }
+    services_.prefs = prefs_.get();
+    services_.random = &random_;
+    services_.audio = &audio_;
+    services_.vibration = &vibration_;
+    services_.app = &app_;
+    services_.log = &log_;
+    services_.ads = &ads_;
+    services_.analytics = &analytics_;
+    services_.gameServices = &gameServices_;
+    services_.notifications = &notifications_;
+    ResetScene();
+}
+
+HeadlessPlatform::~HeadlessPlatform() { scene_.reset(); }
+
+void HeadlessPlatform::ResetScene() {
+    scene_.reset();
+    scene_ = std::make_unique<engine::Scene>();
+    scene_->services = &services_;
+    scene_->input().hasBackKey = true;  // the headless device behaves like a phone
+    ads_.AttachScene(scene_.get());
+    gameServices_.AttachScene(scene_.get());
+}
+
+void HeadlessPlatform::StepFrame() {
+    clock_ += frameLength;
+    recorder_.SetTime(clock_);
+    scene_->Step(frameLength);
+    // A touch reported as begun or ended lasts one frame, as on a device.
+    auto& touches = scene_->input().touches;
+    for (auto it = touches.begin(); it != touches.end();) {
+        if (it->phase == engine::TouchPhase::Ended || it->phase == engine::TouchPhase::Canceled) {
+            it = touches.erase(it);
+        } else {
+            if (it->phase == engine::TouchPhase::Began || it->phase == engine::TouchPhase::Moved)
+                it->phase = engine::TouchPhase::Stationary;
+            ++it;
+        }
+    }
+}
+
+void HeadlessPlatform::StepFrames(int n) {
+    for (int i = 0; i < n; ++i) StepFrame();
+}
+
+void HeadlessPlatform::Advance(double seconds) {
+    const int frames = static_cast<int>(std::ceil(seconds / frameLength - 1e-9));
+    StepFrames(frames);
+}
+
+void HeadlessPlatform::SetScreenSize(float width, float height) {
+    scene_->input().screenWidth = width;
+    scene_->input().screenHeight = height;
+}
+
+void HeadlessPlatform::GoToBackground() {
+    if (background_) return;
+    background_ = true;
+    scene_->SetApplicationPaused(true);
+}
+
+void HeadlessPlatform::ComeToForeground() {
+    if (!background_) return;
+    background_ = false;
+    scene_->SetApplicationPaused(false);
+}
+
+}  // namespace headless

@@ -1,0 +1,65 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+
+namespace platform {
+struct Services;
+}
+
+namespace engine {
+
+class SceneObject;
+class Scene;
+
+// Behaviour attached to a scene object. Hooks, in the order the scene calls them:
+// Awake once when created; OnEnable each time its object becomes active in the hierarchy (the
+// first time included); Start once before its first Update; Update every frame while active;
+// OnDisable when its object leaves the active hierarchy; OnDestroy once. Deactivating the object
+// stops the component's routines.
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update(float /*dt*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    // Taps on this component's object (or on a child that does not take them itself).
+    virtual bool ReceivesTaps() const { return false; }
+    virtual void OnPointerClick() {}
+    // The class name as the game knows it, for dumps and error messages.
+    virtual const char* TypeName() const { return "Component"; }
+
+    SceneObject* object() const { return object_; }
+    Scene* scene() const;
+    platform::Services& Services() const;
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return !life_->alive; }
+    const std::shared_ptr<Liveness>& Life() const { return life_; }
+
+    RoutineId StartRoutine(const std::string& name, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutines(const std::string& name);
+    void StopAllRoutines();
+    int RunningRoutineCount() const;
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    SceneObject* object_ = nullptr;
+    std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and no OnDisable since
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "engine/Coroutine.h"
+
+namespace engine {
+
+class Component;
+class RoutineScheduler;
+struct RoutineState;
+
+// A timed routine: a C++20 coroutine owned by a component and resumed by the scene between
+// frames. Write it as a member function returning Routine and start it with
+// Component::StartRoutine; inside, `co_await WaitSeconds(t)` or `co_await NextFrame()`.
+class Routine {
+public:
+    struct promise_type {
+        RoutineState* state = nullptr;
+        Routine get_return_object() {
+            return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    using Handle = co::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (handle_) handle_.destroy();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (handle_) handle_.destroy();
+    }
+    Handle Release() { return std::exchange(handle_, {}); }
+
+private:
+    Handle handle_;
+};
+
+// Identifies one started routine; 0 is "none".
+struct RoutineId {
+    uint64_t value = 0;
+    explicit operator bool() const { return value != 0; }
+    friend bool operator==(RoutineId, RoutineId) = default;
+};
+
+// Resumes on the first frame at which `seconds` have passed since the wait began, and never in
+// the frame in which it began. WaitSeconds(0) therefore resumes on the next frame.
+struct WaitSeconds {
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Resumes on the next frame.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+}  // namespace engine

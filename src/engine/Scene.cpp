@@ -1,0 +1,299 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/Ui.h"
+
+namespace engine {
+
+Scene::Scene() : root_(std::make_unique<SceneObject>(this, "")) { root_->activeInHierarchy_ = true; }
+
+Scene::~Scene() {
+    routines_.StopAll();
+    tweens_.KillAll();
+    // Give every component its OnDisable/OnDestroy, so process-wide instances clear themselves.
+    while (root_->childCount() > 0) Destroy(root_->GetChild(root_->childCount() - 1));
+    routines_.StopAll();
+    graveyard_.clear();
+    root_.reset();
+}
+
+SceneObject* Scene::CreateObject(const std::string& name, SceneObject* parent) {
+    if (!parent) parent = root_.get();
+    auto obj = std::make_unique<SceneObject>(this, name);
+    SceneObject* raw = obj.get();
+    raw->parent_ = parent;
+    parent->children_.push_back(std::move(obj));
+    raw->UpdateActiveInHierarchy(parent->activeInHierarchy_);
+    return raw;
+}
+
+void Scene::Register(Component* c) {
+    components_.push_back(c);
+    if (!loaded_) return;
+    if (batchDepth_ > 0)
+        pendingAwake_.push_back(c);
+    else
+        AwakeAndEnable(c);
+}
+
+void Scene::AwakeAndEnable(Component* c) {
+    if (!c->life_->alive || c->awoken_) return;
+    c->awoken_ = true;
+    c->Awake();
+    if (c->life_->alive && c->object_->activeInHierarchy() && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+    }
+}
+
+void Scene::FlushPendingAwake() {
+    while (!pendingAwake_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingAwake_);
+        ++batchDepth_;  // components made by these hooks join the next round
+        for (Component* c : batch)
+            if (c->life_->alive && !c->awoken_) {
+                c->awoken_ = true;
+                c->Awake();
+            }
+        for (Component* c : batch)
+            if (c->life_->alive && c->awoken_ && !c->enabledCalled_ && c->object_->activeInHierarchy()) {
+                c->enabledCalled_ = true;
+                c->OnEnable();
+            }
+        --batchDepth_;
+    }
+}
+
+void Scene::Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    pendingAwake_ = components_;
+    FlushPendingAwake();
+}
+
+void Scene::DestroyTree(SceneObject* object) {
+    // Children first, so a parent's OnDestroy sees its subtree already gone.
+    for (int i = object->childCount() - 1; i >= 0; --i) DestroyTree(object->GetChild(i));
+    const bool wasActive = object->activeInHierarchy_;
+    object->activeInHierarchy_ = false;
+    for (size_t i = 0; i < object->components_.size(); ++i) {
+        Component* c = object->components_[i].get();
+        if (!c->life_->alive) continue;
+        routines_.StopAllOf(c);
+        if (wasActive && c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+        if (c->awoken_) c->OnDestroy();
+        routines_.StopAllOf(c);  // in case OnDisable/OnDestroy started one
+        c->life_->alive = false;
+        hasDeadComponents_ = true;
+    }
+    object->life_->alive = false;
+}
+
+void Scene::Destroy(SceneObject* object) {
+    if (!object || object == root_.get() || object->IsDestroyed()) return;
+    DestroyTree(object);
+    if (auto self = object->Detach()) graveyard_.push_back(std::move(self));
+}
+
+void Scene::DestroyComponent(Component* c) {
+    if (!c || !c->life_->alive) return;
+    SceneObject* obj = c->object_;
+    routines_.StopAllOf(c);
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    routines_.StopAllOf(c);
+    c->life_->alive = false;
+    hasDeadComponents_ = true;
+    // The memory stays with the object until the frame ends; the handle already reads empty.
+    (void)obj;
+}
+
+SceneObject* Scene::Find(const std::string& path) const {
+    SceneObject* cur = root_.get();
+    size_t start = 0;
+    while (cur && start <= path.size()) {
+        const size_t slash = path.find('/', start);
+        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!part.empty()) cur = cur->FindChild(part);
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return cur == root_.get() ? nullptr : cur;
+}
+
+void Scene::RegisterTemplate(const std::string& name, TemplateBuilder builder) { templates_[name] = std::move(builder); }
+
+bool Scene::HasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
+
+SceneObject* Scene::Instantiate(const std::string& name, SceneObject* parent) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) return nullptr;
+    ++batchDepth_;
+    SceneObject* made = it->second(*this);
+    if (made && parent && made->parent() != parent) made->SetParent(parent, false);
+    --batchDepth_;
+    if (batchDepth_ == 0) FlushPendingAwake();
+    return made;
+}
+
+void Scene::Post(std::function<void()> message) { posted_.push_back(std::move(message)); }
+
+void Scene::QueueTap(SceneObject* object) {
+    if (object) tapObjects_.push_back(object->ref());
+}
+
+void Scene::QueueTapAt(Vec2 point) { tapPoints_.push_back(point); }
+
+namespace {
+bool IsRaycastTarget(const SceneObject& o) {
+    for (const auto& c : o.components()) {
+        if (c->IsDestroyed()) continue;
+        if (c->ReceivesTaps()) return true;
+        if (auto* img = dynamic_cast<const Image*>(c.get()); img && img->raycastTarget) return true;
+        if (auto* txt = dynamic_cast<const Text*>(c.get()); txt && txt->raycastTarget) return true;
+    }
+    return false;
+}
+
+bool HasReceiver(const SceneObject& o) {
+    for (const auto& c : o.components())
+        if (!c->IsDestroyed() && c->ReceivesTaps()) return true;
+    return false;
+}
+
+bool Contains(const SceneObject& o, Vec2 p) {
+    const Vec3 pos = o.WorldPosition();
+    const Vec3 sc = o.WorldScale();
+    const float hw = std::abs(o.size.x * sc.x) / 2, hh = std::abs(o.size.y * sc.y) / 2;
+    return p.x >= pos.x - hw && p.x <= pos.x + hw && p.y >= pos.y - hh && p.y <= pos.y + hh;
+}
+
+// Depth first in drawing order; the last hit is the topmost.
+void FindTopmost(const SceneObject& o, Vec2 p, const SceneObject*& best) {
+    if (!o.activeInHierarchy()) return;
+    if (o.size.x != 0 && o.size.y != 0 && IsRaycastTarget(o) && Contains(o, p)) best = &o;
+    for (const auto& c : o.children()) FindTopmost(*c, p, best);
+}
+}  // namespace
+
+SceneObject* Scene::HitTest(Vec2 point) const {
+    const SceneObject* top = nullptr;
+    for (const auto& c : root_->children()) FindTopmost(*c, point, top);
+    for (const SceneObject* o = top; o && o != root_.get(); o = o->parent())
+        if (HasReceiver(*o)) return const_cast<SceneObject*>(o);
+    return nullptr;
+}
+
+void Scene::Deliver(SceneObject* hit) {
+    if (!hit || hit->IsDestroyed() || !hit->activeInHierarchy()) return;
+    for (size_t i = 0; i < hit->components_.size(); ++i) {
+        Component* c = hit->components_[i].get();
+        if (c->life_->alive && c->ReceivesTaps() && hit->activeInHierarchy()) c->OnPointerClick();
+    }
+}
+
+void Scene::TapNow(SceneObject* object) {
+    for (SceneObject* o = object; o && o != root_.get(); o = o->parent())
+        if (HasReceiver(*o)) {
+            Deliver(o);
+            return;
+        }
+}
+
+void Scene::SetApplicationPaused(bool paused) {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->life_->alive && c->awoken_ && c->object_->activeInHierarchy()) c->OnApplicationPause(paused);
+    }
+}
+
+void Scene::Step(double dt) {
+    if (!loaded_) Load();
+    ++frame_;
+    time_ += dt;
+    lastDt_ = static_cast<float>(dt);
+    routines_.SetClock(time_, frame_);
+    tweens_.SetFrame(frame_);
+
+    std::vector<std::function<void()>> messages;
+    messages.swap(posted_);
+    for (auto& m : messages) m();
+
+    std::vector<Ref<SceneObject>> taps;
+    taps.swap(tapObjects_);
+    for (auto& t : taps)
+        if (SceneObject* o = t.get()) TapNow(o);
+    std::vector<Vec2> points;
+    points.swap(tapPoints_);
+    for (Vec2 p : points) Deliver(HitTest(p));
+
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->life_->alive && c->awoken_ && !c->started_ && c->object_->activeInHierarchy()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->life_->alive && c->started_ && c->object_->activeInHierarchy()) c->Update(lastDt_);
+    }
+
+    routines_.Resume(time_, frame_);
+    tweens_.Advance(dt, frame_);
+    FreeGraveyard();
+}
+
+void Scene::FreeGraveyard() {
+    if (hasDeadComponents_) {
+        components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                         [](Component* c) { return !c->life_->alive; }),
+                          components_.end());
+        pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(),
+                                           [](Component* c) { return !c->life_->alive; }),
+                            pendingAwake_.end());
+        // Components removed on their own (object kept) are freed here too.
+        std::vector<SceneObject*> stack{root_.get()};
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            auto& cs = o->components_;
+            cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return !c->life_->alive; }), cs.end());
+            for (auto& ch : o->children_) stack.push_back(ch.get());
+        }
+        hasDeadComponents_ = false;
+    }
+    graveyard_.clear();
+}
+
+double Scene::NextWakeTime() const {
+    if (!posted_.empty() || !tapObjects_.empty() || !tapPoints_.empty() || tweens_.RunningCount() > 0) return time_;
+    for (Component* c : components_)
+        if (c->life_->alive && c->awoken_ && !c->started_ && c->object_->activeInHierarchy()) return time_;
+    return routines_.NextWakeTime();
+}
+
+size_t Scene::LiveObjectCount() const {
+    size_t n = 0;
+    std::vector<const SceneObject*> stack{root_.get()};
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        ++n;
+        for (const auto& ch : o->children()) stack.push_back(ch.get());
+    }
+    return n - 1;  // not the root
+}
+
+}  // namespace engine

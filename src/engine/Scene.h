@@ -1,0 +1,116 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Operations.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/SceneObject.h"
+#include "engine/Tween.h"
+
+namespace platform {
+struct Services;
+}
+
+namespace engine {
+
+// Owns the tree of scene objects and runs the frame. One frame, always in this order:
+//   1. messages posted from outside (SDK callbacks), in posting order
+//   2. input: the frame's input state, then queued taps, each to the topmost receiver
+//   3. Start of components that have not started yet and are active, in creation order
+//   4. Update(dt) of every active component, in creation order
+//   5. routines, in start order
+//   6. tweens, in creation order
+//   7. deferred destruction: objects destroyed during the frame are freed
+class Scene {
+public:
+    using TemplateBuilder = std::function<SceneObject*(Scene&)>;
+
+    Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    SceneObject* root() { return root_.get(); }
+    SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
+    // Deactivates and detaches the object at once (its handles read empty); frees it at the end
+    // of the frame.
+    void Destroy(SceneObject* object);
+    void DestroyComponent(Component* component);
+    // Finds an object by its path of names from the root ("Canvas/Game/BottomBar/Hint").
+    SceneObject* Find(const std::string& path) const;
+
+    // Templates: a builder makes a fresh copy each time it is instantiated by name.
+    void RegisterTemplate(const std::string& name, TemplateBuilder builder);
+    bool HasTemplate(const std::string& name) const;
+    // The copy is made under `parent` (or the root) with local values as built; its components
+    // are awoken and enabled after the whole copy is built. nullptr for an unknown name.
+    SceneObject* Instantiate(const std::string& name, SceneObject* parent = nullptr);
+
+    // Awakes every component built so far, then enables those that are active. Components added
+    // after this are awoken as soon as they are added (or, inside Instantiate, once it is built).
+    void Load();
+    bool IsLoaded() const { return loaded_; }
+
+    void Step(double dt);
+    void Post(std::function<void()> message);
+    void QueueTap(SceneObject* object);
+    // A tap at a point in reference units (canvas space, origin at the centre, y up).
+    void QueueTapAt(Vec2 point);
+    // The object whose receiver a tap at this point reaches, or nullptr.
+    SceneObject* HitTest(Vec2 point) const;
+    // Delivers a tap at once, outside the frame order; for tests and the script runner.
+    void TapNow(SceneObject* object);
+
+    void SetApplicationPaused(bool paused);
+
+    InputState& input() { return input_; }
+    const InputState& input() const { return input_; }
+    RoutineScheduler& routines() { return routines_; }
+    TweenManager& tweens() { return tweens_; }
+    Operations& operations() { return operations_; }
+    double time() const { return time_; }
+    uint64_t frame() const { return frame_; }
+    float lastDeltaTime() const { return lastDt_; }
+    // Scene time at which something next needs a frame: now while tweens run or messages wait,
+    // the earliest routine wake-up otherwise, +inf when nothing is due.
+    double NextWakeTime() const;
+    size_t LiveObjectCount() const;
+
+    platform::Services* services = nullptr;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    void Register(Component* c);
+    void AwakeAndEnable(Component* c);
+    void FlushPendingAwake();
+    void Deliver(SceneObject* hit);
+    void DestroyTree(SceneObject* object);
+    void FreeGraveyard();
+
+    std::unique_ptr<SceneObject> root_;
+    std::vector<Component*> components_;  // creation order; dead ones removed at frame end
+    std::vector<Component*> pendingAwake_;
+    std::vector<std::unique_ptr<SceneObject>> graveyard_;
+    std::map<std::string, TemplateBuilder> templates_;
+    std::vector<std::function<void()>> posted_;
+    std::vector<Ref<SceneObject>> tapObjects_;
+    std::vector<Vec2> tapPoints_;
+    RoutineScheduler routines_;
+    TweenManager tweens_;
+    Operations operations_;
+    InputState input_;
+    double time_ = 0;
+    uint64_t frame_ = 0;
+    float lastDt_ = 0;
+    bool loaded_ = false;
+    int batchDepth_ = 0;
+    bool hasDeadComponents_ = false;
+};
+
+}  // namespace engine

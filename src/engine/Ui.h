@@ -1,0 +1,86 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class SceneObject;
+
+// A picture filling its object's rectangle. An empty sprite fills the rectangle with the colour.
+class Image : public Component {
+public:
+    const char* TypeName() const override { return "Image"; }
+    std::string sprite;
+    Color color;
+    bool raycastTarget = true;  // blocks taps to what lies below
+    float sliceBorder = 0;      // reference units kept unscaled at each edge (nine-slice)
+    bool preserveAspect = false;
+    Ref<Image> ref() { return RefTo(this); }
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// A line or a few lines of text laid out in its object's rectangle; shrinks to fit it.
+class Text : public Component {
+public:
+    const char* TypeName() const override { return "Text"; }
+    std::string text;
+    float fontSize = 28;
+    Color color;
+    TextAlign align = TextAlign::Center;
+    bool bold = false;
+    bool wrap = false;
+    bool raycastTarget = false;
+};
+
+// A tap target that calls one operation. `binding` names it ("GameScript.BottomBtnFn(2)") for
+// dumps and the documentation of the screens.
+class Button : public Component {
+public:
+    const char* TypeName() const override { return "Button"; }
+    bool ReceivesTaps() const override { return true; }
+    void OnPointerClick() override {
+        if (interactable && onClick) onClick();
+    }
+    std::function<void()> onClick;
+    std::string binding;
+    bool interactable = true;
+};
+
+// An on/off control; a tap flips it and reports the new state. `graphic` is shown while on.
+class Toggle : public Component {
+public:
+    const char* TypeName() const override { return "Toggle"; }
+    bool ReceivesTaps() const override { return true; }
+    void OnPointerClick() override;
+    void SetIsOn(bool on, bool notify = true);
+    bool isOn = false;
+    Ref<SceneObject> graphic;
+    std::function<void(bool)> onValueChanged;
+    std::string binding;
+};
+
+// A vertical scrolling view over `content`; position 1 shows the top, 0 the bottom.
+class ScrollView : public Component {
+public:
+    const char* TypeName() const override { return "ScrollView"; }
+    Ref<SceneObject> content;
+    double verticalNormalizedPosition = 1;
+    float lineSpacing = 0;  // when non-zero, content children are stacked this far apart
+};
+
+// The root of the interface: maps reference units to screen pixels.
+class Canvas : public Component {
+public:
+    const char* TypeName() const override { return "Canvas"; }
+    Vec2 referenceResolution{1280, 720};
+    float matchWidthOrHeight = 0;  // 0: fit the width, 1: fit the height
+    // Pixels per reference unit for a screen of this size.
+    float ScaleFactor(float screenWidth, float screenHeight) const;
+};
+
+}  // namespace engine
