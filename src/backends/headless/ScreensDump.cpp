@@ -1,0 +1,8 @@
+#include "backends/headless/Dump.h"
+#include "backends/headless/HeadlessApp.h"
+
+namespace headless {
+
+void DumpScreens(JsonWriter& w, HeadlessApp&) { w.BeginObject().EndObject(); }
+
+}  // namespace headless

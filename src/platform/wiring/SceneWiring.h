@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/wiring/WiringContext.h"
+
+namespace quillory {
+
+// Builds the whole scene into ctx.scene (not yet loaded): the canvas and its layers, then every
+// subsystem's part, then the references between the parts and the button bindings.
+void BuildScene(WiringContext& ctx);
+
+// Each subsystem's part, in the order BuildScene calls them.
+void BuildAds(WiringContext& ctx);      // ad manager, analytics glue, leaderboard glue, ad test panel
+void BuildGame(WiringContext& ctx);     // game panel, cards, table, restart popup, sound, panel switcher
+void BuildScreens(WiringContext& ctx);  // every other panel, the reminder and the gesture
+void LinkAds(WiringContext& ctx);
+void LinkGame(WiringContext& ctx);
+void LinkScreens(WiringContext& ctx);
+
+}  // namespace quillory
