@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <type_traits>
+#include <string>
+#include <vector>
+
+#include "platform/MemoryPreferences.h"
+#include "platform/SqlitePreferences.h"
+#include "store/RecordingLog.h"
+#include "store/TempDir.h"
+
+// Both store kinds meet one contract, so tests written against the memory store hold for the real one.
+namespace {
+
+struct MemoryStore {
+    RecordingLog log;
+    platform::MemoryPreferences prefs;
+};
+
+struct SqliteStore {
+    TempDir dir;
+    RecordingLog log;
+    platform::SqlitePreferences prefs{dir.File("prefs.db"), log};
+};
+
+template <typename Store>
+class PreferencesContractTest : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_TRUE(store_.log.errors.empty()) << store_.log.errors.front(); }
+    platform::Preferences& Prefs() { return store_.prefs; }
+    Store store_;
+};
+
+using StoreKinds = ::testing::Types<MemoryStore, SqliteStore>;
+
+class StoreNames {
+public:
+    template <typename T>
+    static std::string GetName(int) {
+        return std::is_same_v<T, MemoryStore> ? "Memory" : "Sqlite";
+    }
+};
+
+TYPED_TEST_SUITE(PreferencesContractTest, StoreKinds, StoreNames);
+
+}  // namespace
+
+TYPED_TEST(PreferencesContractTest, MissingKeyReadsTheDefaultAndIsNotCreatedByReading) {
+    auto& prefs = this->Prefs();
+    EXPECT_EQ(prefs.GetInt("TotalHoles", 9), 9);
+    EXPECT_EQ(prefs.GetInt("HighScore", 1000000), 1000000);
+    EXPECT_EQ(prefs.GetInt("TotalHoles"), 0);
+    EXPECT_FALSE(prefs.HasKey("TotalHoles"));
+    EXPECT_FALSE(prefs.HasKey("HighScore"));
+}
+
+TYPED_TEST(PreferencesContractTest, StoredValueWinsOverAnyDefaultIncludingZero) {
+    auto& prefs = this->Prefs();
+    prefs.SetInt("Sound", 0);
+    EXPECT_TRUE(prefs.HasKey("Sound"));
+    EXPECT_EQ(prefs.GetInt("Sound", 1), 0);
+
+    prefs.SetInt("TotalHoles", 18);
+    prefs.SetInt("TotalHoles", 9);
+    EXPECT_EQ(prefs.GetInt("TotalHoles", 18), 9);
+    EXPECT_EQ(prefs.GetInt("TotalHoles"), 9);
+}
+
+TYPED_TEST(PreferencesContractTest, HoldsTheWholeInt32Range) {
+    auto& prefs = this->Prefs();
+    const std::vector<int32_t> values = {0, 1, -1, -1000, 1000000, std::numeric_limits<int32_t>::min(),
+                                         std::numeric_limits<int32_t>::max(),
+                                         std::numeric_limits<int32_t>::min() + 1};
+    for (size_t i = 0; i < values.size(); ++i) prefs.SetInt("v" + std::to_string(i), values[i]);
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(prefs.GetInt("v" + std::to_string(i), 12345), values[i]) << values[i];
+    }
+}
+
+TYPED_TEST(PreferencesContractTest, KeysAreExactCaseSensitiveText) {
+    auto& prefs = this->Prefs();
+    const std::vector<std::string> keys = {
+        "Card Face", "Card Back",  "it's",       "say \"hi\"", "x'); DROP TABLE prefs; --", "",
+        "ScoreHole0", "ScoreHole17", "currScore", "CurrScore", "Thème ü", "100% _?*",
+    };
+    for (size_t i = 0; i < keys.size(); ++i) prefs.SetInt(keys[i], static_cast<int32_t>(i) * 10 - 7);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_TRUE(prefs.HasKey(keys[i])) << keys[i];
+        EXPECT_EQ(prefs.GetInt(keys[i], -99), static_cast<int32_t>(i) * 10 - 7) << keys[i];
+    }
+    // Near-misses of stored keys are other keys; a LIKE or trimming comparison would find them.
+    for (const std::string missing : {"CardFace", "Card Face ", "card face", "it", "ScoreHole1", "100% _?"}) {
+        EXPECT_FALSE(prefs.HasKey(missing)) << missing;
+        EXPECT_EQ(prefs.GetInt(missing, -99), -99) << missing;
+    }
+}

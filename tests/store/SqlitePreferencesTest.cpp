@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/SqlitePreferences.h"
+#include "store/RecordingLog.h"
+#include "store/TempDir.h"
+
+using platform::SqlitePreferences;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs SQL on the file through a connection of its own, as a hand edit or another program would.
+void RunSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error != nullptr ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+std::string PragmaText(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    std::string text;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+        text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    return text;
+}
+
+// Files in the folder whose names mark them as set aside from the given store file.
+std::vector<std::string> SetAsideFiles(const TempDir& dir, const std::string& name) {
+    const std::regex pattern(std::regex_replace(name, std::regex("\\."), "\\.") + "\\.corrupt-\\d{8}-\\d{6}(-\\d+)?");
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        const std::string file = entry.path().filename().string();
+        if (std::regex_match(file, pattern)) found.push_back(entry.path().string());
+    }
+    return found;
+}
+
+// Writes in a child process that is then killed outright: no destructor, no close, no checkpoint.
+void WriteThenGetKilled(const std::string& path, const std::function<void(SqlitePreferences&)>& writes) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        RecordingLog log;
+        SqlitePreferences prefs(path, log);
+        writes(prefs);
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+}
+
+}  // namespace
+
+TEST(SqlitePreferencesTest, ValuesSurviveReopeningTheFile) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    RecordingLog log;
+    {
+        SqlitePreferences prefs(path, log);
+        EXPECT_TRUE(prefs.IsPersistent());
+        EXPECT_EQ(prefs.Notice(), "");
+        prefs.SetInt("TotalHoles", 18);
+        prefs.SetInt("ScoreHole0", -1000);
+        prefs.SetInt("Card Face", 3);
+        prefs.SetInt("HighScore", std::numeric_limits<int32_t>::min());
+        prefs.SetInt("TotalHoles", 9);
+    }
+    SqlitePreferences reopened(path, log);
+    EXPECT_TRUE(reopened.IsPersistent());
+    EXPECT_EQ(reopened.GetInt("TotalHoles", 18), 9);
+    EXPECT_EQ(reopened.GetInt("ScoreHole0"), -1000);
+    EXPECT_EQ(reopened.GetInt("Card Face"), 3);
+    EXPECT_EQ(reopened.GetInt("HighScore", 1000000), std::numeric_limits<int32_t>::min());
+    EXPECT_FALSE(reopened.HasKey("MinMoves"));
+    EXPECT_TRUE(log.errors.empty());
+}
+
+TEST(SqlitePreferencesTest, OpensWithWalJournalAndNormalSync) {
+    TempDir dir;
+    RecordingLog log;
+    SqlitePreferences prefs(dir.File("prefs.db"), log);
+    ASSERT_NE(prefs.Handle(), nullptr);
+    EXPECT_EQ(PragmaText(prefs.Handle(), "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(PragmaText(prefs.Handle(), "PRAGMA synchronous"), "1");
+}
+
+TEST(SqlitePreferencesTest, EveryWriteSurvivesTheProcessBeingKilled) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    WriteThenGetKilled(path, [](SqlitePreferences& prefs) {
+        for (int hole = 0; hole < 18; ++hole) prefs.SetInt("ScoreHole" + std::to_string(hole), hole - 9);
+        prefs.SetInt("CurrTime", 41);
+        prefs.SetInt("CurrTime", 42);
+    });
+    // The writes are only in the write-ahead log: reopening has to recover them from it.
+    ASSERT_TRUE(std::filesystem::exists(path + "-wal"));
+    EXPECT_GT(std::filesystem::file_size(path + "-wal"), 0u);
+
+    RecordingLog log;
+    SqlitePreferences reopened(path, log);
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_EQ(reopened.Notice(), "");
+    for (int hole = 0; hole < 18; ++hole) {
+        EXPECT_EQ(reopened.GetInt("ScoreHole" + std::to_string(hole), -1000), hole - 9) << hole;
+    }
+    EXPECT_EQ(reopened.GetInt("CurrTime"), 42);
+}
+
+namespace {
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const std::string& path)> damage;
+};
+
+std::string Garbage(size_t size) {
+    std::string bytes;
+    while (bytes.size() < size) bytes += "this is not a database, just some bytes \x01\xfe\n";
+    bytes.resize(size);
+    return bytes;
+}
+
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
+class SqlitePreferencesDamageTest : public ::testing::TestWithParam<DamageCase> {};
+
+const DamageCase kDamageCases[] = {
+    {"Garbage", [](const std::string& path) { WriteFile(path, Garbage(5000)); }},
+    {"HeaderThenGarbage",
+     [](const std::string& path) { WriteFile(path, std::string("SQLite format 3", 16) + Garbage(8192)); }},
+    {"DamagedPage",
+     [](const std::string& path) {
+         std::string sql = "PRAGMA page_size=4096; CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+         for (int i = 0; i < 400; ++i) {
+             sql += "INSERT INTO prefs VALUES('key number " + std::to_string(i) + "', " + std::to_string(i) + ");";
+         }
+         RunSql(path, sql);
+         std::string bytes = ReadFile(path);
+         ASSERT_GT(bytes.size(), 4u * 4096u);
+         for (size_t at = 4096; at < 3 * 4096; ++at) bytes[at] = '\xa5';
+         WriteFile(path, bytes);
+     }},
+    {"WrongTableShape", [](const std::string& path) { RunSql(path, "CREATE TABLE prefs(name TEXT, amount REAL);"); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, SqlitePreferencesDamageTest, ::testing::ValuesIn(kDamageCases),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+}  // namespace
+
+TEST_P(SqlitePreferencesDamageTest, FileIsSetAsideAndAFreshStoreStarted) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    GetParam().damage(path);
+    const std::string damaged = ReadFile(path);
+    ASSERT_FALSE(damaged.empty());
+
+    RecordingLog log;
+    {
+        SqlitePreferences prefs(path, log);
+        EXPECT_EQ(log.errors.size(), 1u);
+        EXPECT_TRUE(prefs.IsPersistent());
+        EXPECT_FALSE(prefs.Notice().empty());
+
+        const auto aside = SetAsideFiles(dir, "prefs.db");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ReadFile(aside[0]) == damaged) << "the set-aside file differs from the damaged one";
+
+        EXPECT_FALSE(prefs.HasKey("key number 7"));
+        prefs.SetInt("TotalHoles", 18);
+        EXPECT_EQ(prefs.GetInt("TotalHoles", 9), 18);
+    }
+    SqlitePreferences reopened(path, log);
+    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(reopened.Notice(), "");
+    EXPECT_EQ(reopened.GetInt("TotalHoles", 9), 18);
+}
+
+TEST(SqlitePreferencesTest, SettingAsideAgainKeepsEveryEarlierFile) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    RecordingLog log;
+    for (int round = 0; round < 3; ++round) {
+        WriteFile(path, Garbage(3000 + round));
+        SqlitePreferences prefs(path, log);
+        EXPECT_FALSE(prefs.Notice().empty());
+    }
+    EXPECT_EQ(log.errors.size(), 3u);
+    const auto aside = SetAsideFiles(dir, "prefs.db");
+    ASSERT_EQ(aside.size(), 3u);
+    std::vector<size_t> sizes;
+    for (const auto& file : aside) sizes.push_back(ReadFile(file).size());
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<size_t>{3000, 3001, 3002}));
+}
+
+// The damaged file's write-ahead log holds the latest writes: it goes aside with the file, unchanged
+// by any checkpoint, and the fresh store starts clean beside it.
+TEST(SqlitePreferencesTest, WriteAheadLogOfADamagedFileGoesAsideWithIt) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    RecordingLog log;
+    {
+        SqlitePreferences prefs(path, log);
+        for (int i = 0; i < 400; ++i) prefs.SetInt("key number " + std::to_string(i), i);
+    }
+    WriteThenGetKilled(path, [](SqlitePreferences& prefs) { prefs.SetInt("key number 3", -3); });
+    ASSERT_TRUE(std::filesystem::exists(path + "-wal"));
+    const std::string garbage = Garbage(std::filesystem::file_size(path));
+    WriteFile(path, garbage);
+    const std::string wal = ReadFile(path + "-wal");
+
+    SqlitePreferences prefs(path, log);
+    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_FALSE(prefs.HasKey("key number 3"));
+    EXPECT_EQ(PragmaText(prefs.Handle(), "PRAGMA quick_check"), "ok");
+    const auto aside = SetAsideFiles(dir, "prefs.db");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadFile(aside[0]) == garbage) << "the damaged file was changed";
+    EXPECT_TRUE(ReadFile(aside[0] + "-wal") == wal) << "the damaged file's log was changed or lost";
+    prefs.SetInt("TotalHoles", 18);
+    EXPECT_EQ(prefs.GetInt("TotalHoles"), 18);
+}
+
+namespace {
+
+struct UnwritableCase {
+    const char* name;
+    // Makes the path unusable as a store file and returns it.
+    std::function<std::string(const TempDir&)> make;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* out) { *out << c.name; }
+
+class SqlitePreferencesUnwritableTest : public ::testing::TestWithParam<UnwritableCase> {};
+
+const UnwritableCase kUnwritableCases[] = {
+    {"ParentIsAFile",
+     [](const TempDir& dir) {
+         WriteFile(dir.File("blocker"), "a plain file");
+         return dir.File("blocker") + "/quillory/prefs.db";
+     }},
+    {"PathIsAFolder",
+     [](const TempDir& dir) {
+         std::filesystem::create_directories(dir.File("prefs.db") + "/inside");
+         return dir.File("prefs.db");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, SqlitePreferencesUnwritableTest, ::testing::ValuesIn(kUnwritableCases),
+                         [](const ::testing::TestParamInfo<UnwritableCase>& info) { return info.param.name; });
+
+}  // namespace
+
+TEST_P(SqlitePreferencesUnwritableTest, RunsInMemoryAndSaysSoOnce) {
+    TempDir dir;
+    const std::string path = GetParam().make(dir);
+    RecordingLog log;
+    SqlitePreferences prefs(path, log);
+    EXPECT_FALSE(prefs.IsPersistent());
+    EXPECT_FALSE(prefs.Notice().empty());
+    EXPECT_NE(prefs.Handle(), nullptr);
+
+    for (int i = 0; i < 50; ++i) prefs.SetInt("CurrTime", i);
+    prefs.SetInt("Card Face", 2);
+    EXPECT_EQ(prefs.GetInt("CurrTime"), 49);
+    EXPECT_EQ(prefs.GetInt("Card Face", 0), 2);
+    EXPECT_TRUE(prefs.HasKey("Card Face"));
+    EXPECT_FALSE(prefs.HasKey("Card Back"));
+    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(SetAsideFiles(dir, "prefs.db").empty());
+    // Whatever stood in the way is left as it was.
+    EXPECT_TRUE(std::filesystem::exists(dir.File("blocker")) || std::filesystem::is_directory(path + "/inside"));
+}
+
+TEST(SqlitePreferencesTest, StoredValuesOutsideInt32ReadAsSafeValues) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    RecordingLog log;
+    { SqlitePreferences create(path, log); }
+    RunSql(path,
+           "INSERT INTO prefs VALUES('big', 1099511627776), ('small', -1099511627776), ('max', 2147483647),"
+           "('justOver', 2147483648), ('real', 2.75), ('hugeReal', 1e300), ('tinyReal', -1e300),"
+           "('text', 'abc'), ('numericText', '12'), ('blob', x'00ff');");
+    struct Case {
+        const char* key;
+        int32_t expected;
+    };
+    constexpr int32_t kDefault = -55;
+    const Case cases[] = {
+        {"big", std::numeric_limits<int32_t>::max()},
+        {"small", std::numeric_limits<int32_t>::min()},
+        {"max", std::numeric_limits<int32_t>::max()},
+        {"justOver", std::numeric_limits<int32_t>::max()},
+        {"real", 2},
+        {"hugeReal", std::numeric_limits<int32_t>::max()},
+        {"tinyReal", std::numeric_limits<int32_t>::min()},
+        {"text", kDefault},
+        {"numericText", 12},  // the column's integer affinity turns it into a number
+        {"blob", kDefault},
+    };
+    SqlitePreferences prefs(path, log);
+    for (const Case& c : cases) {
+        EXPECT_TRUE(prefs.HasKey(c.key)) << c.key;
+        EXPECT_EQ(prefs.GetInt(c.key, kDefault), c.expected) << c.key;
+    }
+    EXPECT_TRUE(log.errors.empty());
+}
+
+TEST(SqlitePreferencesTest, FailedWritesStayReadableForTheSessionAndAreReportedOnce) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    RecordingLog log;
+    {
+        SqlitePreferences prefs(path, log);
+        prefs.SetInt("TotalHoles", 9);
+        ASSERT_EQ(sqlite3_exec(prefs.Handle(), "PRAGMA query_only=1", nullptr, nullptr, nullptr), SQLITE_OK);
+        prefs.SetInt("TotalHoles", 18);
+        prefs.SetInt("CurrTime", 5);
+        prefs.SetInt("CurrTime", 6);
+        EXPECT_EQ(prefs.GetInt("TotalHoles"), 18);
+        EXPECT_EQ(prefs.GetInt("CurrTime"), 6);
+        EXPECT_TRUE(prefs.HasKey("CurrTime"));
+        EXPECT_FALSE(prefs.IsPersistent());
+        EXPECT_FALSE(prefs.Notice().empty());
+        EXPECT_EQ(log.errors.size(), 1u);
+    }
+    SqlitePreferences reopened(path, log);
+    EXPECT_EQ(reopened.GetInt("TotalHoles"), 9);
+    EXPECT_FALSE(reopened.HasKey("CurrTime"));
+}
+
+// Other components keep their own tables in the same file through Handle().
+TEST(SqlitePreferencesTest, OtherTablesShareTheFile) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    RecordingLog log;
+    {
+        SqlitePreferences prefs(path, log);
+        ASSERT_EQ(sqlite3_exec(prefs.Handle(),
+                               "CREATE TABLE scores(id INTEGER PRIMARY KEY, score INTEGER);"
+                               "INSERT INTO scores(score) VALUES(-4);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        prefs.SetInt("HighScore", -4);
+    }
+    SqlitePreferences reopened(path, log);
+    EXPECT_EQ(PragmaText(reopened.Handle(), "SELECT score FROM scores"), "-4");
+    EXPECT_EQ(reopened.GetInt("HighScore"), -4);
+    EXPECT_TRUE(log.errors.empty());
+}
