@@ -11,7 +11,6 @@
 #include <iterator>
 #include <limits>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -54,13 +53,29 @@ std::string PragmaText(sqlite3* db, const char* sql) {
     return text;
 }
 
+bool Digits(const std::string& text, size_t from, size_t count) {
+    if (text.size() < from + count || count == 0) return false;
+    for (size_t i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+    }
+    return true;
+}
+
+// True for "<name>.corrupt-YYYYMMDD-HHMMSS", optionally followed by "-<counter>".
+bool IsSetAsideName(const std::string& file, const std::string& name) {
+    const std::string prefix = name + ".corrupt-";
+    if (file.compare(0, prefix.size(), prefix) != 0) return false;
+    const size_t at = prefix.size();
+    if (!Digits(file, at, 8) || file.size() < at + 15 || file[at + 8] != '-' || !Digits(file, at + 9, 6)) return false;
+    if (file.size() == at + 15) return true;
+    return file[at + 15] == '-' && Digits(file, at + 16, file.size() - at - 16);
+}
+
 // Files in the folder whose names mark them as set aside from the given store file.
 std::vector<std::string> SetAsideFiles(const TempDir& dir, const std::string& name) {
-    const std::regex pattern(std::regex_replace(name, std::regex("\\."), "\\.") + "\\.corrupt-\\d{8}-\\d{6}(-\\d+)?");
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-        const std::string file = entry.path().filename().string();
-        if (std::regex_match(file, pattern)) found.push_back(entry.path().string());
+        if (IsSetAsideName(entry.path().filename().string(), name)) found.push_back(entry.path().string());
     }
     return found;
 }
