@@ -1,0 +1,64 @@
+#include "leaderboard/GPGSScript.h"
+
+#include "leaderboard/PlayServicesScript.h"
+#include "platform/Services.h"
+
+namespace quillory {
+
+void GPGSScript::OnEnable() {
+    const engine::Ref<GPGSScript> self = engine::RefTo(this);
+    succeededToken_ = PlayServicesScript::UserLoginSucceeded.Subscribe([self] {
+        if (auto* g = self.get()) g->OnUserLoginSucceeded();
+    });
+    failedToken_ = PlayServicesScript::UserLoginFailed.Subscribe([self] {
+        if (auto* g = self.get()) g->OnUserLoginFailed();
+    });
+}
+
+void GPGSScript::OnDisable() {
+    PlayServicesScript::UserLoginSucceeded.Unsubscribe(succeededToken_);
+    PlayServicesScript::UserLoginFailed.Unsubscribe(failedToken_);
+    succeededToken_ = failedToken_ = 0;
+}
+
+void GPGSScript::ShowLeaderboard() {
+    if (PlayServicesScript::IsInitialized())
+        PlayServicesScript::ShowLeaderboardUI();
+    else
+        PlayServicesScript::Init();  // the player asks again once signed in
+}
+
+void GPGSScript::SendScoreToLeaderBoard() {
+    if (!PlayServicesScript::IsInitialized()) return;
+    platform::Preferences* prefs = Services().prefs;
+    // No stored best means no finished course yet: there is nothing to submit.
+    if (!prefs || !prefs->HasKey("HighScore")) return;
+    const int64_t best = prefs->GetInt("HighScore", 0);
+    const engine::Ref<GPGSScript> self = engine::RefTo(this);
+    PlayServicesScript::ReportScore(best, courseLeaderboardId_, [self, best](bool success) {
+        if (auto* g = self.get())
+            if (platform::DebugLog* log = g->Services().log)
+                log->Log(std::string(success ? "Reported" : "Could not report") + " best course score " + std::to_string(best));
+    });
+}
+
+void GPGSScript::OnUserLoginSucceeded() {
+    platform::Preferences* prefs = Services().prefs;
+    if (!prefs) return;
+    if (prefs->GetInt("IsFirstTimeGPGS", 0) != 0) {
+        SendScoreToLeaderBoard();
+        return;
+    }
+    prefs->SetInt("IsFirstTimeGPGS", 1);
+    const engine::Ref<GPGSScript> self = engine::RefTo(this);
+    PlayServicesScript::LoadLocalUserScore(courseLeaderboardId_,
+                                           [self](const std::string& name, const std::optional<platform::ScoreEntry>& score) {
+                                               if (auto* g = self.get()) g->OnLocalUserScoreLoaded(name, score);
+                                           });
+}
+
+void GPGSScript::OnUserLoginFailed() {}
+
+void GPGSScript::OnLocalUserScoreLoaded(const std::string&, const std::optional<platform::ScoreEntry>&) {}
+
+}  // namespace quillory
