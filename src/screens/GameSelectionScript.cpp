@@ -1,0 +1,42 @@
+#include "screens/GameSelectionScript.h"
+
+#include <string>
+
+#include "platform/Services.h"
+#include "screens/OverviewHandleScript.h"
+
+namespace quillory {
+
+void GameSelectionScript::GameSelBtnListener(int i) {
+    if (i == 0) {
+        if (_overViewHandle) _overViewHandle->HideAllPanels();
+    } else if (i == 1) {
+        Set9Holes();
+    } else if (i == 2) {
+        Set18Holes();
+    }
+}
+
+void GameSelectionScript::Set9Holes() { StartCourse(9); }
+
+void GameSelectionScript::Set18Holes() { StartCourse(18); }
+
+void GameSelectionScript::StartCourse(int holes) {
+    platform::Preferences& prefs = *Services().prefs;
+    // Only this course's holes are cleared; a 9-hole table never reads holes 9 to 17.
+    for (int n = 0; n < holes; ++n) prefs.SetInt("ScoreHole" + std::to_string(n), -1000);
+    prefs.SetInt("TotalHoles", holes);
+    ResetAllData();
+    if (_overViewHandle) _overViewHandle->ShowGamePanel();
+}
+
+void GameSelectionScript::ResetAllData() {
+    platform::Preferences& prefs = *Services().prefs;
+    prefs.SetInt("CurrHoles", 0);
+    prefs.SetInt("CurrMoves", 0);
+    prefs.SetInt("CurrScore", 0);
+    prefs.SetInt("CurrTime", 0);
+    prefs.SetInt("IsNewGame", 1);
+}
+
+}  // namespace quillory

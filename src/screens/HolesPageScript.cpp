@@ -1,0 +1,74 @@
+#include "screens/HolesPageScript.h"
+
+#include <string>
+
+#include "cards/SoundManagerScript.h"
+#include "engine/Ui.h"
+#include "game/GameScript.h"
+#include "platform/Services.h"
+#include "screens/BackKey.h"
+
+namespace quillory {
+
+namespace {
+void SetCellText(engine::SceneObject* row, int cell, const std::string& text) {
+    if (!row) return;
+    if (engine::SceneObject* c = row->GetChild(cell))
+        if (auto* t = c->GetComponent<engine::Text>()) t->text = text;
+}
+}  // namespace
+
+void HolesPageScript::OnEnable() {
+    const int n = Services().prefs->GetInt("TotalHoles", 9);
+    // The table shown is the one SetData fills: the 18-hole table for 18, the 9-hole one otherwise.
+    const bool eighteen = n == 18;
+    SetShown(holes9.get(), !eighteen);
+    SetShown(holes18.get(), eighteen);
+    SetData(n);
+}
+
+void HolesPageScript::SetData(int totalHoles) {
+    engine::SceneObject* table = (totalHoles == 18 ? holes18 : holes9).get();
+    engine::SceneObject* row = table ? table->GetChild(0) : nullptr;
+    platform::Preferences& prefs = *Services().prefs;
+    // A stored hole count the table cannot show is cut to the table's holes; the total always
+    // lands in a cell of the row (the last one when the count is too large).
+    const int cells = row ? row->childCount() : 0;
+    int shown = totalHoles < 0 ? 0 : totalHoles;
+    if (cells > 0 && shown > cells - 1) shown = cells - 1;
+    int64_t total = 0;
+    for (int i = 0; i < shown; ++i) {
+        const int32_t v = prefs.GetInt("ScoreHole" + std::to_string(i), -1000);
+        if (v == -1000) {
+            SetCellText(row, i, "-");
+        } else {
+            SetCellText(row, i, std::to_string(v));
+            total += v;
+        }
+    }
+    SetCellText(row, shown, std::to_string(total));
+    for (int i = shown + 1; i < cells; ++i) SetCellText(row, i, "");
+    prefs.SetInt("GameState", total <= 0 ? 1 : 0);
+}
+
+void HolesPageScript::Click() {
+    if (GameScript::Instance && GameScript::Instance->_soundManager) GameScript::Instance->_soundManager->PlayClickSound();
+}
+
+void HolesPageScript::ContinueBtnListener() {
+    Click();
+    ContinueFn();
+}
+
+void HolesPageScript::ContinueFn() {
+    object()->SetActive(false);
+    if (GameScript::Instance) GameScript::Instance->RestartGame();
+}
+
+void HolesPageScript::SummaryBtnListener() {
+    Click();
+    object()->SetActive(false);
+    SetShown(finishScreen.get(), true);
+}
+
+}  // namespace quillory

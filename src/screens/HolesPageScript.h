@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/SceneObject.h"
+
+namespace quillory {
+
+// The scorecard shown after every hole: one cell per hole ("-" while unplayed), then the total,
+// and the course verdict stored for the end panel. Continue leads to the next hole or the end.
+class HolesPageScript : public engine::Component {
+public:
+    const char* TypeName() const override { return "HolesPageScript"; }
+    void OnEnable() override;
+
+    void SetData(int totalHoles);
+    void ContinueBtnListener();
+    void ContinueFn();
+    // Opens the finish screen in place of the scorecard; closing it continues as Continue does.
+    void SummaryBtnListener();
+
+    engine::Ref<engine::SceneObject> holes9;
+    engine::Ref<engine::SceneObject> holes18;
+    engine::Ref<engine::SceneObject> finishScreen;
+
+private:
+    void Click();
+};
+
+}  // namespace quillory

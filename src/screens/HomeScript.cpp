@@ -1,0 +1,67 @@
+#include "screens/HomeScript.h"
+
+#include "cards/SoundManagerScript.h"
+#include "platform/Services.h"
+#include "screens/BackKey.h"
+#include "screens/OverviewHandleScript.h"
+
+namespace quillory {
+
+void HomeScript::OnEnable() {
+    ShowThemeHighlight();
+    SetContinueVisibility();
+}
+
+void HomeScript::ShowThemeHighlight() {
+    platform::Preferences& prefs = *Services().prefs;
+    const int shown = prefs.GetInt("RedThemeShowed", 1);
+    if (shown == 1) {
+        SetShown(themeBtnRed.get(), true);
+        SetShown(themeBtn.get(), false);
+        prefs.SetInt("RedThemeShowed", 0);
+    } else if (shown == 0) {
+        SetShown(themeBtnRed.get(), false);
+        SetShown(themeBtn.get(), true);
+    }
+}
+
+bool HomeScript::IsCourseInProgress() const {
+    platform::Preferences& prefs = *Services().prefs;
+    // "IsNewGame" is written 1 when a course starts and 0 when its first hole begins.
+    if (!prefs.HasKey("IsNewGame") || prefs.GetInt("IsNewGame", 0) != 0) return false;
+    const int played = prefs.GetInt("CurrHoles", 0);
+    return played >= 0 && played < prefs.GetInt("TotalHoles", 9);
+}
+
+void HomeScript::SetContinueVisibility() { SetShown(continueBtn.get(), IsCourseInProgress()); }
+
+void HomeScript::Click() {
+    if (_soundHandle) _soundHandle->PlayClickSound();
+}
+
+void HomeScript::BtnListener(int i) {
+    Click();
+    if (i == 1) {
+        if (_overview) _overview->ShowGameSelectionPanel();
+    } else if (i == 2) {
+        if (_overview) SetShown(_overview->themePopup.get(), true);
+    } else if (i == 5) {
+        OpenURL(developerPageUrl);
+    }
+}
+
+void HomeScript::TermBtn() { OpenURL(url.size() > 0 ? url[0] : std::string()); }
+
+void HomeScript::PPBtn() { OpenURL(url.size() > 1 ? url[1] : std::string()); }
+
+void HomeScript::ContinueBtn() {
+    if (!IsCourseInProgress()) return;
+    Click();
+    if (_overview) _overview->ShowGamePanel();
+}
+
+void HomeScript::OpenURL(const std::string& address) {
+    if (!address.empty()) Services().app->OpenURL(address);
+}
+
+}  // namespace quillory

@@ -1,0 +1,34 @@
+#include "screens/PanelEndScript.h"
+
+#include <cmath>
+
+#include "cards/SoundManagerScript.h"
+#include "game/GameScript.h"
+#include "platform/Services.h"
+#include "screens/BackKey.h"
+#include "screens/OverviewHandleScript.h"
+
+namespace quillory {
+
+void PanelEndScript::OnEnable() {
+    const bool won = Services().prefs->GetInt("GameState", 0) != 0;
+    SetShown(winImg.get(), won);
+    SetShown(lostImg.get(), !won);
+}
+
+void PanelEndScript::Update(float dt) {
+    rotationEuler = rotationEuler + engine::Vec3{0, 0, 1} * (static_cast<float>(speed) * dt);
+    // Whole turns change nothing on screen; dropping them keeps the angle precise however long
+    // the panel has been turning.
+    rotationEuler.z = std::fmod(rotationEuler.z, 360.0f);
+    if (engine::SceneObject* img = rotateImg.get()) img->localEulerAngles = rotationEuler;
+}
+
+void PanelEndScript::HomeBtnListener() {
+    GameScript* game = GameScript::Instance;
+    if (!game) return;
+    if (game->_soundManager) game->_soundManager->PlayClickSound();
+    if (game->_overlay) game->_overlay->ShowHomePanel();
+}
+
+}  // namespace quillory

@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/SceneObject.h"
+
+namespace quillory {
+
+class SoundManagerScript;
+class GPGSScript;
+
+// The settings panel: toggles 0 sound effects, 1 music, 2 vibration, 3 daily reminder, each
+// stored as 1 (on) or 0, and the leaderboard button. A toggle's first child is its on mark.
+class SettingsBtnListener : public engine::Component {
+public:
+    const char* TypeName() const override { return "SettingsBtnListener"; }
+    void OnEnable() override;
+
+    void SetVisibility();
+    void ToggleBtnFn(int id);
+    void ShowLB();
+
+    std::vector<engine::Ref<engine::SceneObject>> toggleBtn;
+    SoundManagerScript* _soundManager = nullptr;
+    GPGSScript* _gpgsHandle = nullptr;
+};
+
+}  // namespace quillory

@@ -1,0 +1,61 @@
+#include "screens/StatScript.h"
+
+#include "cards/SoundManagerScript.h"
+#include "engine/Ui.h"
+#include "game/GameScript.h"
+#include "platform/Services.h"
+#include "screens/BackKey.h"
+
+namespace quillory {
+
+namespace {
+std::string TwoDigits(int64_t v) { return (v <= 9 ? "0" : "") + std::to_string(v); }
+
+void SetText(engine::SceneObject* o, const std::string& text) {
+    if (!o) return;
+    if (auto* t = o->GetComponent<engine::Text>()) t->text = text;
+}
+}  // namespace
+
+void StatScript::OnEnable() {
+    platform::Preferences& prefs = *Services().prefs;
+    if (IsShown(PG.get())) {
+        SetEntry(0, std::to_string(prefs.GetInt("CurrScore", 0)));
+        SetEntry(4, std::to_string(prefs.GetInt("CurrMoves", 0)));
+        SetEntry(2, TimeText(prefs.GetInt("CurrTime", 0)));
+    } else {
+        SetEntry(0, "--");
+        SetEntry(4, "--");
+        SetEntry(2, "--");
+    }
+    if (prefs.HasKey("HighScore")) {
+        SetEntry(1, std::to_string(prefs.GetInt("HighScore", 0)));
+        SetEntry(3, TimeText(prefs.GetInt("bTime", 0)));
+        SetEntry(5, std::to_string(prefs.GetInt("MinMoves", 0)));
+    } else {
+        SetEntry(1, "--");
+        SetEntry(3, "--");
+        SetEntry(5, "--");
+    }
+}
+
+void StatScript::SetEntry(size_t index, const std::string& text) {
+    if (index < TxtVals.size()) SetText(TxtVals[index].get(), text);
+}
+
+void StatScript::SetTime(engine::SceneObject* TV, int32_t t) { SetText(TV, TimeText(t)); }
+
+std::string StatScript::TimeText(int32_t t) {
+    // A stored time can be anything; a negative one is no time at all.
+    if (t < 0) return "--";
+    const int64_t minutes = t / 60;
+    const int64_t seconds = t - 60 * minutes;
+    return TwoDigits(minutes) + ":" + TwoDigits(seconds);
+}
+
+void StatScript::ShowPanel(bool status) {
+    if (GameScript::Instance && GameScript::Instance->_soundManager) GameScript::Instance->_soundManager->PlayClickSound();
+    object()->SetActive(status);
+}
+
+}  // namespace quillory

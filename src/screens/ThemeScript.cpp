@@ -1,0 +1,32 @@
+#include "screens/ThemeScript.h"
+
+#include "cards/SoundManagerScript.h"
+#include "platform/Services.h"
+#include "screens/BackKey.h"
+
+namespace quillory {
+
+void ThemeScript::OnEnable() { SetVisibility(); }
+
+void ThemeScript::SetVisibility() {
+    const bool second = Services().prefs->GetInt("ThemeSelected", 0) != 0;
+    SetShown(Img1.get(), !second);
+    SetShown(Img2.get(), second);
+}
+
+void ThemeScript::ThemeBtnListener(int i) {
+    // A theme without art of its own would leave the table without a background.
+    if (i < 0 || i >= kThemeCount) return;
+    platform::Preferences& prefs = *Services().prefs;
+    if (prefs.GetInt("ThemeSelected", 0) == i) return;
+    prefs.SetInt("ThemeSelected", i);
+    if (_soundHandle) _soundHandle->PlayClickSound();
+    SetVisibility();
+}
+
+void ThemeScript::ThemeBackListener() {
+    if (_soundHandle) _soundHandle->PlayClickSound();
+    object()->SetActive(false);
+}
+
+}  // namespace quillory
