@@ -1,12 +1,600 @@
 #include "game/GameScript.h"
 
+#include <charconv>
+#include <limits>
+
+#include "ads/AdManagerScript.h"
+#include "ads/AnalyticsEvents.h"
+#include "cards/Card.h"
+#include "cards/ImageHolder.h"
+#include "cards/PlaceHolderManagerScript.h"
+#include "cards/SoundManagerScript.h"
+#include "engine/Scene.h"
+#include "game/CreateCardsScript.h"
+#include "game/DeckManager.h"
 #include "game/UndoDataScript.h"
+#include "leaderboard/GPGSScript.h"
+#include "platform/Services.h"
+#include "screens/OverviewHandleScript.h"
 
 namespace quillory {
 
 GameScript* GameScript::Instance = nullptr;
 
+namespace {
+constexpr int kDealtToColumns = 35;
+constexpr float kColumnStep = 65.0f;
+constexpr int kStockOwner = 7;
+
+// Stored values are whatever the store holds; sums saturate instead of overflowing.
+int32_t Saturate(int64_t v) {
+    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+std::string HoleKey(int32_t hole) { return "ScoreHole" + std::to_string(hole); }
+}  // namespace
+
 GameScript::GameScript() = default;
 GameScript::~GameScript() = default;
+
+// ---- Lifecycle ----------------------------------------------------------------------------
+
+void GameScript::Awake() {
+    if (Instance && Instance != this && !Instance->IsDestroyed()) {
+        scene()->Destroy(object());
+        return;
+    }
+    Instance = this;
+}
+
+void GameScript::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameScript::OnEnable() {
+    if (Instance != this) return;  // a second controller that is destroying itself
+    RestartGame();
+}
+
+void GameScript::Update(float) {
+    const engine::InputState& input = scene()->input();
+    if (input.hasBackKey && input.backKeyDown && canPressBtns && !isPopupActive)
+        StartRoutine("BackAndroidPopup", BackAndroidPopup());
+}
+
+void GameScript::RestartGame() {
+    platform::Preferences& prefs = *Services().prefs;
+    const int32_t currHoles = prefs.GetInt("CurrHoles", 0);
+    const int32_t totalHoles = prefs.GetInt("TotalHoles", 9);
+    if (_placeHolderManager) _placeHolderManager->EmptyDigitsLayer();
+
+    engine::SceneObject* holder = object()->GetChild(0);
+    engine::SceneObject* background = holder ? holder->GetChild(0) : nullptr;
+    if (engine::Image* img = background ? background->GetComponent<engine::Image>() : nullptr) {
+        const int32_t theme = prefs.GetInt("ThemeSelected", 0);
+        // A theme with no background of its own shows background 0.
+        if (theme >= 0 && static_cast<size_t>(theme) < bg.size())
+            img->sprite = bg[static_cast<size_t>(theme)];
+        else if (!bg.empty())
+            img->sprite = bg[0];
+    }
+
+    // A stored hole count at or beyond the course length ends the course.
+    if (currHoles >= totalHoles)
+        EndGame();
+    else
+        NormalGame();
+}
+
+void GameScript::NormalGame() {
+    platform::Preferences& prefs = *Services().prefs;
+    if (prefs.GetInt("IsNewGame") == 1) prefs.SetInt("IsNewGame", 0);
+    const int32_t currHoles = prefs.GetInt("CurrHoles", 0);
+    if (holesTxt) holesTxt->text = std::to_string(Saturate(static_cast<int64_t>(currHoles) + 1));
+    if (movesTxt) movesTxt->text = std::to_string(prefs.GetInt("CurrMoves", 0));
+    if (scoreTxt) scoreTxt->text = std::to_string(prefs.GetInt("CurrScore", 0));
+    const int32_t currTime = prefs.GetInt("CurrTime", 0);
+    if (timeTxt) timeTxt->text = std::to_string(currTime);
+    totalTime = currTime < 0 ? 0 : currTime;  // a negative stored time restarts the clock at zero
+    if (_adManager) _adManager->ShowAd();
+    EntryPoint();
+    LogEvent(AnalyticsEvents::kGameStart);
+}
+
+void GameScript::EndGame() {
+    SetWinningData();
+    if (_overlay) _overlay->ShowEndPanel();
+    LogEvent(AnalyticsEvents::kGameEnd);
+}
+
+void GameScript::EntryPoint() {
+    ResetLocalData();
+    undoData.clear();
+    SetUndoAlpha(0.5f);
+    StartRoutine("InitGame", InitGame());
+}
+
+void GameScript::ResetLocalData() {
+    StopAllRoutines();
+    clockRoutine_ = {};
+    isGameCompleted = false;
+    isGamePaused = false;
+    canPressBtns = false;
+    isClockRunning = false;
+    isPopupActive = false;
+    SetTime(totalTime);
+}
+
+engine::Routine GameScript::InitGame() {
+    co_await engine::WaitSeconds(0);
+    CleanOldCards();
+    co_await engine::WaitSeconds(0.05);
+    if (_cardsManager) _cardsManager->CreateCards();
+    co_await engine::WaitSeconds(0.05);
+    StartRoutine("DistributeCards", DistributeCards());
+}
+
+void GameScript::RestartBtnListener(int i) {
+    if (_overlay) _overlay->HideAllPanels();
+    isPopupActive = false;
+    if (i == 2) {
+        if (_soundManager) _soundManager->PlayClickSound();
+        platform::Preferences& prefs = *Services().prefs;
+        prefs.SetInt("CurrHoles", 0);
+        prefs.SetInt("CurrMoves", 0);
+        prefs.SetInt("CurrScore", 0);
+        prefs.SetInt("CurrTime", 0);
+        prefs.SetInt("IsNewGame", 1);
+        for (int hole = 0; hole < 18; ++hole) prefs.SetInt(HoleKey(hole), -1000);
+        RestartGame();
+    } else if (i == 1) {
+        if (_soundManager) _soundManager->PlayClickSound();
+        ResumeTimer();
+    }
+}
+
+void GameScript::BottomBtnFn(int i) {
+    if (isPopupActive || !canPressBtns) return;
+    if (_soundManager) _soundManager->PlayClickSound();
+    switch (i) {
+        case 0:
+            isPopupActive = true;
+            isGamePaused = true;
+            StartRoutine("DisplayRestart", DisplayRestart());
+            break;
+        case 1:
+            isPopupActive = true;
+            isGamePaused = true;
+            if (_overlay) _overlay->ShowSettingPanel();
+            break;
+        case 2:
+            ShowHint();
+            LogEvent(AnalyticsEvents::kHintRequested);
+            break;
+        case 3:
+            isPopupActive = true;
+            isGamePaused = true;
+            StartRoutine("DisplayQuit", DisplayQuit());
+            break;
+        default: break;
+    }
+}
+
+engine::Routine GameScript::DisplayRestart() {
+    co_await engine::WaitSeconds(0.01);
+    if (_overlay) _overlay->ShowRestartPanel();
+}
+
+engine::Routine GameScript::DisplayQuit() {
+    co_await engine::WaitSeconds(0.01);
+    if (_overlay) _overlay->ShowQuitPanel();
+}
+
+engine::Routine GameScript::BackAndroidPopup() {
+    co_await engine::WaitSeconds(0.2);
+    BottomBtnFn(3);
+}
+
+engine::Routine GameScript::PopupEnum() {
+    co_await engine::WaitSeconds(0.2);
+    isPopupActive = false;
+}
+
+void GameScript::OpenLb() {
+    if (_soundManager) _soundManager->PlayClickSound();
+    if (_gpgs) _gpgs->ShowLeaderboard();
+}
+
+// ---- Deal ---------------------------------------------------------------------------------
+
+void GameScript::CleanOldCards() {
+    if (_deckManager && !_deckManager->cardsList.empty()) _deckManager->CleanOldCards();
+}
+
+engine::Routine GameScript::DistributeCards() {
+    int column = 0;
+    Cards_Distributed = -1;
+    if (_soundManager) _soundManager->PlayDistribute();
+    if (!_deckManager) co_return;
+    DeckManager& deck = *_deckManager;
+    for (int n = 0; n < kDealtToColumns; ++n) {
+        ++Cards_Distributed;
+        Card* card = deck.CardAt(Cards_Distributed);
+        if (card && static_cast<size_t>(column) < deck.tableauDeckArray.size()) {
+            engine::SceneObject* obj = card->object();
+            card->ownerDeckIndex = column;
+            obj->SetAsLastSibling();
+            auto& pile = deck.tableauDeckArray[static_cast<size_t>(column)];
+            engine::Vec3 to = _placeHolderManager ? _placeHolderManager->ColumnAnchor(column) : engine::Vec3{};
+            to.y -= kColumnStep * static_cast<float>(pile.size());
+            MoveCard(obj, to, 0.3);
+            pile.push_back(Cards_Distributed);
+            if (!deck.dealerDeckArray.empty()) deck.dealerDeckArray.erase(deck.dealerDeckArray.begin());
+        }
+        co_await engine::WaitSeconds(0.01);
+        column = column == 6 ? 0 : column + 1;
+        if (Cards_Distributed == kDealtToColumns - 1) {
+            co_await engine::WaitSeconds(0.1);
+            deck.AlignDealer();
+            isGameCompleted = false;
+            isGamePaused = false;
+            canPressBtns = true;
+            StartRoutine("ShowLastcard", ShowLastcard(0.5f, true));
+        }
+    }
+}
+
+engine::Routine GameScript::ShowLastcard(float wait, bool openFirstFree) {
+    co_await engine::WaitSeconds(wait);
+    if (_deckManager)
+        for (int c = 0; c < DeckManager::kColumns; ++c) _deckManager->RevealLastCardInDeck(c);
+    if (openFirstFree) DeckToOpen(0);
+}
+
+engine::Routine GameScript::DoLateFlip(engine::Ref<engine::SceneObject> card) {
+    if (_soundManager) _soundManager->StopDistribute();
+    co_await engine::WaitSeconds(0.15);
+    engine::SceneObject* obj = card.get();
+    Card* c = obj ? obj->GetComponent<Card>() : nullptr;
+    if (c && !c->frontVisible) c->Flip(obj);
+}
+
+void GameScript::MoveCard(engine::SceneObject* card, engine::Vec3 to, double duration) {
+    scene()->tweens().Kill(card);
+    scene()->tweens().MoveTo(card, to, duration);
+}
+
+Card* GameScript::CardAt(int index) const { return _deckManager ? _deckManager->CardAt(index) : nullptr; }
+
+// ---- Moves --------------------------------------------------------------------------------
+
+bool GameScript::CheckPossibilityOfRemoval(int i) const {
+    const Card* candidate = CardAt(i);
+    const Card* waste = _deckManager ? CardAt(_deckManager->WasteTop()) : nullptr;
+    return candidate && waste && CanPlayOn(candidate->cardValue, waste->cardValue);
+}
+
+void GameScript::MakeValidMove(int val) {
+    StopBlink();
+    Card* card = CardAt(val);
+    if (!card) return;
+    engine::SceneObject* obj = card->object();
+    obj->SetAsLastSibling();
+    MoveCard(obj, _placeHolderManager ? _placeHolderManager->WasteAnchor() : engine::Vec3{}, 0.3);
+    _deckManager->usedDeckArray.push_back(val);
+    StartRoutine("ShowLastcard", ShowLastcard(0.1f, false));
+    SetMoveData(1);
+    CheckGameover();
+}
+
+void GameScript::DeckToOpen(int i) {
+    if (!_deckManager || _deckManager->dealerDeckArray.empty()) return;
+    DeckManager& deck = *_deckManager;
+    StopBlink();
+    const int index = deck.dealerDeckArray.front();
+    if (Card* card = CardAt(index)) {
+        engine::SceneObject* obj = card->object();
+        obj->SetAsLastSibling();
+        StartRoutine("DoLateFlip", DoLateFlip(obj->ref()));
+        MoveCard(obj, _placeHolderManager ? _placeHolderManager->WasteAnchor() : engine::Vec3{}, 0.3);
+    }
+    deck.usedDeckArray.push_back(index);
+    deck.dealerDeckArray.erase(deck.dealerDeckArray.begin());
+    deck.AlignDealer();
+    if (i == 0) {
+        UpdateMove();
+    } else if (i == 1) {
+        SetMoveData(0);
+        CheckGameover();
+    }
+}
+
+// ---- End of hole --------------------------------------------------------------------------
+
+void GameScript::CheckGameover() {
+    if (!_deckManager) return;
+    const DeckManager& deck = *_deckManager;
+    bool allEmpty = true;
+    for (const auto& column : deck.tableauDeckArray)
+        if (!column.empty()) allEmpty = false;
+    const char* status = nullptr;
+    if (allEmpty) {
+        status = "win";
+    } else if (deck.dealerDeckArray.empty()) {
+        bool playable = false;
+        for (const auto& column : deck.tableauDeckArray)
+            if (!column.empty() && CheckPossibilityOfRemoval(column.back())) {
+                playable = true;
+                break;
+            }
+        if (!playable) status = "lost";
+    }
+    if (!status) return;
+    isGameCompleted = true;
+    StartRoutine("PerformGameCompleted", PerformGameCompleted(status));
+}
+
+engine::Routine GameScript::PerformGameCompleted(std::string status) {
+    co_await engine::WaitSeconds(1);
+    if (status == "win") {
+        UpdateData("win");
+        StartRoutine("ShowScoreForWin", ShowScoreForWin());
+        co_await engine::WaitSeconds(2.5);
+    } else if (status == "lost") {
+        UpdateData("lost");
+        for (int c = 0; c < DeckManager::kColumns; ++c) StartRoutine("ShowScoreForLost", ShowScoreForLost(c));
+        co_await engine::WaitSeconds(3);
+    } else {
+        co_return;
+    }
+    if (_overlay) _overlay->ShowHolePanel();
+}
+
+int32_t GameScript::GetScore(const std::string& s) const {
+    if (!_deckManager) return 0;
+    if (s == "win") return -static_cast<int32_t>(_deckManager->dealerDeckArray.size());
+    if (s == "lost") {
+        int32_t left = 0;
+        for (const auto& column : _deckManager->tableauDeckArray) left += static_cast<int32_t>(column.size());
+        return left;
+    }
+    return 0;
+}
+
+void GameScript::UpdateData(const std::string& s) {
+    platform::Preferences& prefs = *Services().prefs;
+    const int32_t score = GetScore(s);
+    int32_t hole = prefs.GetInt("CurrHoles", 0);
+    if (hole < 0) hole = 0;  // a stored negative count starts the course's keys at hole 0
+    prefs.SetInt(HoleKey(hole), score);
+    prefs.SetInt("CurrHoles", Saturate(static_cast<int64_t>(hole) + 1));
+    const int32_t courseScore = Saturate(static_cast<int64_t>(prefs.GetInt("CurrScore", 0)) + score);
+    prefs.SetInt("CurrScore", courseScore);
+    if (scoreTxt) scoreTxt->text = std::to_string(courseScore);
+    int32_t moves = 0;
+    if (movesTxt) {
+        const std::string& t = movesTxt->text;
+        std::from_chars(t.data(), t.data() + t.size(), moves);
+    }
+    prefs.SetInt("CurrMoves", moves);
+    prefs.SetInt("CurrTime", totalTime);
+}
+
+engine::Routine GameScript::ShowScoreForWin() {
+    co_await engine::WaitSeconds(0.2);
+    while (_deckManager && !_deckManager->dealerDeckArray.empty()) {
+        Card* card = CardAt(_deckManager->dealerDeckArray.front());
+        engine::SceneObject* obj = card ? card->object() : nullptr;
+        if (obj) scene()->tweens().ScaleTo(obj, 1.5f, 0.1);
+        co_await engine::WaitSeconds(0.1);
+        card = _deckManager->dealerDeckArray.empty() ? nullptr : CardAt(_deckManager->dealerDeckArray.front());
+        obj = card ? card->object() : nullptr;
+        if (obj) {
+            scene()->tweens().ScaleTo(obj, 0.0001f, 0.1);
+            StartRoutine("ShowFlyingScore", ShowFlyingScore(obj->ref(), "-1"));
+        }
+        if (!_deckManager->dealerDeckArray.empty()) _deckManager->dealerDeckArray.erase(_deckManager->dealerDeckArray.begin());
+        co_await engine::WaitSeconds(0.01);
+    }
+}
+
+engine::Routine GameScript::ShowScoreForLost(int i) {
+    co_await engine::WaitSeconds(0.2);
+    if (!_deckManager || i < 0 || static_cast<size_t>(i) >= _deckManager->tableauDeckArray.size()) co_return;
+    while (!_deckManager->tableauDeckArray[static_cast<size_t>(i)].empty()) {
+        auto& column = _deckManager->tableauDeckArray[static_cast<size_t>(i)];
+        Card* card = CardAt(column.back());
+        engine::SceneObject* obj = card ? card->object() : nullptr;
+        if (obj) scene()->tweens().ScaleTo(obj, 1.5f, 0.1);
+        co_await engine::WaitSeconds(0.1);
+        auto& after = _deckManager->tableauDeckArray[static_cast<size_t>(i)];
+        if (after.empty()) break;
+        card = CardAt(after.back());
+        obj = card ? card->object() : nullptr;
+        if (obj) {
+            scene()->tweens().ScaleTo(obj, 0.0001f, 0.1);
+            StartRoutine("ShowFlyingScore", ShowFlyingScore(obj->ref(), "+1"));
+        }
+        after.pop_back();
+        co_await engine::WaitSeconds(0.2);
+    }
+}
+
+engine::Routine GameScript::ShowFlyingScore(engine::Ref<engine::SceneObject> card, std::string s) {
+    co_await engine::WaitSeconds(0.1);
+    engine::SceneObject* layer = _placeHolderManager ? _placeHolderManager->digitsLayer : nullptr;
+    engine::SceneObject* txt = scene()->Instantiate("FloatingTxt", layer);
+    if (!txt) co_return;
+    if (auto* text = txt->GetComponentInChildren<engine::Text>()) text->text = s;
+    engine::Vec3 at = card ? card->localPosition : engine::Vec3{};
+    if (s == "-1") at.y += static_cast<float>(Services().random->Range(-30, 30));
+    txt->localPosition = at;
+    scene()->tweens().MoveY(txt, at.y + 30, 1);
+    engine::Ref<engine::SceneObject> keep = txt->ref();
+    co_await engine::WaitSeconds(1);
+    if (keep) scene()->Destroy(keep.get());
+}
+
+void GameScript::SetWinningData() {
+    platform::Preferences& prefs = *Services().prefs;
+    const int32_t score = prefs.GetInt("CurrScore", 0);
+    if (score < prefs.GetInt("HighScore", 1000000)) {
+        prefs.SetInt("HighScore", score);
+        if (_gpgs) _gpgs->SendScoreToLeaderBoard();
+    }
+    const int32_t moves = prefs.GetInt("CurrMoves", 0);
+    if (moves < prefs.GetInt("MinMoves", 1000000)) prefs.SetInt("MinMoves", moves);
+    const int32_t time = prefs.GetInt("CurrTime", 0);
+    if (time < prefs.GetInt("bTime", 1000000)) prefs.SetInt("bTime", time);
+}
+
+// ---- Undo ---------------------------------------------------------------------------------
+
+void GameScript::SetUndoAlpha(float alpha) {
+    if (engine::Image* img = undoBtn ? undoBtn->GetComponent<engine::Image>() : nullptr) img->color.a = alpha;
+}
+
+void GameScript::SetMoveData(int i) {
+    undoData.clear();
+    if (i == 0) undoData.push_back(std::make_unique<UndoDataScript>(0));
+    SetUndoAlpha(undoData.empty() ? 0.5f : 1.0f);
+    UpdateMove();
+}
+
+void GameScript::UndoFn() {
+    if (undoData.empty()) return;
+    std::unique_ptr<UndoDataScript> last = std::move(undoData.back());
+    undoData.pop_back();
+    UndoPlacement(*last);
+    if (_soundManager) _soundManager->PlayClickSound();
+    if (undoData.empty()) SetUndoAlpha(0.5f);
+    LogEvent(AnalyticsEvents::kUndoAction);
+}
+
+void GameScript::UndoPlacement(const UndoDataScript& lastData) {
+    if (lastData.lastVal != 0 || !_deckManager) return;
+    UpdateMove();
+    DeckManager& deck = *_deckManager;
+    if (deck.usedDeckArray.empty()) return;
+    const int top = deck.usedDeckArray.back();
+    deck.usedDeckArray.pop_back();
+    deck.dealerDeckArray.insert(deck.dealerDeckArray.begin(), top);
+    deck.AlignDealer();
+}
+
+// ---- Hints --------------------------------------------------------------------------------
+
+engine::Image* GameScript::GlowLayerOf(engine::SceneObject* card) const {
+    Card* c = card ? card->GetComponent<Card>() : nullptr;
+    return c && c->_imageHolder ? c->_imageHolder->glowImage : nullptr;
+}
+
+void GameScript::ShowHint() {
+    if (!_deckManager) return;
+    for (const auto& column : _deckManager->tableauDeckArray)
+        if (!column.empty() && CheckPossibilityOfRemoval(column.back())) {
+            MarkHints(column.back());
+            return;
+        }
+    if (!_deckManager->dealerDeckArray.empty()) MarkHints(-100);
+}
+
+void GameScript::MarkHints(int val) {
+    if (val == -100) val = (_deckManager && !_deckManager->dealerDeckArray.empty()) ? _deckManager->dealerDeckArray.front() : -1;
+    Card* card = CardAt(val);
+    if (!card) return;
+    glowImg = card->object()->ref();
+    hintMarked_ = true;
+    if (card->_imageHolder) card->_imageHolder->ShowGlow();
+    StartRoutine("Blink", Blink());
+}
+
+engine::Routine GameScript::Blink() {
+    co_await engine::WaitSeconds(0.5);
+    if (engine::Image* glow = GlowLayerOf(glowImg.get())) scene()->tweens().FadeTo(glow, 0, 2);
+    co_await engine::WaitSeconds(1.5);
+    if (engine::Image* glow = GlowLayerOf(glowImg.get())) {
+        scene()->tweens().Kill(glow);
+        glow->color.a = 1;
+        scene()->tweens().FadeTo(glow, 0, 2);
+    }
+}
+
+void GameScript::StopBlink() {
+    if (!hintMarked_) return;
+    StopRoutines("Blink");
+    // The marked card may have been destroyed by a later deal: then there is no glow to put out.
+    if (engine::Image* glow = GlowLayerOf(glowImg.get())) {
+        scene()->tweens().Complete(glow);
+        glow->color.a = 0;
+    }
+}
+
+void GameScript::ResetAll() {
+    if (!_deckManager) return;
+    for (const auto& ref : _deckManager->cardsList)
+        if (Card* card = ref.get()) {
+            if (card->_imageHolder) card->_imageHolder->HideGlow();
+            card->canMove = false;
+        }
+}
+
+// ---- Clock and moves ----------------------------------------------------------------------
+
+std::string GameScript::FormatTime(int32_t t) {
+    if (t < 0) t = 0;
+    const int32_t minutes = t / 60, seconds = t % 60;
+    std::string out = minutes <= 9 ? "0" + std::to_string(minutes) : std::to_string(minutes);
+    out += ':';
+    out += seconds <= 9 ? "0" + std::to_string(seconds) : std::to_string(seconds);
+    return out;
+}
+
+void GameScript::SetTime(int32_t t) {
+    if (timeTxt) timeTxt->text = FormatTime(t);
+}
+
+engine::Routine GameScript::UpdateTime() {
+    if (isClockRunning) co_return;
+    while (!isGameCompleted && !isGamePaused) {
+        isClockRunning = true;
+        co_await engine::WaitSeconds(1);
+        totalTime = Saturate(static_cast<int64_t>(totalTime) + 1);
+        Services().prefs->SetInt("CurrTime", totalTime);
+        SetTime(totalTime);
+    }
+}
+
+void GameScript::ResumeTimer() {
+    isClockRunning = false;
+    isGamePaused = false;
+    StartRoutine("PopupEnum", PopupEnum());
+    // A loop paused and resumed within the same second is still waiting: let it go on rather
+    // than start a second one beside it, which would count two seconds per second.
+    if (scene()->routines().IsRunning(clockRoutine_)) {
+        isClockRunning = true;
+        return;
+    }
+    clockRoutine_ = StartRoutine("UpdateTime", UpdateTime());
+}
+
+void GameScript::UpdateMove() {
+    int32_t moves = 0;
+    if (movesTxt) {
+        const std::string& t = movesTxt->text;
+        std::from_chars(t.data(), t.data() + t.size(), moves);
+    }
+    moves = Saturate(static_cast<int64_t>(moves) + 1);
+    if (movesTxt) movesTxt->text = std::to_string(moves);
+    Services().prefs->SetInt("CurrMoves", moves);
+    if (moves >= 2) {
+        const engine::RoutineId id = StartRoutine("UpdateTime", UpdateTime());
+        if (scene()->routines().IsRunning(id)) clockRoutine_ = id;
+    }
+}
+
+void GameScript::LogEvent(const char* name) { Services().analytics->LogEvent(name); }
 
 }  // namespace quillory

@@ -1,8 +1,387 @@
+// The game panel: the table and its anchors, the header, the bottom bar, the restart popup, the
+// card and floating-text templates, the card art, the sound players, the aspect detector and the
+// panel switcher.
+//
+// Layout of the game panel in reference units (1280 x 720, origin at the centre, y up):
+//   header band      y 284 .. 360   four stat boxes, the leaderboard button at the right
+//   columns          y 270 .. -130  seven columns 140 apart (x -420 .. 420); five cards 65 apart
+//   stock row        y -180 .. -320 the stock fan of 16 (x -300 .. 170) and the waste pile (x 250)
+//   bottom bar       the same row:  restart and settings at the left, undo, hint and quit at the right
+// Every button is 80 x 80. The table groups (anchors, cards, floating texts) share one origin, so
+// an anchor's local position is also a card's local position.
+#include "ads/AdManagerScript.h"
+#include "cards/AlignmentManagerScript.h"
+#include "cards/Card.h"
+#include "cards/CardImageManager.h"
+#include "cards/CardTouchHandler.h"
+#include "cards/ImageHolder.h"
+#include "cards/PlaceHolderManagerScript.h"
+#include "cards/PopupsManagerScript.h"
+#include "cards/SizeDetectorScript.h"
+#include "cards/SoundManagerScript.h"
+#include "engine/Ui.h"
+#include "game/CreateCardsScript.h"
+#include "game/DeckManager.h"
+#include "game/GameScript.h"
+#include "game/RandomnessScript.h"
+#include "leaderboard/GPGSScript.h"
 #include "platform/wiring/SceneWiring.h"
+#include "screens/OverviewHandleScript.h"
 
 namespace quillory {
 
-void BuildGame(WiringContext&) {}
-void LinkGame(WiringContext&) {}
+namespace {
+
+constexpr engine::Vec2 kCardSize{100, 140};
+constexpr engine::Vec2 kGlowSize{124, 164};
+constexpr engine::Vec2 kButtonSize{80, 80};
+constexpr float kColumnX0 = -420, kColumnDx = 140, kColumnTopY = 200;
+constexpr float kStockX = 120, kWasteX = 250, kStockRowY = -250;
+constexpr float kHeaderY = 322;
+
+const engine::Color kText = engine::Color::Rgb255(245, 247, 240);
+const engine::Color kLabel = engine::Color::Rgb255(200, 222, 205);
+const engine::Color kBand = engine::Color::Rgb255(8, 30, 20, 150);
+const engine::Color kSlot = engine::Color::Rgb255(255, 255, 255, 28);
+const engine::Color kButton = engine::Color::Rgb255(24, 70, 48, 230);
+const engine::Color kGlow = engine::Color::Rgb255(255, 204, 0);
+const engine::Color kFloating = engine::Color::Rgb255(255, 226, 90);
+
+engine::SceneObject* Box(engine::Scene& scene, const std::string& name, engine::SceneObject* parent, engine::Vec2 centre,
+                         engine::Vec2 size) {
+    engine::SceneObject* o = scene.CreateObject(name, parent);
+    o->localPosition = {centre.x, centre.y, 0};
+    o->size = size;
+    return o;
+}
+
+engine::Image* Picture(engine::Scene& scene, const std::string& name, engine::SceneObject* parent, engine::Vec2 centre,
+                       engine::Vec2 size, const std::string& sprite, engine::Color color = {}) {
+    auto* img = Box(scene, name, parent, centre, size)->AddComponent<engine::Image>();
+    img->sprite = sprite;
+    img->color = color;
+    img->raycastTarget = false;
+    return img;
+}
+
+engine::Text* Label(engine::Scene& scene, const std::string& name, engine::SceneObject* parent, engine::Vec2 centre,
+                    engine::Vec2 size, const std::string& text, float fontSize, bool bold, engine::Color color = kText) {
+    auto* t = Box(scene, name, parent, centre, size)->AddComponent<engine::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->bold = bold;
+    t->color = color;
+    return t;
+}
+
+// An 80 x 80 button with a white glyph, bound to a registered operation.
+engine::SceneObject* IconButton(WiringContext& ctx, const std::string& name, engine::SceneObject* parent,
+                                engine::Vec2 centre, const char* icon, const char* component, const char* operation,
+                                int arg = 0) {
+    engine::Scene& scene = *ctx.scene;
+    engine::SceneObject* o = Box(scene, name, parent, centre, kButtonSize);
+    auto* img = o->AddComponent<engine::Image>();
+    img->sprite = "ui/circle";
+    img->color = kButton;
+    auto* button = o->AddComponent<engine::Button>();
+    scene.operations().Bind(*button, component, operation, arg);
+    Picture(scene, "Icon", o, {0, 0}, {44, 44}, std::string("icon/") + icon);
+    return o;
+}
+
+engine::SceneObject* TextButton(WiringContext& ctx, const std::string& name, engine::SceneObject* parent,
+                                engine::Vec2 centre, const char* sprite, const char* caption, const char* component,
+                                const char* operation, int arg) {
+    engine::Scene& scene = *ctx.scene;
+    engine::SceneObject* o = Box(scene, name, parent, centre, {220, 80});
+    auto* img = o->AddComponent<engine::Image>();
+    img->sprite = sprite;
+    img->sliceBorder = 20;
+    auto* button = o->AddComponent<engine::Button>();
+    scene.operations().Bind(*button, component, operation, arg);
+    Label(scene, "Label", o, {0, 0}, {200, 64}, caption, 28, true, engine::Color::Rgb255(20, 40, 30));
+    return o;
+}
+
+void RegisterCardTemplate(engine::Scene& scene) {
+    scene.RegisterTemplate("card", [](engine::Scene& s) {
+        engine::SceneObject* card = s.CreateObject("card");
+        card->size = kCardSize;
+        // Drawn in this order: the glow as a halo behind the card, the shadow, the base, the side.
+        engine::Image* glow = Picture(s, "Glow", card, {0, 0}, kGlowSize, "card/glow", kGlow);
+        engine::Image* shadow =
+            Picture(s, "Shadow", card, {3, -5}, kCardSize, "card/shadow", engine::Color::Rgb255(0, 0, 0, 110));
+        engine::Image* base = Picture(s, "Base", card, {0, 0}, kCardSize, "card/base");
+        engine::Image* side = Picture(s, "Override", card, {0, 0}, kCardSize, "");
+        auto* holder = card->AddComponent<ImageHolder>();
+        holder->shadow = shadow;
+        holder->baseImage = base;
+        holder->overrideImage = side;
+        holder->glowImage = glow;
+        glow->color.a = 0;  // hidden before its Start too
+        auto* c = card->AddComponent<Card>();
+        c->_imageHolder = holder;
+        card->AddComponent<CardTouchHandler>();
+        return card;
+    });
+}
+
+void RegisterFloatingTextTemplate(engine::Scene& scene) {
+    scene.RegisterTemplate("FloatingTxt", [](engine::Scene& s) {
+        engine::SceneObject* o = s.CreateObject("FloatingTxt");
+        o->size = {90, 48};
+        auto* t = o->AddComponent<engine::Text>();
+        t->fontSize = 36;
+        t->bold = true;
+        t->color = kFloating;
+        return o;
+    });
+}
+
+void FillCardArt(CardImageManager& art) {
+    std::vector<std::string>* sets[] = {&art.FaceImages_SDCH_1, &art.FaceImages_SDCH_2, &art.FaceImages_SDCH_3,
+                                        &art.FaceImages_SDCH_4};
+    for (int set = 0; set < 4; ++set)
+        for (int d = 0; d <= 52; ++d) sets[set]->push_back("face/" + std::to_string(set) + "/" + std::to_string(d));
+    for (int b = 0; b < 4; ++b) art.cardBacks.push_back("back/" + std::to_string(b));
+    // Blocks of thirteen in deck-value order: clubs, spades, diamonds, hearts.
+    art.clubIndex = 0 - 1;
+    art.spadeIndex = 13 - 1;
+    art.diamondIndex = 26 - 1;
+    art.heartIndex = 39 - 1;
+}
+
+void StatBox(WiringContext& ctx, engine::SceneObject* header, const char* name, const char* label, float x,
+             engine::Text*& value) {
+    engine::Scene& scene = *ctx.scene;
+    engine::SceneObject* box = Box(scene, name, header, {x, 0}, {180, 72});
+    Label(scene, "Label", box, {0, 20}, {170, 26}, label, 18, false, kLabel);
+    value = Label(scene, "Value", box, {0, -10}, {170, 40}, "0", 32, true);
+}
+
+void BuildRestartPopup(WiringContext& ctx) {
+    engine::Scene& scene = *ctx.scene;
+    engine::SceneObject* popup = Box(scene, "RestartPopup", ctx.popupLayer, {0, 0}, {1280, 720});
+    // The dimmer takes the taps meant for the table below.
+    popup->AddComponent<engine::Image>()->color = engine::Color::Rgb255(0, 0, 0, 150);
+    engine::SceneObject* dialog = Box(scene, "Dialog", popup, {0, 0}, {600, 340});
+    auto* panel = dialog->AddComponent<engine::Image>();
+    panel->sprite = "ui/panel";
+    panel->sliceBorder = 24;
+    Label(scene, "Title", dialog, {0, 110}, {540, 60}, "Restart the course?", 36, true,
+          engine::Color::Rgb255(20, 40, 30));
+    Label(scene, "Message", dialog, {0, 40}, {540, 50}, "Every hole played so far will be lost.", 24, false,
+          engine::Color::Rgb255(60, 70, 64));
+    TextButton(ctx, "ResumeBtn", dialog, {-130, -90}, "ui/button", "Resume", "GameScript", "RestartBtnListener", 1);
+    TextButton(ctx, "RestartBtn", dialog, {130, -90}, "ui/button_primary", "Restart", "GameScript",
+               "RestartBtnListener", 2);
+    popup->SetActive(false);
+    ctx.restartPopup = popup;
+}
+
+void RegisterGameOperations(engine::Operations& ops, GameScript* g) {
+    auto add = [&](const char* name, void (GameScript::*fn)()) { ops.Add("GameScript", name, [g, fn] { (g->*fn)(); }); };
+    auto addInt = [&](const char* name, void (GameScript::*fn)(int)) {
+        ops.AddInt("GameScript", name, [g, fn](int i) { (g->*fn)(i); });
+    };
+    add("RestartGame", &GameScript::RestartGame);
+    add("NormalGame", &GameScript::NormalGame);
+    add("EndGame", &GameScript::EndGame);
+    add("EntryPoint", &GameScript::EntryPoint);
+    add("ResetLocalData", &GameScript::ResetLocalData);
+    addInt("RestartBtnListener", &GameScript::RestartBtnListener);
+    addInt("BottomBtnFn", &GameScript::BottomBtnFn);
+    add("OpenLb", &GameScript::OpenLb);
+    add("CleanOldCards", &GameScript::CleanOldCards);
+    addInt("MakeValidMove", &GameScript::MakeValidMove);
+    addInt("DeckToOpen", &GameScript::DeckToOpen);
+    add("CheckGameover", &GameScript::CheckGameover);
+    add("SetWinningData", &GameScript::SetWinningData);
+    addInt("SetMoveData", &GameScript::SetMoveData);
+    add("UndoFn", &GameScript::UndoFn);
+    add("ShowHint", &GameScript::ShowHint);
+    addInt("MarkHints", &GameScript::MarkHints);
+    add("StopBlink", &GameScript::StopBlink);
+    add("ResetAll", &GameScript::ResetAll);
+    ops.AddInt("GameScript", "SetTime", [g](int t) { g->SetTime(t); });
+    add("ResumeTimer", &GameScript::ResumeTimer);
+    add("UpdateMove", &GameScript::UpdateMove);
+}
+
+void RegisterOverviewOperations(engine::Operations& ops, OverviewHandleScript* o) {
+    auto add = [&](const char* name, void (OverviewHandleScript::*fn)()) {
+        ops.Add("OverviewHandleScript", name, [o, fn] { (o->*fn)(); });
+    };
+    add("HideAllPanels", &OverviewHandleScript::HideAllPanels);
+    add("ShowHolePanel", &OverviewHandleScript::ShowHolePanel);
+    add("ShowEndPanel", &OverviewHandleScript::ShowEndPanel);
+    add("ShowQuitPanel", &OverviewHandleScript::ShowQuitPanel);
+    add("ShowRestartPanel", &OverviewHandleScript::ShowRestartPanel);
+    add("ShowGameSelectionPanel", &OverviewHandleScript::ShowGameSelectionPanel);
+    add("ShowGamePanel", &OverviewHandleScript::ShowGamePanel);
+    add("ShowHomePanel", &OverviewHandleScript::ShowHomePanel);
+    add("ShowSettingPanel", &OverviewHandleScript::ShowSettingPanel);
+    add("ShowHelpPanel", &OverviewHandleScript::ShowHelpPanel);
+    ops.AddBool("OverviewHandleScript", "ShowThemePanel", [o](bool status) { o->ShowThemePanel(status); });
+}
+
+void RegisterSoundOperations(engine::Operations& ops, SoundManagerScript* s) {
+    auto add = [&](const char* name, void (SoundManagerScript::*fn)()) {
+        ops.Add("SoundManagerScript", name, [s, fn] { (s->*fn)(); });
+    };
+    add("PlayClickSound", &SoundManagerScript::PlayClickSound);
+    add("PlayCardReveal", &SoundManagerScript::PlayCardReveal);
+    add("PlayCardSwapping", &SoundManagerScript::PlayCardSwapping);
+    add("PlayDistribute", &SoundManagerScript::PlayDistribute);
+    add("StopDistribute", &SoundManagerScript::StopDistribute);
+    add("HandleBgMusic", &SoundManagerScript::HandleBgMusic);
+    add("ShowMsg", &SoundManagerScript::ShowMsg);
+}
+
+SoundManagerScript* BuildSound(WiringContext& ctx, engine::SceneObject* managers) {
+    auto* sound = ctx.scene->CreateObject("SoundManager", managers)->AddComponent<SoundManagerScript>();
+    platform::AudioDevice* audio = ctx.services ? ctx.services->audio : nullptr;
+    if (audio) {
+        sound->BgMusicSource = audio->CreatePlayer("BgMusicSource");
+        sound->SoundSource = audio->CreatePlayer("SoundSource");
+        sound->SoundSourceReveal = audio->CreatePlayer("SoundSourceReveal");
+        sound->SoundSourceDist = audio->CreatePlayer("SoundSourceDist");
+        if (sound->BgMusicSource) sound->BgMusicSource->SetLoop(true);
+    }
+    sound->ClickSFX = "click";
+    sound->BgSFX = "music";
+    sound->DistSFX = "deal";
+    sound->RevealSFX = "card";
+    return sound;
+}
+
+}  // namespace
+
+void BuildGame(WiringContext& ctx) {
+    engine::Scene& scene = *ctx.scene;
+    engine::SceneObject* managers = ctx.managers ? ctx.managers : scene.root();
+    engine::SceneObject* base = ctx.baseLayer ? ctx.baseLayer : scene.root();
+
+    // Game panel; the controller sits on it, so showing the panel starts the next hole.
+    engine::SceneObject* panel = Box(scene, "Game", base, {0, 0}, {1280, 720});
+    ctx.gamePopup = panel;
+
+    // Table: its first child is the background, which the controller re-themes at every hole.
+    engine::SceneObject* table = Box(scene, "Table", panel, {0, 0}, {1280, 720});
+    // Larger than the reference, so screens wider or taller than 16:9 show no bare edge.
+    Picture(scene, "Background", table, {0, 0}, {2560, 1440}, "bg/0");
+
+    engine::SceneObject* top = Box(scene, "TopPlaceGrp", table, {0, 0}, {0, 0});
+    for (int c = 0; c < DeckManager::kColumns; ++c)
+        Picture(scene, "Column" + std::to_string(c), top, {kColumnX0 + kColumnDx * static_cast<float>(c), kColumnTopY},
+                kCardSize, "", kSlot);
+    engine::SceneObject* bottom = Box(scene, "BottomPlaceGrp", table, {0, 0}, {0, 0});
+    Picture(scene, "Stock", bottom, {kStockX, kStockRowY}, kCardSize, "", kSlot);
+    Picture(scene, "Waste", bottom, {kWasteX, kStockRowY}, kCardSize, "", kSlot);
+    engine::SceneObject* cards = Box(scene, "MainCardsParent", table, {0, 0}, {0, 0});
+    engine::SceneObject* dealer = Box(scene, "DealerDeck", table, {kStockX, kStockRowY}, {0, 0});
+    engine::SceneObject* digits = Box(scene, "DigitsLayer", table, {0, 0}, {0, 0});
+
+    // Header.
+    engine::SceneObject* header = Box(scene, "Header", panel, {0, kHeaderY}, {1280, 76});
+    header->AddComponent<engine::Image>()->color = kBand;
+    header->GetComponent<engine::Image>()->raycastTarget = false;
+    auto* game = panel->AddComponent<GameScript>();
+    StatBox(ctx, header, "Hole", "HOLE", -480, game->holesTxt);
+    StatBox(ctx, header, "Moves", "MOVES", -280, game->movesTxt);
+    StatBox(ctx, header, "Score", "SCORE", -80, game->scoreTxt);
+    StatBox(ctx, header, "Time", "TIME", 120, game->timeTxt);
+    game->timeTxt->text = "00:00";
+    game->bg = {"bg/0", "bg/1"};
+
+    // The components of the table.
+    auto* placeHolders = scene.CreateObject("PlaceHolderManager", managers)->AddComponent<PlaceHolderManagerScript>();
+    placeHolders->topPlaceGrp = top;
+    placeHolders->bottomPlaceGrp = bottom;
+    placeHolders->mainCardPlaceGrp = cards;
+    placeHolders->digitsLayer = digits;
+
+    auto* deck = scene.CreateObject("DeckManager", managers)->AddComponent<DeckManager>();
+    deck->MainCardsParent = cards;
+    deck->dealerDeck = dealer;
+    deck->_placeHolderManager = placeHolders;
+
+    auto* randomness = scene.CreateObject("Randomness", managers)->AddComponent<RandomnessScript>();
+    auto* art = scene.CreateObject("CardImageManager", managers)->AddComponent<CardImageManager>();
+    FillCardArt(*art);
+    art->SetDeckManager(deck);
+    auto* create = scene.CreateObject("CreateCards", managers)->AddComponent<CreateCardsScript>();
+    create->_randomManager = randomness;
+    create->_cardImageManager = art;
+    create->_deckManager = deck;
+
+    SoundManagerScript* sound = BuildSound(ctx, managers);
+
+    auto* sizeDetector = scene.CreateObject("SizeDetector", managers)->AddComponent<SizeDetectorScript>();
+    sizeDetector->canvas = ctx.canvasComponent;
+    sizeDetector->newAspect = 0;  // adapt in the first frame whatever the screen
+    auto* alignment = scene.CreateObject("AlignmentManager", managers)->AddComponent<AlignmentManagerScript>();
+    alignment->mainCardPlaceGrp = cards;
+    auto* popups = scene.CreateObject("PopupsManager", managers)->AddComponent<PopupsManagerScript>();
+
+    auto* overview = scene.CreateObject("OverviewHandle", managers)->AddComponent<OverviewHandleScript>();
+    overview->gamePopup = engine::RefTo(panel);
+
+    game->_overlay = overview;
+    game->_placeHolderManager = placeHolders;
+    game->_cardsManager = create;
+    game->_soundManager = sound;
+    game->_deckManager = deck;
+
+    RegisterCardTemplate(scene);
+    RegisterFloatingTextTemplate(scene);
+    BuildRestartPopup(ctx);
+    overview->restartPopup = engine::RefTo(ctx.restartPopup);
+
+    ctx.game = game;
+    ctx.deck = deck;
+    ctx.createCards = create;
+    ctx.randomness = randomness;
+    ctx.cardImages = art;
+    ctx.placeHolders = placeHolders;
+    ctx.sizeDetector = sizeDetector;
+    ctx.sound = sound;
+    ctx.alignment = alignment;
+    ctx.popupsManager = popups;
+    ctx.overview = overview;
+
+    // Operations first, so the buttons below (and those of the other parts) can bind to them.
+    engine::Operations& ops = scene.operations();
+    RegisterGameOperations(ops, game);
+    RegisterOverviewOperations(ops, overview);
+    RegisterSoundOperations(ops, sound);
+    ops.AddInt("CardImageManager", "SetCardFace", [art](int i) { art->SetCardFace(i); });
+    ops.AddInt("CardImageManager", "SetCardBack", [art](int i) { art->SetCardBack(i); });
+    ops.Add("PlaceHolderManagerScript", "EmptyDigitsLayer", [placeHolders] { placeHolders->EmptyDigitsLayer(); });
+
+    IconButton(ctx, "LeaderboardBtn", header, {576, 0}, "leaderboard", "GameScript", "OpenLb");
+
+    // Bottom bar, in the stock row beside the stock fan and the waste pile.
+    engine::SceneObject* bar = Box(scene, "BottomBar", panel, {0, kStockRowY}, {1280, 140});
+    IconButton(ctx, "RestartBtn", bar, {-576, 0}, "restart", "GameScript", "BottomBtnFn", 0);
+    IconButton(ctx, "SettingsBtn", bar, {-472, 0}, "settings", "GameScript", "BottomBtnFn", 1);
+    engine::SceneObject* undo = IconButton(ctx, "UndoBtn", bar, {368, 0}, "undo", "GameScript", "UndoFn");
+    IconButton(ctx, "HintBtn", bar, {472, 0}, "hint", "GameScript", "BottomBtnFn", 2);
+    IconButton(ctx, "QuitBtn", bar, {576, 0}, "quit", "GameScript", "BottomBtnFn", 3);
+    game->undoBtn = undo;
+    undo->GetComponent<engine::Image>()->color.a = 0.5f;
+
+    panel->SetActive(false);
+}
+
+void LinkGame(WiringContext& ctx) {
+    if (!ctx.game) return;
+    ctx.game->_adManager = ctx.adManager;
+    ctx.game->_gpgs = ctx.gpgs;
+    if (ctx.overview) {
+        ctx.overview->gamePopup = engine::RefTo(ctx.gamePopup);
+        ctx.overview->restartPopup = engine::RefTo(ctx.restartPopup);
+    }
+}
 
 }  // namespace quillory

@@ -1,0 +1,35 @@
+#include "cards/SizeDetectorScript.h"
+
+#include <cmath>
+
+#include "engine/Scene.h"
+
+namespace quillory {
+
+void SizeDetectorScript::Start() { MainStepOfSizeDetector(); }
+
+void SizeDetectorScript::Update(float) { MainStepOfSizeDetector(); }
+
+void SizeDetectorScript::MainStepOfSizeDetector() {
+    if (canvas) canvas->referenceResolution = {1280, 720};
+    const engine::InputState& input = scene()->input();
+    width = input.screenWidth;
+    height = input.screenHeight;
+    // A zero-sized screen (a minimised window) has no aspect; keep the last adaptation.
+    if (width <= 0 || height <= 0) return;
+    const float aspect = width < height ? height / width : width / height;
+    aspectRatio = aspect;
+    if (newAspect != aspect || isChanged) {
+        isChanged = false;
+        GetNewAspect();
+    }
+}
+
+void SizeDetectorScript::GetNewAspect() {
+    // nearbyint rounds halves to even in the default rounding mode.
+    referenceSize = std::nearbyint(static_cast<double>(aspectRatio) * 100.0) / 100.0;
+    newAspect = aspectRatio;
+    if (canvas) canvas->matchWidthOrHeight = (preferred - aspectRatio < 0) ? 1.0f : 0.0f;
+}
+
+}  // namespace quillory

@@ -1,0 +1,36 @@
+#include "game/CreateCardsScript.h"
+
+#include "cards/Card.h"
+#include "engine/Scene.h"
+#include "game/DeckManager.h"
+#include "game/RandomnessScript.h"
+#include "platform/Services.h"
+
+namespace quillory {
+
+void CreateCardsScript::CreateCards() {
+    if (!_randomManager || !_deckManager) return;
+    const std::vector<int> values = _randomManager->GetShuffledDeckValues();
+    DeckManager& deck = *_deckManager;
+    const engine::Vec3 dealer = deck.dealerDeck ? deck.dealerDeck->localPosition : engine::Vec3{};
+    for (int i = 0; i < kCardsPerDeal; ++i) {
+        engine::SceneObject* obj = scene()->Instantiate("card", deck.MainCardsParent);
+        Card* card = obj ? obj->GetComponent<Card>() : nullptr;
+        if (!card) {
+            if (obj) scene()->Destroy(obj);
+            Services().log->LogError("The card template is missing or has no Card component");
+            return;
+        }
+        obj->localPosition = dealer;
+        deck.dealerDeckArray.push_back(i);
+        card->SetCardImageManager(_cardImageManager);
+        // Every composition yields at least 55 entries; a joker stands in should one ever fall short.
+        const int value = static_cast<size_t>(i) < values.size() ? values[static_cast<size_t>(i)] : RandomnessScript::kJoker;
+        card->SetData(value, i);
+        card->SetFaces();
+        card->SetBacks();
+        deck.cardsList.push_back(engine::RefTo(card));
+    }
+}
+
+}  // namespace quillory

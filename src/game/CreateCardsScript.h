@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/Component.h"
+
+namespace quillory {
+
+class RandomnessScript;
+class CardImageManager;
+class DeckManager;
+
+// Makes the 52 card objects of a deal from the shuffled deck values, face down at the dealer.
+class CreateCardsScript : public engine::Component {
+public:
+    static constexpr int kCardsPerDeal = 52;
+
+    const char* TypeName() const override { return "CreateCardsScript"; }
+    void CreateCards();
+
+    RandomnessScript* _randomManager = nullptr;
+    CardImageManager* _cardImageManager = nullptr;
+    DeckManager* _deckManager = nullptr;  // the table model the cards are made for
+};
+
+}  // namespace quillory

@@ -1,0 +1,42 @@
+#pragma once
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/SceneObject.h"
+
+namespace quillory {
+
+class Card;
+class PlaceHolderManagerScript;
+
+// The table model of one hole: the stock, the waste pile, the seven columns (all lists of card
+// indexes) and the card objects of the deal, which it owns and destroys before the next deal.
+class DeckManager : public engine::Component {
+public:
+    static constexpr int kColumns = 7;
+    static constexpr float kStockStep = 24.7f;  // units to the left per stock position
+
+    const char* TypeName() const override { return "DeckManager"; }
+    void Awake() override;
+
+    void CleanOldCards();
+    void AlignDealer();
+    void RevealLastCardInDeck(int index);
+
+    // The card with this card index, or nullptr when there is none (out of range or destroyed).
+    Card* CardAt(int index) const;
+    // The card index on top of the waste pile, or -1 when the pile is empty.
+    int WasteTop() const { return usedDeckArray.empty() ? -1 : usedDeckArray.back(); }
+
+    std::vector<int> dealerDeckArray;
+    std::vector<int> usedDeckArray;
+    std::vector<std::vector<int>> tableauDeckArray;
+    std::vector<engine::Ref<Card>> cardsList;
+    engine::SceneObject* MainCardsParent = nullptr;
+    engine::SceneObject* dealerDeck = nullptr;
+    // The stock anchor lives with the table anchors.
+    PlaceHolderManagerScript* _placeHolderManager = nullptr;
+};
+
+}  // namespace quillory
