@@ -1,0 +1,193 @@
+// A whole course as a player goes through it, from the splash to the end panel and back home,
+// and the scorecard's rules on stored hole scores.
+#include "ScreensFixture.h"
+#include "screens/GameSelectionScript.h"
+#include "screens/HolesPageScript.h"
+
+namespace screenstest {
+namespace {
+
+class CourseFlowTest : public ScreensTest {};
+
+TEST_F(CourseFlowTest, NineHolesFromLaunchToEndPanelToHome) {
+    // The splash alone until 1.5 s, whatever the player does.
+    P().SetBackKey(true);
+    P().Advance(1.49);
+    EXPECT_TRUE(Shown(Ctx().splashPanel));
+    EXPECT_FALSE(Shown(Ctx().homePopup));
+    P().SetBackKey(false);
+    P().Advance(0.05);
+    EXPECT_FALSE(Shown(Ctx().splashPanel));
+    ASSERT_TRUE(Shown(Ctx().homePopup));
+    EXPECT_FALSE(Shown(Ctx().exitPopup));
+    EXPECT_FALSE(Shown(Find(Ctx().homePopup, "ContinueBtn")));
+
+    StartCourseFromHome(9);
+    ASSERT_TRUE(Shown(Ctx().gamePopup));
+    EXPECT_FALSE(Shown(Ctx().homePopup));
+    EXPECT_FALSE(Shown(Ctx().gameSelectionPopup));
+
+    int sum = 0;
+    for (int hole = 0; hole < 9; ++hole) {
+        SCOPED_TRACE("hole " + std::to_string(hole + 1));
+        EXPECT_EQ(G().holesTxt->text, std::to_string(hole + 1));
+        PlayHoleGreedily();
+        const int score = Prefs().GetInt("ScoreHole" + std::to_string(hole), -1000);
+        ASSERT_NE(score, -1000);
+        sum += score;
+        const std::vector<std::string> cells = Cells(false);
+        ASSERT_EQ(cells.size(), 10u);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(cells[i], i <= hole ? std::to_string(Prefs().GetInt("ScoreHole" + std::to_string(i), 0)) : "-")
+                << "cell " << i;
+        EXPECT_EQ(cells[9], std::to_string(sum));
+        EXPECT_EQ(Prefs().GetInt("GameState", -1), sum <= 0 ? 1 : 0);
+        EXPECT_TRUE(Shown(Find(Ctx().holePopup, "Holes9")));
+        EXPECT_FALSE(Shown(Find(Ctx().holePopup, "Holes18")));
+        const size_t clicks = Clicks();
+        Tap(Ctx().holePopup, "ContinueBtn");
+        EXPECT_EQ(Clicks(), clicks + 1);
+        EXPECT_FALSE(Shown(Ctx().holePopup));
+        if (hole < 8) WaitForDeal();
+    }
+
+    // The course is over: bests recorded, the verdict shown.
+    EXPECT_TRUE(Shown(Ctx().endPopup));
+    EXPECT_TRUE(Shown(Ctx().gamePopup));
+    EXPECT_EQ(Prefs().GetInt("CurrScore", 0), sum);
+    EXPECT_EQ(Prefs().GetInt("HighScore", 1), sum);
+    EXPECT_EQ(Prefs().GetInt("MinMoves", -1), Prefs().GetInt("CurrMoves", -2));
+    EXPECT_EQ(Prefs().GetInt("bTime", -1), Prefs().GetInt("CurrTime", -2));
+    const bool won = sum <= 0;
+    EXPECT_EQ(Shown(Find(Ctx().endPopup, "WinImg")), won);
+    EXPECT_EQ(Shown(Find(Ctx().endPopup, "LostImg")), !won);
+
+    Tap(Ctx().endPopup, "HomeBtn");
+    EXPECT_TRUE(Shown(Ctx().homePopup));
+    EXPECT_FALSE(Shown(Ctx().gamePopup));
+    EXPECT_FALSE(Shown(Ctx().endPopup));
+    EXPECT_FALSE(Shown(Find(Ctx().homePopup, "ContinueBtn")));  // nothing left to continue
+
+    Tap(Ctx().homePopup, "StatsBtn");
+    const std::vector<std::string> stats = Stats();
+    EXPECT_EQ(stats[0], "--");
+    EXPECT_EQ(stats[1], std::to_string(sum));
+    EXPECT_EQ(stats[5], std::to_string(Prefs().GetInt("MinMoves", 0)));
+}
+
+TEST_F(CourseFlowTest, EighteenHoleScorecardAfterARestartedNineHoleCourse) {
+    Launch();
+    // Left over from an earlier 18-hole course.
+    for (int h = 9; h < 18; ++h) Prefs().SetInt("ScoreHole" + std::to_string(h), 4);
+    StartCourseFromHome(9);
+    EXPECT_EQ(Prefs().GetInt("ScoreHole12", 0), 4);  // a 9-hole course leaves them alone
+    PlayHoleGreedily();
+    Tap(Ctx().holePopup, "ContinueBtn");
+    WaitForDeal();
+
+    // Restart from the bottom bar: every one of the eighteen holes is cleared.
+    G().BottomBtnFn(0);
+    P().Advance(0.05);
+    ASSERT_TRUE(Shown(Ctx().restartPopup));
+    G().RestartBtnListener(2);
+    WaitForDeal();
+    EXPECT_EQ(G().holesTxt->text, "1");
+    PlayHoleGreedily();
+    const int first = Prefs().GetInt("ScoreHole0", -1000);
+
+    // The same stored course read as an 18-hole one.
+    Prefs().SetInt("TotalHoles", 18);
+    Ctx().overview->ShowHolePanel();
+    EXPECT_FALSE(Shown(Find(Ctx().holePopup, "Holes9")));
+    EXPECT_TRUE(Shown(Find(Ctx().holePopup, "Holes18")));
+    const std::vector<std::string> cells = Cells(true);
+    ASSERT_EQ(cells.size(), 19u);
+    EXPECT_EQ(cells[0], std::to_string(first));
+    for (int i = 1; i < 18; ++i) EXPECT_EQ(cells[i], "-") << "cell " << i;
+    EXPECT_EQ(cells[18], std::to_string(first));
+}
+
+// SetData on stored scores, through the scorecard being shown.
+TEST_F(CourseFlowTest, ScorecardFromStoredScores) {
+    struct Case {
+        const char* what;
+        int totalHoles;  // 0: not stored
+        std::vector<std::pair<int, int>> scores;
+        bool eighteen;
+        std::vector<std::string> cells;  // leading cells, then the rest checked as "-" up to the total
+        std::string total;
+        int totalCell;
+        int gameState;
+    };
+    const Case cases[] = {
+        {"first hole won with 3 left", 9, {{0, -3}}, false, {"-3"}, "-3", 9, 1},
+        {"sum exactly 0 is won", 9, {{0, -4}, {1, 2}, {2, 2}}, false, {"-4", "2", "2"}, "0", 9, 1},
+        {"sum 1 is lost", 9, {{0, -4}, {1, 2}, {2, 3}}, false, {"-4", "2", "3"}, "1", 9, 0},
+        {"no course length stored", 0, {{0, 5}}, false, {"5"}, "5", 9, 0},
+        {"18 holes", 18, {{0, 1}, {17, -2}}, true, {"1"}, "-1", 18, 1},
+        // A length no table holds: the table's own holes and the total, nothing written past it.
+        {"30 holes on the 9-hole table", 30, {{0, 2}, {8, 1}, {20, 50}}, false, {"2"}, "3", 9, 0},
+        {"a negative length", -5, {{0, 7}}, false, {}, "0", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app = std::make_unique<headless::HeadlessApp>();
+        for (int h = 0; h < 18; ++h) Prefs().SetInt("ScoreHole" + std::to_string(h), -1000);
+        if (c.totalHoles != 0) Prefs().SetInt("TotalHoles", c.totalHoles);
+        for (auto [h, v] : c.scores) Prefs().SetInt("ScoreHole" + std::to_string(h), v);
+        Ctx().overview->ShowHolePanel();
+        EXPECT_EQ(Shown(Find(Ctx().holePopup, "Holes18")), c.eighteen);
+        EXPECT_EQ(Shown(Find(Ctx().holePopup, "Holes9")), !c.eighteen);
+        const std::vector<std::string> cells = Cells(c.eighteen);
+        ASSERT_EQ(cells.size(), c.eighteen ? 19u : 10u);
+        for (size_t i = 0; i < c.cells.size(); ++i) EXPECT_EQ(cells[i], c.cells[i]) << "cell " << i;
+        EXPECT_EQ(cells[static_cast<size_t>(c.totalCell)], c.total);
+        EXPECT_EQ(Prefs().GetInt("GameState", -1), c.gameState);
+    }
+}
+
+TEST_F(CourseFlowTest, CourseSelectionButtons) {
+    Launch();
+    Prefs().SetInt("ScoreHole12", 6);
+    const size_t clicks = Clicks();
+    Tap(Ctx().homePopup, "PlayBtn");
+    EXPECT_EQ(Clicks(), clicks + 1);  // the home button clicks, the selection's do not
+    Ctx().gameSelection->GameSelBtnListener(3);
+    EXPECT_TRUE(Shown(Ctx().gameSelectionPopup));
+    EXPECT_FALSE(Prefs().HasKey("TotalHoles"));
+    Tap(Ctx().gameSelectionPopup, "CloseBtn");
+    EXPECT_FALSE(Shown(Ctx().gameSelectionPopup));
+    EXPECT_TRUE(Shown(Ctx().homePopup));
+    EXPECT_FALSE(Prefs().HasKey("TotalHoles"));
+
+    Tap(Ctx().homePopup, "PlayBtn");
+    Tap(Ctx().gameSelectionPopup, "Holes18Btn");
+    EXPECT_EQ(Clicks(), clicks + 2);
+    EXPECT_EQ(Prefs().GetInt("TotalHoles", 0), 18);
+    EXPECT_EQ(Prefs().GetInt("ScoreHole12", 0), -1000);
+    EXPECT_EQ(Prefs().GetInt("IsNewGame", 5), 0);  // the first hole has begun
+    for (const char* key : {"CurrHoles", "CurrMoves", "CurrScore", "CurrTime"}) EXPECT_EQ(Prefs().GetInt(key, 9), 0);
+    EXPECT_TRUE(Shown(Ctx().gamePopup));
+}
+
+TEST_F(CourseFlowTest, SummaryOpensTheFinishScreenWhichGoesOnWithTheCourse) {
+    Launch();
+    StartCourseFromHome(9);
+    PlayHoleGreedily();
+    Tap(Ctx().holePopup, "SummaryBtn");
+    EXPECT_FALSE(Shown(Ctx().holePopup));
+    ASSERT_TRUE(Shown(Ctx().finishPanel));
+    // Nothing writes the finish screen's two keys.
+    EXPECT_EQ(TextOf(Find(Ctx().finishPanel, "ScoreTxt")), "Score : 0");
+    EXPECT_EQ(TextOf(Find(Ctx().finishPanel, "HighScoreTxt")), "High Score : 0");
+    EXPECT_EQ(TextOf(Find(Ctx().finishPanel, "CourseScoreTxt")),
+              "Course so far : " + std::to_string(Prefs().GetInt("CurrScore", 0)));
+    EXPECT_EQ(TextOf(Find(Ctx().finishPanel, "BestScoreTxt")), "Best course : --");
+    Tap(Ctx().finishPanel, "ContinueBtn");
+    EXPECT_FALSE(Shown(Ctx().finishPanel));
+    WaitForDeal();
+    EXPECT_EQ(G().holesTxt->text, "2");
+}
+
+}  // namespace
+}  // namespace screenstest
