@@ -335,8 +335,6 @@ void BuildGame(WiringContext& ctx) {
 
     RegisterCardTemplate(scene);
     RegisterFloatingTextTemplate(scene);
-    BuildRestartPopup(ctx);
-    overview->restartPopup = engine::RefTo(ctx.restartPopup);
 
     ctx.game = game;
     ctx.deck = deck;
@@ -358,6 +356,9 @@ void BuildGame(WiringContext& ctx) {
     ops.AddInt("CardImageManager", "SetCardFace", [art](int i) { art->SetCardFace(i); });
     ops.AddInt("CardImageManager", "SetCardBack", [art](int i) { art->SetCardBack(i); });
     ops.Add("PlaceHolderManagerScript", "EmptyDigitsLayer", [placeHolders] { placeHolders->EmptyDigitsLayer(); });
+
+    BuildRestartPopup(ctx);
+    overview->restartPopup = engine::RefTo(ctx.restartPopup);
 
     IconButton(ctx, "LeaderboardBtn", header, {576, 0}, "leaderboard", "GameScript", "OpenLb");
 

@@ -1,0 +1,407 @@
+// The rank rule, the two moves and undo, the end of a hole, its score and the course bests.
+#include "GameFixture.h"
+#include "game/UndoDataScript.h"
+
+namespace gametest {
+namespace {
+
+TEST(RankRule, Table) {
+    struct Case {
+        int waste, candidate;
+        bool playable;
+    } cases[] = {
+        {5, 4, true},   {5, 6, true},   {5, 5, false},  {5, 7, false}, {5, 3, false},
+        {13, 12, true}, {13, 1, true},  {13, 13, false}, {13, 2, false},
+        {1, 2, true},   {1, 13, true},  {1, 1, false},  {1, 12, false},
+        {12, 11, true}, {12, 13, true}, {12, 1, false},
+        {7, 14, true},  {14, 7, true},  {14, 14, true}, {14, 1, true}, {1, 14, true}, {13, 14, true},
+        {2, 13, false}, {12, 2, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GameScript::CanPlayOn(c.candidate, c.waste), c.playable)
+            << c.candidate << " on " << c.waste;
+}
+
+class MovesTest : public GameTest {};
+
+TEST_F(MovesTest, ColumnPlayMovesTheCardAndTurnsTheNextOne) {
+    Deal();
+    SetValue(35, 7);
+    SetValue(29, 8);
+    const int moves = Moves();
+    Tap(29);
+    EXPECT_EQ(D().usedDeckArray.back(), 29);
+    EXPECT_EQ(Moves(), moves + 1);
+    EXPECT_TRUE(G().undoData.empty());
+    EXPECT_FLOAT_EQ(G().undoBtn->GetComponent<engine::Image>()->color.a, 0.5f);
+    // The card beneath turns 0.1 s later.
+    P().StepFrames(5);
+    EXPECT_FALSE(C(22).frontVisible);
+    P().StepFrame();
+    EXPECT_TRUE(C(22).frontVisible);
+    EXPECT_TRUE(C(22).canMove);
+    // The played card lands on the waste anchor in 0.3 s, drawn above everything.
+    P().StepFrames(12);
+    EXPECT_EQ(headless::CardObject(A(), 29)->localPosition, A().ctx().placeHolders->WasteAnchor());
+    EXPECT_EQ(headless::CardObject(A(), 29)->GetSiblingIndex(), 51);
+}
+
+TEST_F(MovesTest, AnEmptiedColumnStaysEmpty) {
+    Deal();
+    SetColumns(14);
+    for (int i = 0; i < 5; ++i) PlayColumn(0);
+    EXPECT_TRUE(D().tableauDeckArray[0].empty());
+    P().Advance(1);
+    EXPECT_TRUE(D().tableauDeckArray[0].empty());
+}
+
+TEST_F(MovesTest, DrawAndUndo) {
+    Deal();
+    const int moves = Moves();
+    Draw();
+    EXPECT_EQ(D().usedDeckArray, (std::vector<int>{35, 36}));
+    EXPECT_EQ(G().undoData.size(), 1u);
+    EXPECT_FLOAT_EQ(G().undoBtn->GetComponent<engine::Image>()->color.a, 1.0f);
+    P().Advance(0.2);
+    ASSERT_TRUE(C(36).frontVisible);
+
+    const size_t clicks = Count("sound", "play SoundSource click");
+    G().UndoFn();
+    EXPECT_EQ(D().usedDeckArray, std::vector<int>{35});
+    EXPECT_EQ(D().dealerDeckArray.front(), 36);
+    EXPECT_EQ(D().dealerDeckArray.size(), 16u);
+    EXPECT_FALSE(C(36).frontVisible);
+    EXPECT_EQ(Moves(), moves + 2);  // the draw and the undo
+    EXPECT_EQ(Count("sound", "play SoundSource click"), clicks + 1);
+    EXPECT_EQ(Events("undo_action"), 1u);
+    EXPECT_FLOAT_EQ(G().undoBtn->GetComponent<engine::Image>()->color.a, 0.5f);
+    P().Advance(0.5);
+    EXPECT_EQ(headless::CardObject(A(), 36)->localPosition, A().ctx().placeHolders->StockAnchor());
+
+    // A second undo does nothing and logs nothing.
+    G().UndoFn();
+    EXPECT_EQ(Moves(), moves + 2);
+    EXPECT_EQ(Events("undo_action"), 1u);
+    EXPECT_EQ(D().dealerDeckArray.size(), 16u);
+}
+
+TEST_F(MovesTest, UndoRightAfterTheDrawEndsOnTheStock) {
+    Deal();
+    Draw();
+    G().UndoFn();  // while the draw's 0.3 s move is still running
+    P().Advance(0.5);
+    EXPECT_EQ(headless::CardObject(A(), 36)->localPosition, A().ctx().placeHolders->StockAnchor());
+}
+
+TEST_F(MovesTest, OnlyTheLastDrawIsUndone) {
+    Deal();
+    Draw();
+    Draw();
+    G().UndoFn();
+    EXPECT_EQ(D().usedDeckArray, (std::vector<int>{35, 36}));
+    EXPECT_EQ(D().dealerDeckArray.front(), 37);
+}
+
+TEST_F(MovesTest, AColumnPlayClearsTheUndo) {
+    Deal();
+    Draw();
+    SetValue(36, 14);
+    Tap(28);
+    const int moves = Moves();
+    G().UndoFn();
+    EXPECT_EQ(Moves(), moves);
+    EXPECT_EQ(D().usedDeckArray.back(), 28);
+    EXPECT_EQ(Events("undo_action"), 0u);
+}
+
+TEST_F(MovesTest, UndoIgnoresTheFlags) {
+    Deal();
+    Draw();
+    G().BottomBtnFn(0);  // the restart popup is up
+    ASSERT_TRUE(G().isPopupActive);
+    G().UndoFn();
+    EXPECT_EQ(D().dealerDeckArray.front(), 36);
+}
+
+TEST_F(MovesTest, ADrawFromAnEmptyStockChangesNothing) {
+    Deal();
+    SetColumns(5);
+    SetStockAndWaste(14);  // a joker on the waste pile keeps the hole going
+    while (!D().dealerDeckArray.empty()) Draw();
+    ASSERT_FALSE(G().isGameCompleted);
+    const int moves = Moves();
+    const auto waste = D().usedDeckArray;
+    const size_t records = G().undoData.size();
+    G().DeckToOpen(1);
+    EXPECT_EQ(Moves(), moves);
+    EXPECT_EQ(D().usedDeckArray, waste);
+    EXPECT_EQ(G().undoData.size(), records);
+}
+
+TEST_F(MovesTest, UndoRecordsOnlyDraws) {
+    quillory::UndoDataScript column(1);
+    Deal();
+    const int moves = Moves();
+    G().UndoPlacement(column);
+    EXPECT_EQ(Moves(), moves);
+    EXPECT_EQ(D().dealerDeckArray.size(), 16u);
+}
+
+class EndOfHoleTest : public GameTest {
+protected:
+    void Play() { Deal(); HolePanel(); }
+    std::vector<std::string> FloatingTexts() {
+        std::vector<std::string> out;
+        engine::SceneObject* layer = A().ctx().placeHolders->digitsLayer;
+        for (int i = 0; i < layer->childCount(); ++i) out.push_back(layer->GetChild(i)->GetComponent<engine::Text>()->text);
+        return out;
+    }
+    // Frames from the ending move until the scorecard shows.
+    int FramesToScorecard() {
+        for (int f = 1; f <= 600; ++f) {
+            P().StepFrame();
+            if (HolePanel()->activeSelf()) return f;
+        }
+        return -1;
+    }
+};
+
+TEST_F(EndOfHoleTest, WinWithAFullStock) {
+    Play();
+    SetColumns(14);
+    for (int c = 0; c < 7; ++c)
+        for (int r = 0; r < 5; ++r) {
+            if (c == 6 && r == 4) break;
+            PlayColumn(c);
+        }
+    ASSERT_FALSE(G().isGameCompleted);
+    Tap(D().tableauDeckArray[6].back());
+    EXPECT_TRUE(G().isGameCompleted);
+    EXPECT_EQ(Prefs().GetInt("CurrHoles"), 0);  // stored 1 s later
+    P().StepFrames(60);
+    EXPECT_EQ(Prefs().GetInt("ScoreHole0", 99), -16);
+    EXPECT_EQ(Prefs().GetInt("CurrHoles"), 1);
+    EXPECT_EQ(Prefs().GetInt("CurrScore"), -16);
+    EXPECT_EQ(G().scoreTxt->text, "-16");
+    EXPECT_EQ(Prefs().GetInt("CurrMoves"), 36);
+    EXPECT_EQ(FramesToScorecard(), 150);  // 2.5 s later: 3.5 s after the winning move
+    EXPECT_TRUE(D().dealerDeckArray.empty());
+    // Sixteen "-1" texts rose; each lives 1.1 s, so the last ones are still there.
+    EXPECT_EQ(P().recorder().Count("sound", "play SoundSource click"), 0u);
+    EXPECT_EQ(Events("game_start"), 1u);
+}
+
+TEST_F(EndOfHoleTest, FloatingTextsOfAWin) {
+    Play();
+    SetColumns(14);
+    for (int i = 0; i < 35; ++i) PlayColumn(i % 7);
+    ASSERT_TRUE(G().isGameCompleted);
+    // PlayColumn stepped 7 frames. The pop starts 1.2 s after the move and peaks 0.1 s later.
+    P().StepFrames(60 + 12 + 6 - 7);
+    EXPECT_NEAR(headless::CardObject(A(), 36)->localScale.x, 1.5f, 1e-4);
+    int most = 0;
+    for (int f = 0; f < 240; ++f) {
+        P().StepFrame();
+        most = std::max(most, static_cast<int>(FloatingTexts().size()));
+        for (const auto& t : FloatingTexts()) ASSERT_EQ(t, "-1");
+    }
+    EXPECT_GT(most, 0);
+    EXPECT_TRUE(FloatingTexts().empty());  // each is destroyed 1 s after it appears
+    for (int i = 36; i < 52; ++i) EXPECT_NEAR(headless::CardObject(A(), i)->localScale.x, 0.0001f, 1e-6);
+}
+
+TEST_F(EndOfHoleTest, WinWithAnEmptyStockScoresZero) {
+    Play();
+    SetColumns(14);
+    SetStockAndWaste(14);
+    while (!D().dealerDeckArray.empty()) Draw();
+    ASSERT_FALSE(G().isGameCompleted);
+    for (int i = 0; i < 35; ++i) PlayColumn(i % 7);
+    ASSERT_TRUE(G().isGameCompleted);
+    P().Advance(1.05);
+    EXPECT_EQ(Prefs().GetInt("ScoreHole0", 99), 0);
+}
+
+TEST_F(EndOfHoleTest, LossWithThreeCardsLeft) {
+    Play();
+    // Leave three cards in the columns, none playable on the stock's tens.
+    for (auto& column : D().tableauDeckArray) column.clear();
+    D().tableauDeckArray[1] = {1};
+    D().tableauDeckArray[4] = {4, 11};
+    SetValue(1, 5);
+    SetValue(4, 5);
+    SetValue(11, 5);
+    SetStockAndWaste(10);
+    for (int i = 0; i < 15; ++i) Draw();
+    EXPECT_FALSE(G().isGameCompleted);  // the stock still has a card: the hole goes on
+    Draw();
+    EXPECT_TRUE(G().isGameCompleted);
+    P().StepFrames(60);
+    EXPECT_EQ(Prefs().GetInt("ScoreHole0", 99), 3);
+    EXPECT_EQ(Prefs().GetInt("CurrScore"), 3);
+    int most = 0;
+    int frames = 0;
+    for (; frames < 600 && !HolePanel()->activeSelf(); ++frames) {
+        P().StepFrame();
+        most = std::max(most, static_cast<int>(FloatingTexts().size()));
+        for (const auto& t : FloatingTexts()) ASSERT_EQ(t, "+1");
+    }
+    EXPECT_EQ(1 + 60 + frames, 240);  // 4 s after the losing move (Draw stepped one frame)
+    EXPECT_EQ(most, 3);
+    for (const auto& column : D().tableauDeckArray) EXPECT_TRUE(column.empty());
+}
+
+TEST_F(EndOfHoleTest, APlayableTopKeepsTheHoleGoingWithAnEmptyStock) {
+    Play();
+    SetColumns(5);
+    SetStockAndWaste(10);
+    SetValue(D().tableauDeckArray[3].back(), 9);
+    for (int i = 0; i < 16; ++i) Draw();
+    EXPECT_FALSE(G().isGameCompleted);
+}
+
+TEST_F(EndOfHoleTest, CourseScoreAddsUpOverHoles) {
+    struct Case {
+        std::vector<int> holes;
+    } cases[] = {{{-4, 2, 2}}, {{-4, 2, 3}}};
+    for (const Case& c : cases) {
+        NewApp();
+        Deal(3);
+        int total = 0;
+        for (size_t h = 0; h < c.holes.size(); ++h) {
+            // A loss of n cards: keep n in column 0, none of them playable.
+            for (auto& column : D().tableauDeckArray) column.clear();
+            const int score = c.holes[h];
+            if (score > 0) {
+                for (int i = 0; i < score; ++i) D().tableauDeckArray[0].push_back(i);
+                SetColumns(5);
+                SetStockAndWaste(10);
+                while (!D().dealerDeckArray.empty()) Draw();
+            } else {
+                // A win with -score cards in the stock: one joker column card left to play.
+                D().tableauDeckArray[0] = {28};
+                SetValue(28, 14);
+                while (static_cast<int>(D().dealerDeckArray.size()) > -score) Draw();
+                Tap(28);
+            }
+            ASSERT_TRUE(G().isGameCompleted);
+            P().Advance(4.1);
+            total += score;
+            EXPECT_EQ(Prefs().GetInt("ScoreHole" + std::to_string(h), 99), score);
+            EXPECT_EQ(Prefs().GetInt("CurrScore"), total);
+            G().RestartGame();
+            FinishDeal();
+        }
+        EXPECT_EQ(Prefs().GetInt("CurrHoles"), 3);
+        // The third RestartGame found the course over: no fourth hole.
+        EXPECT_EQ(Events("game_start"), 3u);
+        EXPECT_EQ(Events("game_end"), 1u);
+        EXPECT_EQ(Prefs().GetInt("HighScore"), total);
+    }
+}
+
+class CourseTest : public GameTest {};
+
+TEST_F(CourseTest, ReachingTheLastHoleEndsTheCourseWithoutADeal) {
+    struct Case {
+        int curr, total;
+    } cases[] = {{9, 9}, {18, 18}, {12, 9}, {40, 18}};
+    for (const Case& c : cases) {
+        NewApp();
+        Prefs().SetInt("TotalHoles", c.total);
+        Prefs().SetInt("CurrHoles", c.curr);
+        Prefs().SetInt("CurrScore", -3);
+        Prefs().SetInt("CurrMoves", 200);
+        Prefs().SetInt("CurrTime", 300);
+        const size_t shows = A().ctx().adManager->ShowCount();
+        A().ctx().overview->ShowGamePanel();
+        P().Advance(2);
+        EXPECT_TRUE(D().cardsList.empty()) << c.curr << "/" << c.total;
+        EXPECT_EQ(Events("game_end"), 1u);
+        EXPECT_EQ(Events("game_start"), 0u);
+        EXPECT_EQ(static_cast<size_t>(A().ctx().adManager->ShowCount()), shows);
+        EXPECT_EQ(Prefs().GetInt("HighScore"), -3);
+        EXPECT_EQ(Prefs().GetInt("MinMoves"), 200);
+        EXPECT_EQ(Prefs().GetInt("bTime"), 300);
+        if (A().ctx().endPopup) {
+            EXPECT_TRUE(A().ctx().endPopup->activeSelf());
+        }
+    }
+}
+
+TEST_F(CourseTest, Bests) {
+    struct Case {
+        const char* what;
+        int score, moves, time;         // the finished course
+        int bestScore, bestMoves, bestTime;  // stored before; -1 leaves the key absent
+        int wantScore, wantMoves, wantTime;
+        bool reported;
+    } cases[] = {
+        {"first course", 5, 120, 400, -1, -1, -1, 5, 120, 400, true},
+        {"equal score", 5, 100, 500, 5, 120, 400, 5, 100, 400, false},
+        {"lower score", 4, 130, 300, 5, 120, 400, 4, 120, 300, true},
+        {"higher everything", 9, 200, 900, 5, 120, 400, 5, 120, 400, false},
+    };
+    for (const Case& c : cases) {
+        NewApp();
+        // Signed in, so a new best reaches the leaderboard glue's report.
+        A().scene().operations().Find("PlayServicesScript", "Init")->call(0);
+        P().StepFrames(3);
+        if (c.bestScore != -1) Prefs().SetInt("HighScore", c.bestScore);
+        if (c.bestMoves != -1) Prefs().SetInt("MinMoves", c.bestMoves);
+        if (c.bestTime != -1) Prefs().SetInt("bTime", c.bestTime);
+        Prefs().SetInt("CurrScore", c.score);
+        Prefs().SetInt("CurrMoves", c.moves);
+        Prefs().SetInt("CurrTime", c.time);
+        P().recorder().Clear();
+        G().SetWinningData();
+        EXPECT_EQ(Prefs().GetInt("HighScore"), c.wantScore) << c.what;
+        EXPECT_EQ(Prefs().GetInt("MinMoves"), c.wantMoves) << c.what;
+        EXPECT_EQ(Prefs().GetInt("bTime"), c.wantTime) << c.what;
+        size_t reports = 0;
+        for (const auto& e : P().recorder().OfKind("sdk"))
+            if (e.detail.rfind("gs.ReportScore", 0) == 0) ++reports;
+        EXPECT_EQ(reports, c.reported ? 1u : 0u) << c.what;
+    }
+}
+
+TEST_F(CourseTest, RestartFromThePopupStartsHoleOneAgain) {
+    Deal(9);
+    Prefs().SetInt("CurrHoles", 4);
+    Prefs().SetInt("CurrScore", 7);
+    Prefs().SetInt("ScoreHole3", 2);
+    Prefs().SetInt("ScoreHole12", 5);
+    G().BottomBtnFn(0);
+    P().StepFrames(2);
+    ASSERT_TRUE(A().ctx().restartPopup->activeSelf());
+    const int seed = Prefs().GetInt("currentSeedValue");
+    A().scene().TapNow(A().scene().Find("Canvas/Popups/RestartPopup/Dialog/RestartBtn"));
+    EXPECT_FALSE(A().ctx().restartPopup->activeSelf());
+    for (int h = 0; h < 18; ++h) EXPECT_EQ(Prefs().GetInt("ScoreHole" + std::to_string(h)), -1000) << h;
+    EXPECT_EQ(Prefs().GetInt("TotalHoles"), 9);
+    EXPECT_EQ(Prefs().GetInt("CurrHoles", 9), 0);
+    EXPECT_EQ(Prefs().GetInt("CurrScore", 9), 0);
+    EXPECT_EQ(Prefs().GetInt("IsNewGame", 9), 0);  // written 1, then taken by the new hole
+    FinishDeal();
+    EXPECT_EQ(G().holesTxt->text, "1");
+    EXPECT_EQ(Moves(), 1);
+    EXPECT_EQ(Prefs().GetInt("currentSeedValue"), seed + 1);
+}
+
+TEST_F(CourseTest, HeaderShowsTheStoredCourse) {
+    Prefs().SetInt("TotalHoles", 18);
+    Prefs().SetInt("CurrHoles", 6);
+    Prefs().SetInt("CurrMoves", 90);
+    Prefs().SetInt("CurrScore", -12);
+    Prefs().SetInt("CurrTime", 754);
+    A().ctx().overview->ShowGamePanel();
+    EXPECT_EQ(G().holesTxt->text, "7");
+    EXPECT_EQ(G().movesTxt->text, "90");
+    EXPECT_EQ(G().scoreTxt->text, "-12");
+    EXPECT_EQ(G().timeTxt->text, "12:34");
+    FinishDeal();
+    EXPECT_EQ(Moves(), 91);
+}
+
+}  // namespace
+}  // namespace gametest
