@@ -1,0 +1,424 @@
+#include "services/LocalAdMediation.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "services/ServiceTicker.h"
+#include "services/ServiceUi.h"
+
+namespace services {
+
+namespace {
+constexpr const char* kInterstitialUnit = "interstitial";
+constexpr const char* kRewardedUnit = "rewarded_video";
+constexpr const char* kBannerUnit = "banner";
+constexpr int kSuiteLineCount = 18;
+
+std::string Seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f s", s);
+    return buf;
+}
+
+engine::Vec2 BannerSizeOf(platform::BannerSize size) {
+    switch (size) {
+        case platform::BannerSize::Large: return {640, 100};
+        case platform::BannerSize::Rectangle: return {300, 250};
+        case platform::BannerSize::Smart: return {1280, 60};
+        case platform::BannerSize::Banner: break;
+    }
+    return {640, 60};
+}
+}  // namespace
+
+LocalAdMediation::LocalAdMediation(const platform::AppSettings& settings, platform::DebugLog& log)
+    : _log(log), loadDelay_(settings.adLoadDelaySeconds >= 0 ? settings.adLoadDelaySeconds : 1.0) {}
+
+double LocalAdMediation::Now() const { return scene_ ? scene_->time() : 0; }
+
+void LocalAdMediation::AttachScene(engine::Scene* scene, engine::SceneObject* servicesLayer) {
+    scene_ = scene;
+    interstitialView_.reset();
+    rewardedView_.reset();
+    bannerView_.reset();
+    suiteView_.reset();
+    suiteLines_.clear();
+    if (!scene_) return;
+    // A new scene has a new clock: pending loads restart on it.
+    for (Slot* s : {&interstitial_, &rewarded_, &banner_})
+        if (s->loading) s->due = Now() + loadDelay_;
+    BuildViews(servicesLayer ? servicesLayer : scene_->root());
+    if (banner_.ready && bannerWanted_) PlaceBanner();
+}
+
+void LocalAdMediation::BuildViews(engine::SceneObject* layer) {
+    engine::Scene& s = *scene_;
+    engine::SceneObject* root = ui::Box(s, "HouseAds", layer, {0, 0}, {0, 0});
+    root->AddComponent<ServiceTicker>([this](double now) { Tick(now); });
+
+    // Banner first, so full-screen creatives cover it.
+    engine::SceneObject* banner = ui::Box(s, "HouseBanner", root, {0, -330}, {640, 60});
+    ui::Picture(banner, "ad/banner");
+    auto* bannerTap = banner->AddComponent<engine::Button>();
+    bannerTap->binding = "HouseAds.BannerClick";
+    bannerTap->onClick = [this] {
+        const platform::AdInfo info = Info(kBannerUnit, banner_);
+        Deliver("BannerClicked", [info](platform::AdMediationEvents& e) {
+            if (e.onBannerAdClicked) e.onBannerAdClicked(info);
+        });
+    };
+    banner->SetActive(false);
+    bannerView_ = engine::RefTo(banner);
+
+    auto creative = [&](const char* name, const char* sprite, const char* badge, std::function<void()> onClick,
+                        std::function<void()> onClose) {
+        engine::SceneObject* view = ui::Box(s, name, root, {0, 0}, {1280, 720});
+        ui::Picture(view, "", engine::Color::Rgb255(0, 0, 0, 235));
+        engine::SceneObject* art = ui::Box(s, "Creative", view, {0, 0}, {1280, 720});
+        ui::Picture(art, sprite)->preserveAspect = true;
+        auto* click = art->AddComponent<engine::Button>();
+        click->onClick = std::move(onClick);
+        click->binding = std::string(name) + ".Click";
+        engine::SceneObject* pill = ui::Box(s, "Badge", view, {-560, 320}, {120, 48});
+        ui::Picture(pill, "ui/pill", engine::Color::Rgb255(0, 0, 0, 160), false);
+        ui::Label(s, "Text", pill, {0, 0}, {110, 40}, badge, 22, engine::TextAlign::Center, true);
+        ui::CloseButton(s, view, {580, 310}, std::move(onClose), std::string(name) + ".Close");
+        view->SetActive(false);
+        return view;
+    };
+    interstitialView_ = engine::RefTo(creative(
+        "HouseInterstitial", "ad/interstitial", "AD",
+        [this] {
+            const platform::AdInfo info = shownInterstitial_;
+            Deliver("InterstitialClicked", [info](platform::AdMediationEvents& e) {
+                if (e.onInterstitialAdClicked) e.onInterstitialAdClicked(info);
+            });
+        },
+        [this] { CloseInterstitial(); }));
+    rewardedView_ = engine::RefTo(creative(
+        "HouseRewarded", "ad/rewarded", "REWARD",
+        [this] {
+            const platform::AdInfo info = shownRewarded_;
+            Deliver("RewardedVideoClicked", [info](platform::AdMediationEvents& e) {
+                if (e.onRewardedVideoAdClicked) e.onRewardedVideoAdClicked(platform::AdPlacement{"DefaultRewardedVideo", "Reward", 1}, info);
+            });
+        },
+        [this] { CloseRewarded(); }));
+
+    // The integration test suite: the SDK's state and its last callbacks.
+    engine::SceneObject* suite = ui::Box(s, "HouseTestSuite", root, {0, 0}, {1280, 720});
+    ui::Picture(suite, "", engine::Color::Rgb255(0, 0, 0, 180));
+    engine::SceneObject* panel = ui::Box(s, "Panel", suite, {0, 0}, {900, 660});
+    ui::Picture(panel, "ui/panel", ui::kPanel)->sliceBorder = 24;
+    ui::Label(s, "Title", panel, {-60, 290}, {700, 56}, "Ad integration test suite", 32, engine::TextAlign::Left, true);
+    ui::CloseButton(s, panel, {400, 286}, [this] {
+        if (auto* v = suiteView_.get()) v->SetActive(false);
+    }, "HouseTestSuite.Close");
+    for (int i = 0; i < kSuiteLineCount; ++i) {
+        engine::Text* line = ui::Label(s, "Line" + std::to_string(i), panel, {-20, 230 - 28.0f * i}, {820, 26}, "", 18,
+                                       engine::TextAlign::Left, false, i == 0 ? ui::kAccent : ui::kText);
+        suiteLines_.push_back(engine::RefTo(line));
+    }
+    ui::TextButton(s, "LoadInterstitial", panel, {-200, -286}, {300, 64}, "Load interstitial", [this] { LoadInterstitial(); },
+                   "HouseTestSuite.LoadInterstitial");
+    ui::TextButton(s, "ShowInterstitial", panel, {140, -286}, {300, 64}, "Show interstitial", [this] {
+        if (auto* v = suiteView_.get()) v->SetActive(false);
+        ShowInterstitial("TestSuite");
+    }, "HouseTestSuite.ShowInterstitial");
+    suite->SetActive(false);
+    suiteView_ = engine::RefTo(suite);
+}
+
+void LocalAdMediation::Deliver(const std::string& name, std::function<void(platform::AdMediationEvents&)> call) {
+    auto run = [this, name, call = std::move(call)] {
+        lastCallbacks_.push_back(Seconds(Now()) + "  " + name);
+        while (lastCallbacks_.size() > kRememberedCallbacks) lastCallbacks_.pop_front();
+        call(events_);
+        RefreshTestSuite();
+    };
+    if (scene_)
+        scene_->Post(std::move(run));
+    else
+        run();
+}
+
+platform::AdInfo LocalAdMediation::Info(const std::string& unit, const Slot& slot) const {
+    platform::AdInfo info;
+    info.adUnit = unit;
+    info.adNetwork = kNetwork;
+    info.instanceName = unit == kInterstitialUnit ? "House Interstitial"
+                        : unit == kRewardedUnit   ? "House Rewarded Video"
+                                                  : "House Banner";
+    info.instanceId = "0";
+    info.auctionId = "house-" + unit + "-" + std::to_string(slot.served);
+    return info;
+}
+
+platform::ImpressionData LocalAdMediation::Impression(const platform::AdInfo& info, const std::string& placement) const {
+    platform::ImpressionData d;
+    d.adNetwork = kNetwork;
+    d.adUnit = info.adUnit;
+    d.instanceName = info.instanceName;
+    d.placement = placement;
+    d.revenue = 0.0;  // house ads earn nothing
+    d.allData = "auctionId: " + info.auctionId + ", adUnit: " + d.adUnit + ", adNetwork: " + d.adNetwork +
+                ", instanceName: " + d.instanceName + ", instanceId: " + info.instanceId + ", placement: " + placement +
+                ", revenue: 0, precision: house";
+    return d;
+}
+
+void LocalAdMediation::SetMetaData(const std::string& key, const std::string& value) { metaData_[key] = value; }
+
+void LocalAdMediation::ValidateIntegration() {
+    _log.Log("House ads: integration is complete (local creatives, no network)");
+}
+
+void LocalAdMediation::Init(const std::string& appKey) {
+    if (initialized_) return;
+    initialized_ = true;
+    appKeyGiven_ = !appKey.empty();  // the key itself is a secret and is not kept
+    _log.Log("House ads: initialised");
+    Deliver("SdkInitializationCompleted", [](platform::AdMediationEvents& e) {
+        if (e.onSdkInitializationCompleted) e.onSdkInitializationCompleted();
+    });
+    // Like a mediation SDK, rewarded videos load on their own once initialised.
+    Schedule(rewarded_);
+}
+
+void LocalAdMediation::Schedule(Slot& slot) {
+    if (slot.loading) return;
+    slot.loading = true;
+    slot.due = Now() + loadDelay_;
+}
+
+void LocalAdMediation::LoadInterstitial() {
+    if (!initialized_) {
+        Deliver("InterstitialLoadFailed", [](platform::AdMediationEvents& e) {
+            if (e.onInterstitialAdLoadFailed) e.onInterstitialAdLoadFailed(platform::AdError{508, "Interstitial - load called before init"});
+        });
+        return;
+    }
+    if (interstitial_.ready) {
+        // Already loaded: a second load reports ready again, as mediation SDKs do.
+        const platform::AdInfo info = Info(kInterstitialUnit, interstitial_);
+        Deliver("InterstitialReady", [info](platform::AdMediationEvents& e) {
+            if (e.onInterstitialAdReady) e.onInterstitialAdReady(info);
+        });
+        return;
+    }
+    Schedule(interstitial_);
+}
+
+void LocalAdMediation::Tick(double now) {
+    if (interstitial_.loading && now >= interstitial_.due) {
+        interstitial_.loading = false;
+        interstitial_.ready = true;
+        const platform::AdInfo info = Info(kInterstitialUnit, interstitial_);
+        Deliver("InterstitialReady", [info](platform::AdMediationEvents& e) {
+            if (e.onInterstitialAdReady) e.onInterstitialAdReady(info);
+        });
+    }
+    if (rewarded_.loading && now >= rewarded_.due) {
+        rewarded_.loading = false;
+        rewarded_.ready = true;
+        const platform::AdInfo info = Info(kRewardedUnit, rewarded_);
+        Deliver("RewardedVideoAvailable", [info](platform::AdMediationEvents& e) {
+            if (e.onRewardedVideoAdAvailable) e.onRewardedVideoAdAvailable(info);
+        });
+    }
+    if (banner_.loading && now >= banner_.due) {
+        banner_.loading = false;
+        banner_.ready = true;
+        PlaceBanner();
+        const platform::AdInfo info = Info(kBannerUnit, banner_);
+        const platform::ImpressionData impression = Impression(info, "DefaultBanner");
+        ++banner_.served;
+        Deliver("BannerLoaded", [info](platform::AdMediationEvents& e) {
+            if (e.onBannerAdLoaded) e.onBannerAdLoaded(info);
+        });
+        Deliver("ImpressionDataReady", [impression](platform::AdMediationEvents& e) {
+            if (e.onImpressionDataReady) e.onImpressionDataReady(impression);
+        });
+    }
+    if (IsTestSuiteShowing()) RefreshTestSuite();
+}
+
+void LocalAdMediation::ShowCreative(engine::SceneObject* view) {
+    if (!view) return;
+    view->SetAsLastSibling();
+    view->SetActive(true);
+}
+
+void LocalAdMediation::ShowInterstitial(const std::string& placementOrId) {
+    if (IsInterstitialShowing() || IsRewardedShowing()) {
+        Deliver("InterstitialShowFailed", [](platform::AdMediationEvents& e) {
+            if (e.onInterstitialAdShowFailed) e.onInterstitialAdShowFailed(platform::AdError{520, "An ad is already showing"}, std::nullopt);
+        });
+        return;
+    }
+    if (!interstitial_.ready) {
+        Deliver("InterstitialShowFailed", [](platform::AdMediationEvents& e) {
+            if (e.onInterstitialAdShowFailed) e.onInterstitialAdShowFailed(platform::AdError{509, "Show Fail - No ads to show"}, std::nullopt);
+        });
+        return;
+    }
+    interstitial_.ready = false;  // shown once; the game asks for the next one
+    interstitialPlacement_ = placementOrId.empty() ? "DefaultInterstitial" : placementOrId;
+    ShowCreative(interstitialView_.get());
+    const platform::AdInfo info = Info(kInterstitialUnit, interstitial_);
+    shownInterstitial_ = info;
+    const platform::ImpressionData impression = Impression(info, interstitialPlacement_);
+    ++interstitial_.served;
+    Deliver("InterstitialOpened", [info](platform::AdMediationEvents& e) {
+        if (e.onInterstitialAdOpened) e.onInterstitialAdOpened(info);
+    });
+    Deliver("InterstitialShowSucceeded", [info](platform::AdMediationEvents& e) {
+        if (e.onInterstitialAdShowSucceeded) e.onInterstitialAdShowSucceeded(info);
+    });
+    Deliver("ImpressionDataReady", [impression](platform::AdMediationEvents& e) {
+        if (e.onImpressionDataReady) e.onImpressionDataReady(impression);
+    });
+}
+
+void LocalAdMediation::CloseInterstitial() {
+    engine::SceneObject* view = interstitialView_.get();
+    if (!view || !view->activeSelf()) return;
+    view->SetActive(false);
+    const platform::AdInfo info = shownInterstitial_;
+    Deliver("InterstitialClosed", [info](platform::AdMediationEvents& e) {
+        if (e.onInterstitialAdClosed) e.onInterstitialAdClosed(info);
+    });
+}
+
+void LocalAdMediation::ShowRewardedVideo() {
+    if (IsInterstitialShowing() || IsRewardedShowing() || !rewarded_.ready) {
+        const char* why = rewarded_.ready ? "An ad is already showing" : "Show Fail - No ads to show";
+        const int code = rewarded_.ready ? 520 : 509;
+        Deliver("RewardedVideoShowFailed", [why, code](platform::AdMediationEvents& e) {
+            if (e.onRewardedVideoAdShowFailed) e.onRewardedVideoAdShowFailed(platform::AdError{code, why}, std::nullopt);
+        });
+        return;
+    }
+    rewarded_.ready = false;
+    ShowCreative(rewardedView_.get());
+    const platform::AdInfo info = Info(kRewardedUnit, rewarded_);
+    shownRewarded_ = info;
+    const platform::ImpressionData impression = Impression(info, "DefaultRewardedVideo");
+    ++rewarded_.served;
+    Deliver("RewardedVideoOpened", [info](platform::AdMediationEvents& e) {
+        if (e.onRewardedVideoAdOpened) e.onRewardedVideoAdOpened(info);
+    });
+    Deliver("RewardedVideoUnavailable", [](platform::AdMediationEvents& e) {
+        if (e.onRewardedVideoAdUnavailable) e.onRewardedVideoAdUnavailable();
+    });
+    Deliver("ImpressionDataReady", [impression](platform::AdMediationEvents& e) {
+        if (e.onImpressionDataReady) e.onImpressionDataReady(impression);
+    });
+}
+
+void LocalAdMediation::CloseRewarded() {
+    engine::SceneObject* view = rewardedView_.get();
+    if (!view || !view->activeSelf()) return;
+    view->SetActive(false);
+    const platform::AdInfo info = shownRewarded_;
+    const platform::AdPlacement placement{"DefaultRewardedVideo", "Reward", 1};
+    Deliver("RewardedVideoRewarded", [placement, info](platform::AdMediationEvents& e) {
+        if (e.onRewardedVideoAdRewarded) e.onRewardedVideoAdRewarded(placement, info);
+    });
+    Deliver("RewardedVideoClosed", [info](platform::AdMediationEvents& e) {
+        if (e.onRewardedVideoAdClosed) e.onRewardedVideoAdClosed(info);
+    });
+    Schedule(rewarded_);  // the next one loads on its own
+}
+
+void LocalAdMediation::LoadBanner(platform::BannerSize size, platform::BannerPosition position) {
+    bannerSize_ = size;
+    bannerPosition_ = position;
+    bannerWanted_ = true;
+    if (!initialized_) {
+        Deliver("BannerLoadFailed", [](platform::AdMediationEvents& e) {
+            if (e.onBannerAdLoadFailed) e.onBannerAdLoadFailed(platform::AdError{508, "Banner - load called before init"});
+        });
+        return;
+    }
+    if (banner_.ready) {
+        PlaceBanner();
+        return;
+    }
+    Schedule(banner_);
+}
+
+void LocalAdMediation::PlaceBanner() {
+    engine::SceneObject* view = bannerView_.get();
+    if (!view) return;
+    const engine::Vec2 size = BannerSizeOf(bannerSize_);
+    view->size = size;
+    const float y = 360 - size.y / 2;
+    view->localPosition = {0, bannerPosition_ == platform::BannerPosition::Bottom ? -y : y, 0};
+    view->SetActive(bannerWanted_);
+}
+
+void LocalAdMediation::DestroyBanner() {
+    bannerWanted_ = false;
+    banner_.ready = false;
+    banner_.loading = false;
+    if (auto* view = bannerView_.get()) view->SetActive(false);
+}
+
+void LocalAdMediation::LaunchTestSuite() {
+    if (metaData_["is_test_suite"] != "enable") {
+        _log.LogError("House ads: the test suite is not enabled (meta data is_test_suite=enable)");
+        return;
+    }
+    RefreshTestSuite();
+    ShowCreative(suiteView_.get());
+}
+
+void LocalAdMediation::OnApplicationPause(bool paused) { paused_ = paused; }
+
+bool LocalAdMediation::IsInterstitialShowing() const {
+    const auto* v = interstitialView_.get();
+    return v && v->activeSelf();
+}
+bool LocalAdMediation::IsRewardedShowing() const {
+    const auto* v = rewardedView_.get();
+    return v && v->activeSelf();
+}
+bool LocalAdMediation::IsBannerShowing() const {
+    const auto* v = bannerView_.get();
+    return v && v->activeSelf();
+}
+bool LocalAdMediation::IsTestSuiteShowing() const {
+    const auto* v = suiteView_.get();
+    return v && v->activeSelf();
+}
+
+std::vector<std::string> LocalAdMediation::TestSuiteLines() const {
+    auto state = [](const Slot& s, const char* ready) {
+        return std::string(s.ready ? ready : s.loading ? "loading" : "not loaded");
+    };
+    std::vector<std::string> out = {
+        "House ads " + EngineVersion() + " - local creatives, no network",
+        std::string("Initialised: ") + (initialized_ ? "yes" : "no"),
+        std::string("App key: ") + (appKeyGiven_ ? "given" : "missing"),
+        std::string("Test suite: ") + (metaData_.count("is_test_suite") ? metaData_.at("is_test_suite") : "not set"),
+        "Load time: " + Seconds(loadDelay_),
+        "Interstitial: " + state(interstitial_, "ready") + (IsInterstitialShowing() ? ", showing" : ""),
+        "Rewarded video: " + state(rewarded_, "available") + (IsRewardedShowing() ? ", showing" : ""),
+        "Banner: " + (IsBannerShowing() ? std::string("showing") : state(banner_, "loaded")),
+        std::string("Paused: ") + (paused_ ? "yes" : "no"),
+        "Last callbacks:",
+    };
+    if (lastCallbacks_.empty()) out.push_back("  (none yet)");
+    for (auto it = lastCallbacks_.rbegin(); it != lastCallbacks_.rend(); ++it) out.push_back("  " + *it);
+    return out;
+}
+
+void LocalAdMediation::RefreshTestSuite() {
+    if (suiteLines_.empty()) return;
+    const std::vector<std::string> lines = TestSuiteLines();
+    for (size_t i = 0; i < suiteLines_.size(); ++i)
+        if (auto* t = suiteLines_[i].get()) t->text = i < lines.size() ? lines[i] : "";
+}
+
+}  // namespace services

@@ -1,0 +1,106 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Scene.h"
+#include "engine/Ui.h"
+#include "platform/AdMediation.h"
+#include "platform/AppSettings.h"
+#include "platform/DebugLog.h"
+
+namespace services {
+
+// The ad-mediation SDK of the desktop game: house ads of our own, no network. Loads complete
+// after settings.adLoadDelaySeconds on the scene's clock; an interstitial or rewarded video is a
+// full-screen creative in the services layer with a close button that closes it at once; a
+// banner sits at the bottom (or top). Callbacks arrive as a mediation SDK gives them (ready,
+// opened, show succeeded, impression data, closed; reward earned before closed), posted to the
+// scene so they run on the main thread at the start of a frame.
+//
+// Construct it once, before the scene, and keep it alive longer than any scene; after each
+// scene is built, call AttachScene(scene, ctx.servicesLayer). It ticks itself through a
+// component it adds there.
+class LocalAdMediation : public platform::AdMediation {
+public:
+    static constexpr const char* kNetwork = "house";
+    static constexpr size_t kRememberedCallbacks = 10;
+
+    LocalAdMediation(const platform::AppSettings& settings, platform::DebugLog& log);
+    void AttachScene(engine::Scene* scene, engine::SceneObject* servicesLayer);
+
+    void SetMetaData(const std::string& key, const std::string& value) override;
+    void ValidateIntegration() override;
+    std::string EngineVersion() const override { return "quillory-house-1.0"; }
+    void Init(const std::string& appKey) override;
+    void LoadInterstitial() override;
+    bool IsInterstitialReady() const override { return interstitial_.ready; }
+    void ShowInterstitial(const std::string& placementOrId) override;
+    void LoadBanner(platform::BannerSize size, platform::BannerPosition position) override;
+    void DestroyBanner() override;
+    bool IsRewardedVideoAvailable() const override { return rewarded_.ready; }
+    void ShowRewardedVideo() override;
+    void LaunchTestSuite() override;
+    void OnApplicationPause(bool paused) override;
+    platform::AdMediationEvents& Events() override { return events_; }
+
+    // What is on screen, for the back end and tests.
+    bool IsInterstitialShowing() const;
+    bool IsRewardedShowing() const;
+    bool IsBannerShowing() const;
+    bool IsTestSuiteShowing() const;
+    engine::SceneObject* InterstitialView() const { return interstitialView_.get(); }
+    engine::SceneObject* RewardedView() const { return rewardedView_.get(); }
+    engine::SceneObject* BannerView() const { return bannerView_.get(); }
+    engine::SceneObject* TestSuiteView() const { return suiteView_.get(); }
+    // Names of the last callbacks delivered, oldest first, with the scene time of delivery.
+    const std::deque<std::string>& LastCallbacks() const { return lastCallbacks_; }
+    // The lines the test-suite panel shows.
+    std::vector<std::string> TestSuiteLines() const;
+
+    void Tick(double now);
+
+private:
+    struct Slot {
+        bool ready = false;
+        bool loading = false;
+        double due = 0;
+        int served = 0;  // impressions so far, for auction ids
+    };
+    double Now() const;
+    void Schedule(Slot& slot);
+    void Deliver(const std::string& name, std::function<void(platform::AdMediationEvents&)> call);
+    platform::AdInfo Info(const std::string& unit, const Slot& slot) const;
+    platform::ImpressionData Impression(const platform::AdInfo& info, const std::string& placement) const;
+    void ShowCreative(engine::SceneObject* view);
+    void CloseInterstitial();
+    void CloseRewarded();
+    void PlaceBanner();
+    void RefreshTestSuite();
+    void BuildViews(engine::SceneObject* layer);
+
+    platform::DebugLog& _log;
+    double loadDelay_;
+    engine::Scene* scene_ = nullptr;
+    platform::AdMediationEvents events_;
+    std::map<std::string, std::string> metaData_;
+    bool initialized_ = false;
+    bool appKeyGiven_ = false;
+    bool paused_ = false;
+    Slot interstitial_, rewarded_, banner_;
+    bool bannerWanted_ = false;
+    platform::BannerSize bannerSize_ = platform::BannerSize::Banner;
+    platform::BannerPosition bannerPosition_ = platform::BannerPosition::Bottom;
+    std::string interstitialPlacement_;
+    platform::AdInfo shownInterstitial_, shownRewarded_;  // what the open creative reports on click and close
+    std::deque<std::string> lastCallbacks_;
+
+    engine::Ref<engine::SceneObject> interstitialView_, rewardedView_, bannerView_, suiteView_;
+    std::vector<engine::Ref<engine::Text>> suiteLines_;
+};
+
+}  // namespace services
