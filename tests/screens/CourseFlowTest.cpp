@@ -131,7 +131,7 @@ TEST_F(CourseFlowTest, ScorecardFromStoredScores) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        app = std::make_unique<headless::HeadlessApp>();
+        NewApp();
         for (int h = 0; h < 18; ++h) Prefs().SetInt("ScoreHole" + std::to_string(h), -1000);
         if (c.totalHoles != 0) Prefs().SetInt("TotalHoles", c.totalHoles);
         for (auto [h, v] : c.scores) Prefs().SetInt("ScoreHole" + std::to_string(h), v);

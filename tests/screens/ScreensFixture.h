@@ -25,6 +25,12 @@ protected:
     explicit ScreensTest(headless::HeadlessApp::Options options)
         : app(std::make_unique<headless::HeadlessApp>(std::move(options))) {}
 
+    // A fresh install. The old app goes first: the process-wide instances belong to one scene.
+    void NewApp(headless::HeadlessApp::Options options = {}) {
+        app.reset();
+        app = std::make_unique<headless::HeadlessApp>(std::move(options));
+    }
+
     headless::HeadlessApp& A() { return *app; }
     headless::HeadlessPlatform& P() { return app->platform(); }
     quillory::WiringContext& Ctx() { return app->ctx(); }

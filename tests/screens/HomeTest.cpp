@@ -1,0 +1,179 @@
+// The home screen: its buttons, the theme-button highlight, and leaving and resuming a course.
+#include <functional>
+
+#include "ScreensFixture.h"
+#include "screens/ExitScript.h"
+#include "screens/HomeScript.h"
+
+namespace screenstest {
+namespace {
+
+class HomeTest : public ScreensTest {
+protected:
+    bool ContinueShown() { return Shown(Find(Ctx().homePopup, "ContinueBtn")); }
+    std::vector<std::string> Urls() {
+        std::vector<std::string> out;
+        for (const auto& e : P().recorder().OfKind("url")) out.push_back(e.detail);
+        return out;
+    }
+};
+
+TEST_F(HomeTest, ThemeButtonIsHighlightedOnlyOnTheFirstShowing) {
+    Launch();
+    EXPECT_TRUE(Shown(Find(Ctx().homePopup, "ThemeBtnRed")));
+    EXPECT_FALSE(Shown(Find(Ctx().homePopup, "ThemeBtn")));
+    EXPECT_EQ(Prefs().GetInt("RedThemeShowed", 7), 0);
+    Ctx().overview->ShowGamePanel();
+    Ctx().overview->ShowHomePanel();
+    EXPECT_FALSE(Shown(Find(Ctx().homePopup, "ThemeBtnRed")));
+    EXPECT_TRUE(Shown(Find(Ctx().homePopup, "ThemeBtn")));
+    // Both open the theme panel, over the home screen.
+    Tap(Ctx().homePopup, "ThemeBtn");
+    EXPECT_TRUE(Shown(Ctx().themePopup));
+    EXPECT_TRUE(Shown(Ctx().homePopup));
+
+    // A value other than 0 or 1 leaves both buttons as they were.
+    app->Relaunch();
+    Prefs().SetInt("RedThemeShowed", 2);
+    Launch();
+    EXPECT_TRUE(Shown(Find(Ctx().homePopup, "ThemeBtn")));
+    EXPECT_TRUE(Shown(Find(Ctx().homePopup, "ThemeBtnRed")));
+    EXPECT_EQ(Prefs().GetInt("RedThemeShowed", 0), 2);
+}
+
+TEST_F(HomeTest, ButtonsAndAddresses) {
+    platform::AppSettings s;
+    s.termsUrl = "https://example.org/t";
+    s.privacyUrl = "https://example.org/p";
+    s.developerPageUrl = "https://example.org/dev";
+    NewApp({"", s, false});
+    Launch();
+    size_t clicks = Clicks();
+    for (int i : {0, 3, 4, 9, -1}) Ctx().home->BtnListener(i);
+    EXPECT_EQ(Clicks(), clicks + 5);
+    EXPECT_TRUE(Urls().empty());
+    EXPECT_FALSE(Shown(Ctx().gameSelectionPopup));
+    EXPECT_FALSE(Shown(Ctx().themePopup));
+
+    clicks = Clicks();
+    Tap(Ctx().homePopup, "TermsBtn");
+    Tap(Ctx().homePopup, "PrivacyBtn");
+    EXPECT_EQ(Clicks(), clicks);  // the two legal pages make no click
+    Tap(Ctx().homePopup, "MoreGamesBtn");
+    EXPECT_EQ(Clicks(), clicks + 1);
+    EXPECT_EQ(Urls(), (std::vector<std::string>{"https://example.org/t", "https://example.org/p", "https://example.org/dev"}));
+
+    Tap(Ctx().homePopup, "LeaderboardBtn");
+    EXPECT_FALSE(P().recorder().OfKind("sdk").empty());
+}
+
+TEST_F(HomeTest, QuitPopupHomeKeepsTheCourseAndContinueResumesIt) {
+    Launch();
+    StartCourseFromHome(9);
+    PlayHoleGreedily();
+    Tap(Ctx().holePopup, "ContinueBtn");
+    WaitForDeal();
+    P().Advance(3);  // the clock runs
+    const int score = Prefs().GetInt("CurrScore", 0);
+    const int hole0 = Prefs().GetInt("ScoreHole0", 0);
+    const int seconds = Prefs().GetInt("CurrTime", 0);
+    EXPECT_GE(seconds, 3);
+
+    G().BottomBtnFn(3);
+    P().Advance(0.05);
+    ASSERT_TRUE(Shown(Ctx().quitPopup));
+    const size_t clicks = Clicks();
+    Tap(Ctx().quitPopup, "HomeBtn");
+    EXPECT_EQ(Clicks(), clicks + 1);
+    EXPECT_TRUE(Shown(Ctx().homePopup));
+    EXPECT_FALSE(Shown(Ctx().gamePopup));
+    EXPECT_FALSE(Shown(Ctx().quitPopup));
+    EXPECT_FALSE(G().isPopupActive);
+    P().Advance(2);
+    EXPECT_EQ(Prefs().GetInt("CurrHoles", 0), 1);
+    EXPECT_EQ(Prefs().GetInt("CurrScore", 99), score);
+    EXPECT_EQ(Prefs().GetInt("ScoreHole0", 99), hole0);
+    EXPECT_EQ(Prefs().GetInt("CurrTime", 0), seconds);
+    ASSERT_TRUE(ContinueShown());
+
+    // Continue goes on with the stored course at its next hole, without a new course.
+    Tap(Ctx().homePopup, "ContinueBtn");
+    EXPECT_TRUE(Shown(Ctx().gamePopup));
+    EXPECT_FALSE(Shown(Ctx().homePopup));
+    WaitForDeal();
+    EXPECT_EQ(G().holesTxt->text, "2");
+    EXPECT_EQ(G().scoreTxt->text, std::to_string(score));
+    EXPECT_EQ(Prefs().GetInt("ScoreHole0", 99), hole0);
+    EXPECT_EQ(Prefs().GetInt("TotalHoles", 0), 9);
+}
+
+TEST_F(HomeTest, ContinueShownOnlyWhileACourseIsInProgress) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> keys;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"fresh install", {}, false},
+        {"course chosen, first hole not begun", {{"TotalHoles", 9}, {"CurrHoles", 0}, {"IsNewGame", 1}}, false},
+        {"first hole begun", {{"TotalHoles", 9}, {"CurrHoles", 0}, {"IsNewGame", 0}}, true},
+        {"eight of nine played", {{"TotalHoles", 9}, {"CurrHoles", 8}, {"IsNewGame", 0}}, true},
+        {"course over", {{"TotalHoles", 9}, {"CurrHoles", 9}, {"IsNewGame", 0}}, false},
+        {"18-hole course at hole 10", {{"TotalHoles", 18}, {"CurrHoles", 9}, {"IsNewGame", 0}}, true},
+        {"no course length stored", {{"CurrHoles", 3}, {"IsNewGame", 0}}, true},
+        {"more holes played than the course has", {{"TotalHoles", 9}, {"CurrHoles", 12}, {"IsNewGame", 0}}, false},
+        {"a negative hole count", {{"TotalHoles", 9}, {"CurrHoles", -2}, {"IsNewGame", 0}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewApp();
+        for (auto [k, v] : c.keys) Prefs().SetInt(k, v);
+        Launch();
+        EXPECT_EQ(ContinueShown(), c.shown);
+        EXPECT_EQ(Ctx().home->IsCourseInProgress(), c.shown);
+    }
+}
+
+TEST_F(HomeTest, QuitPopupIndexes) {
+    Launch();
+    StartCourseFromHome(9);
+    G().BottomBtnFn(3);
+    P().Advance(0.05);
+    ASSERT_TRUE(Shown(Ctx().quitPopup));
+    ASSERT_TRUE(G().isGamePaused);
+    const size_t clicks = Clicks();
+    // Any other index: the popups hide and the game popup flag clears, silently, the clock stays stopped.
+    Ctx().exitScript->BtnListener(7);
+    EXPECT_FALSE(Shown(Ctx().quitPopup));
+    EXPECT_FALSE(G().isPopupActive);
+    EXPECT_TRUE(G().isGamePaused);
+    EXPECT_EQ(Clicks(), clicks);
+    EXPECT_TRUE(Shown(Ctx().gamePopup));
+
+    G().BottomBtnFn(3);
+    P().Advance(0.05);
+    Tap(Ctx().quitPopup, "ResumeBtn");
+    EXPECT_FALSE(Shown(Ctx().quitPopup));
+    EXPECT_FALSE(G().isGamePaused);
+    EXPECT_TRUE(Shown(Ctx().gamePopup));
+}
+
+TEST_F(HomeTest, EveryBoundButtonCallsARegisteredOperation) {
+    // Walks every panel of the screens: a button without its operation would do nothing at all.
+    std::vector<std::string> unbound;
+    std::function<void(engine::SceneObject*)> walk = [&](engine::SceneObject* o) {
+        if (auto* b = o->GetComponent<engine::Button>())
+            if (!b->onClick) unbound.push_back(o->Path() + " " + b->binding);
+        for (int i = 0; i < o->childCount(); ++i) walk(o->GetChild(i));
+    };
+    for (engine::SceneObject* root :
+         {Ctx().homePopup, Ctx().gameSelectionPopup, Ctx().holePopup, Ctx().endPopup, Ctx().quitPopup,
+          Ctx().settingPopup, Ctx().helpPopup, Ctx().themePopup, Ctx().statsPanel, Ctx().finishPanel, Ctx().exitPopup,
+          Ctx().secretButton, Ctx().splashPanel})
+        walk(root);
+    EXPECT_TRUE(unbound.empty()) << unbound.front();
+    for (const auto& e : P().recorder().OfKind("log")) EXPECT_EQ(e.detail.find("screens:"), std::string::npos) << e.detail;
+}
+
+}  // namespace
+}  // namespace screenstest
