@@ -5,8 +5,17 @@
 
 #include "backends/headless/HeadlessApp.h"
 #include "backends/headless/ScriptRunner.h"
+#include "platform/AppSettingsFile.h"
+#include "platform/DebugLog.h"
 
 namespace {
+
+// Problems in the settings file, before the app (and its own log) exists.
+class SettingsLog : public platform::DebugLog {
+public:
+    void Log(const std::string& m) override { std::cerr << "quillory-headless: settings: " << m << std::endl; }
+    void LogError(const std::string& m) override { Log(m); }
+};
 
 int UsageError(const std::string& message) {
     std::cerr << "quillory-headless: " << message << "\n(run quillory-headless --help for the commands)" << std::endl;
@@ -31,6 +40,12 @@ int main(int argc, char** argv) {
         } else if (arg.rfind("--data-dir=", 0) == 0) {
             options.dataDir = arg.substr(11);
             if (options.dataDir.empty()) return UsageError("--data-dir needs a folder");
+        } else if (arg == "--settings") {
+            if (i + 1 >= argc || std::string(argv[i + 1]).empty()) return UsageError("--settings needs a file");
+            const std::string path = argv[++i];
+            if (!std::ifstream(path)) return UsageError("cannot read the settings file " + path);
+            SettingsLog log;
+            options.settings = platform::LoadAppSettingsFile(path, &log);
         } else if (arg == "--log") {
             options.echoLog = true;
         } else if (arg.size() > 1 && arg[0] == '-') {

@@ -294,7 +294,7 @@ std::string FormatDate(const platform::LocalDateTime& t) {
 ScriptRunner::ScriptRunner(HeadlessApp& app, std::ostream& out) : app_(app), out_(out) {}
 
 const char* ScriptRunner::Usage() {
-    return R"(usage: quillory-headless [--data-dir DIR] [--log] [SCRIPT]
+    return R"(usage: quillory-headless [--data-dir DIR] [--settings FILE] [--log] [SCRIPT]
 
 Builds the game's scene on the headless back end and runs SCRIPT (standard input when absent or
 "-"), one command a line; '#' starts a comment line. Answers are JSON, one document a line.
@@ -321,10 +321,12 @@ Builds the game's scene on the headless back end and runs SCRIPT (standard input
   sdk gs complete-load succeed|fail [all]
   sdk gs player NAME | score NAME VALUE | clear-scores | sign-out
   dump [SECTION]             print the state (or one section) as one JSON line
+  operations                 print every operation `call` can reach, with its argument kind
   quit                       stop
 
 Options:
   --data-dir DIR   keep the preferences store in DIR/quillory.db (default: in memory)
+  --settings FILE  read the app settings (addresses, ids, unlock sequence) from FILE
   --log            echo the app's debug log to standard error
   --help           print this text
 
@@ -477,6 +479,25 @@ ScriptRunner::Action ScriptRunner::Parse(const Words& w, const std::string& rest
         };
     }
     if (cmd == "sdk") return ParseSdk(w, why);
+    if (cmd == "operations") {
+        if (!CountIs(w, 1, 1, why)) return {};
+        return [this] {
+            JsonWriter j;
+            j.BeginObject().Key("operations").BeginArray();
+            for (const engine::Operations::Entry* e : app_.scene().operations().All()) {
+                j.BeginObject();
+                j.Field("component", e->component);
+                j.Field("operation", e->operation);
+                j.Field("arg", e->arg == engine::ArgKind::Int    ? "int"
+                               : e->arg == engine::ArgKind::Bool ? "bool"
+                                                                 : "none");
+                j.EndObject();
+            }
+            j.EndArray().EndObject();
+            WriteLine(j.str());
+            return std::string();
+        };
+    }
     if (cmd == "dump") {
         if (!CountIs(w, 1, 2, why)) return {};
         const std::string section = w.size() == 2 ? w[1] : "";
