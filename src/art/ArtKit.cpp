@@ -21,6 +21,12 @@ Mask ArtKit::Label(const ArtFonts& fonts, const std::string& text, float inkHeig
     return m;
 }
 
+Mask ArtKit::FitLabel(const ArtFonts& fonts, const std::string& text, float inkHeight, bool bold, float maxWidth) {
+    Mask m = Label(fonts, text, inkHeight, bold);
+    if (m.empty() || maxWidth <= 0 || m.width() <= maxWidth) return m;
+    return Label(fonts, text, std::max(1.0f, inkHeight * maxWidth / m.width() * 0.98f), bold, maxWidth);
+}
+
 void ArtKit::FillCentered(Bitmap& b, const Mask& m, float cx, float cy, Rgba c) {
     b.Fill(m, c, static_cast<int>(std::lround(cx - m.width() * 0.5f)), static_cast<int>(std::lround(cy - m.height() * 0.5f)));
 }

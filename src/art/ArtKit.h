@@ -14,6 +14,8 @@ public:
     // Text cropped to its ink and sized so that its ink is `inkHeight` pixels tall (capitals and
     // digits, measured on "H"), squeezed to `maxWidth` when wider (0: no limit).
     static Mask Label(const ArtFonts& fonts, const std::string& text, float inkHeight, bool bold, float maxWidth = 0);
+    // Text cropped to its ink at the largest size up to `inkHeight` at which it fits `maxWidth`.
+    static Mask FitLabel(const ArtFonts& fonts, const std::string& text, float inkHeight, bool bold, float maxWidth);
     // Places a mask so that its centre lies at (cx, cy) of the bitmap and paints it.
     static void FillCentered(Bitmap& b, const Mask& m, float cx, float cy, Rgba c);
     // Paints a mask with its top-left corner at (x, y).

@@ -25,6 +25,10 @@ void Bitmap::Clear(Rgba c) {
     }
 }
 
+void Bitmap::SetPremultiplied(std::vector<uint8_t> rgba) {
+    if (rgba.size() == px_.size()) px_ = std::move(rgba);
+}
+
 // Source over with premultiplied source channels (0 to 1), in integer arithmetic.
 void Bitmap::Blend(size_t i, float r, float g, float b, float a) {
     const unsigned sa = ToByte(a);
@@ -110,6 +114,36 @@ Bitmap Bitmap::Turned() const {
     const size_t n = px_.size() / 4;
     for (size_t i = 0; i < n; ++i)
         for (int c = 0; c < 4; ++c) out.px_[(n - 1 - i) * 4 + c] = px_[i * 4 + c];
+    return out;
+}
+
+Bitmap Bitmap::Rotated(float radians, int& offX, int& offY) const {
+    const float c = std::cos(radians), s = std::sin(radians);
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const int ow = static_cast<int>(std::ceil(std::fabs(w * c) + std::fabs(h * s))) + 2;
+    const int oh = static_cast<int>(std::ceil(std::fabs(w * s) + std::fabs(h * c))) + 2;
+    Bitmap out(ow, oh);
+    // Bilinear sampling of premultiplied pixels, so edges blend cleanly.
+    for (int y = 0; y < oh; ++y)
+        for (int x = 0; x < ow; ++x) {
+            const float dx = x + 0.5f - ow / 2.0f, dy = y + 0.5f - oh / 2.0f;
+            const float sx = c * dx + s * dy + w / 2 - 0.5f, sy = -s * dx + c * dy + h / 2 - 0.5f;
+            const int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
+            if (ix < -1 || iy < -1 || ix >= width_ || iy >= height_) continue;
+            const float tx = sx - ix, ty = sy - iy;
+            float acc[4] = {0, 0, 0, 0};
+            for (int k = 0; k < 4; ++k) {
+                const int px = ix + (k & 1), py = iy + (k >> 1);
+                if (px < 0 || py < 0 || px >= width_ || py >= height_) continue;
+                const float wgt = ((k & 1) ? tx : 1 - tx) * ((k >> 1) ? ty : 1 - ty);
+                const size_t i = (static_cast<size_t>(py) * width_ + px) * 4;
+                for (int ch = 0; ch < 4; ++ch) acc[ch] += px_[i + ch] * wgt;
+            }
+            const size_t o = (static_cast<size_t>(y) * ow + x) * 4;
+            for (int ch = 0; ch < 4; ++ch) out.px_[o + ch] = static_cast<uint8_t>(std::min(255.0f, acc[ch] + 0.5f));
+        }
+    offX = (ow - width_) / 2;
+    offY = (oh - height_) / 2;
     return out;
 }
 

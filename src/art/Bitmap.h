@@ -20,6 +20,8 @@ public:
     bool empty() const { return px_.empty(); }
 
     void Clear(Rgba c);
+    // Takes over premultiplied RGBA bytes of this bitmap's size (opaque pixels need no change).
+    void SetPremultiplied(std::vector<uint8_t> rgba);
     // Paints `c` through the mask placed at (dx, dy), source over.
     void Fill(const Mask& m, Rgba c, int dx = 0, int dy = 0);
     // Paints a colour chosen per pixel (in this bitmap's coordinates) through the mask.
@@ -32,6 +34,9 @@ public:
     void ClipTo(const Mask& m, int dx = 0, int dy = 0);
     // The picture turned by half a turn.
     Bitmap Turned() const;
+    // The picture turned about its centre by any angle, on a canvas grown to hold it; the
+    // offset of the old top-left corner inside it is returned in (offX, offY).
+    Bitmap Rotated(float radians, int& offX, int& offY) const;
     // Straight colour of one pixel; transparent outside.
     Rgba Pixel(int x, int y) const;
     // Straight RGBA bytes, rows top to bottom, `width * 4` bytes each.

@@ -81,20 +81,33 @@ void Mask::Blur(float sigma) {
 
 void Mask::StrokeSegment(Pt a, Pt b, float width) {
     const float hw = width * 0.5f;
-    const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - hw - 1)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - hw - 1)));
-    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(std::max(a.x, b.x) + hw + 1)));
-    const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + hw + 1)));
     // Thin lines keep their weight by fading instead of vanishing below one pixel.
     const float fade = width < 1 ? width : 1.0f;
     const float r = std::max(hw, 0.5f);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
+    const float reach = r + 1.0f;
+    const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - reach)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - reach)));
+    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(std::max(a.x, b.x) + reach)));
+    const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + reach)));
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len = std::hypot(dx, dy);
+    for (int y = y0; y <= y1; ++y) {
+        int xs = x0, xe = x1;
+        // Long slanted lines: only the pixels near the line on this row.
+        if (std::fabs(dy) > 1e-3f && len > 0) {
+            const float py = y + 0.5f;
+            const float xc = a.x + (py - a.y) * dx / dy;
+            const float half = reach * len / std::fabs(dy) + 1;
+            xs = std::max(x0, static_cast<int>(std::floor(xc - half)));
+            xe = std::min(x1, static_cast<int>(std::ceil(xc + half)));
+        }
+        for (int x = xs; x <= xe; ++x) {
             const float d = DistanceToSegment(x + 0.5f, y + 0.5f, a, b);
             const float cov = Clamp01(r - d + 0.5f) * fade;
             float& c = Cell(x, y);
             if (cov > c) c = cov;
         }
+    }
 }
 
 void Mask::StrokePolyline(const std::vector<Pt>& points, float width, bool closed) {
