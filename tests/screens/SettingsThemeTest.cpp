@@ -1,0 +1,176 @@
+// The settings toggles with their sound rule, and the theme choice.
+#include "ScreensFixture.h"
+#include "screens/SettingsBtnListener.h"
+#include "screens/ThemeScript.h"
+
+namespace screenstest {
+namespace {
+
+class SettingsThemeTest : public ScreensTest {
+protected:
+    // The on marks, in toggle order: sound, music, vibration, reminder.
+    std::vector<bool> Marks() {
+        std::vector<bool> out;
+        for (int i = 0; i < 4; ++i) out.push_back(Find(Ctx().settingPopup, "Toggle" + std::to_string(i))->GetChild(0)->activeSelf());
+        return out;
+    }
+    void OpenSettings() {
+        Tap(Ctx().homePopup, "SettingsBtn");
+        ASSERT_TRUE(Shown(Ctx().settingPopup));
+    }
+    void Toggle(int i) { Tap(Ctx().settingPopup, "Toggle" + std::to_string(i)); }
+    bool MusicPlaying() {
+        auto* m = P().audio().Player("BgMusicSource");
+        return m && m->IsPlaying();
+    }
+    bool Mark(int theme) { return Find(Ctx().themePopup, "Theme" + std::to_string(theme) + "Btn")->FindChild("Mark")->activeSelf(); }
+};
+
+TEST_F(SettingsThemeTest, FreshInstallMarks) {
+    Launch();
+    OpenSettings();
+    EXPECT_EQ(Marks(), (std::vector<bool>{true, false, true, true}));
+    EXPECT_FALSE(MusicPlaying());
+}
+
+TEST_F(SettingsThemeTest, TogglesStoreFlipAndClickAfterStoring) {
+    Launch();
+    OpenSettings();
+    struct Step {
+        int toggle;
+        const char* key;
+        int stored;
+        int clicks;  // clicks heard from this press
+    };
+    // Sound off is silent, sound on clicks; the others click while sound is on.
+    const Step steps[] = {
+        {0, "Sound", 0, 0}, {2, "Vib", 0, 0}, {0, "Sound", 1, 1}, {2, "Vib", 1, 1}, {3, "Notif", 0, 1}, {3, "Notif", 1, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.key) + " -> " + std::to_string(s.stored));
+        const size_t before = Clicks();
+        Toggle(s.toggle);
+        EXPECT_EQ(Prefs().GetInt(s.key, -1), s.stored);
+        EXPECT_EQ(Clicks() - before, static_cast<size_t>(s.clicks));
+        EXPECT_EQ(Marks()[static_cast<size_t>(s.toggle)], s.stored == 1);
+    }
+
+    // A stored value other than 0 or 1 turns on.
+    Prefs().SetInt("Vib", 2);
+    Ctx().settingsButtons->SetVisibility();
+    EXPECT_FALSE(Marks()[2]);
+    Toggle(2);
+    EXPECT_EQ(Prefs().GetInt("Vib", -1), 1);
+    EXPECT_TRUE(Marks()[2]);
+
+    // An index outside the table stores nothing but clicks and refreshes the marks.
+    Prefs().SetInt("Sound", 1);
+    Prefs().SetInt("Music", 1);
+    const size_t before = Clicks();
+    Ctx().settingsButtons->ToggleBtnFn(7);
+    Ctx().settingsButtons->ToggleBtnFn(-1);
+    EXPECT_EQ(Clicks(), before + 2);
+    EXPECT_TRUE(Marks()[1]);
+    EXPECT_EQ(Prefs().GetInt("Music", -1), 1);
+}
+
+TEST_F(SettingsThemeTest, MusicStartsAndStopsAtOnce) {
+    Launch();
+    OpenSettings();
+    Toggle(1);
+    EXPECT_EQ(Prefs().GetInt("Music", -1), 1);
+    EXPECT_TRUE(MusicPlaying());
+    EXPECT_TRUE(Marks()[1]);
+    Toggle(1);
+    EXPECT_FALSE(MusicPlaying());
+    EXPECT_FALSE(Marks()[1]);
+    // Reopening reads the store afresh.
+    Prefs().SetInt("Sound", 0);
+    Tap(Ctx().settingPopup, "CloseBtn");
+    OpenSettings();
+    EXPECT_EQ(Marks(), (std::vector<bool>{false, false, true, true}));
+}
+
+TEST_F(SettingsThemeTest, LeaderboardAndStatisticsFromSettings) {
+    Launch();
+    OpenSettings();
+    const size_t clicks = Clicks();
+    Tap(Ctx().settingPopup, "LeaderboardBtn");
+    EXPECT_EQ(P().recorder().Count("sdk", "gs.Authenticate"), 1u);  // signed out: a sign-in starts
+    EXPECT_EQ(Clicks(), clicks);
+    Tap(Ctx().settingPopup, "StatsBtn");
+    EXPECT_TRUE(Shown(Ctx().statsPanel));
+    Tap(Ctx().statsPanel, "CloseBtn");
+    EXPECT_FALSE(Shown(Ctx().statsPanel));
+    EXPECT_TRUE(Shown(Ctx().settingPopup));
+}
+
+TEST_F(SettingsThemeTest, ThemeChoice) {
+    Launch();
+    Tap(Ctx().homePopup, "ThemeBtnRed");
+    ASSERT_TRUE(Shown(Ctx().themePopup));
+    EXPECT_TRUE(Mark(0));
+    EXPECT_FALSE(Mark(0) && Mark(1));
+
+    size_t clicks = Clicks();
+    Tap(Ctx().themePopup, "Theme0Btn");  // already chosen: nothing, no sound
+    EXPECT_EQ(Clicks(), clicks);
+    EXPECT_FALSE(Prefs().HasKey("ThemeSelected"));
+    Tap(Ctx().themePopup, "Theme1Btn");
+    EXPECT_EQ(Clicks(), clicks + 1);
+    EXPECT_EQ(Prefs().GetInt("ThemeSelected", 0), 1);
+    EXPECT_FALSE(Mark(0));
+    EXPECT_TRUE(Mark(1));
+    // A theme with no art of its own is refused.
+    Ctx().theme->ThemeBtnListener(2);
+    Ctx().theme->ThemeBtnListener(-1);
+    EXPECT_EQ(Prefs().GetInt("ThemeSelected", 0), 1);
+    EXPECT_EQ(Clicks(), clicks + 1);
+
+    // The close cross clicks; the back key does not.
+    Tap(Ctx().themePopup, "CloseBtn");
+    EXPECT_FALSE(Shown(Ctx().themePopup));
+    EXPECT_EQ(Clicks(), clicks + 2);
+
+    // Stored as 1 at the next launch: only theme 1's mark; the table takes its background.
+    app->Relaunch();
+    Launch();
+    Ctx().overview->ShowThemePanel(true);
+    EXPECT_FALSE(Mark(0));
+    EXPECT_TRUE(Mark(1));
+    Ctx().overview->ShowThemePanel(true);  // already shown: no change
+    EXPECT_TRUE(Shown(Ctx().themePopup));
+    Ctx().overview->ShowThemePanel(false);
+    EXPECT_FALSE(Shown(Ctx().themePopup));
+    StartCourseFromHome(9);
+    EXPECT_EQ(G().object()->GetChild(0)->GetChild(0)->GetComponent<engine::Image>()->sprite, G().bg[1]);
+}
+
+TEST_F(SettingsThemeTest, FaceSetsAndBacksApplyToTheCardsOfTheCourse) {
+    Launch();
+    // Before any deal there is no card to take the choice.
+    Tap(Ctx().homePopup, "ThemeBtnRed");
+    Tap(Ctx().themePopup, "Face1Btn");
+    EXPECT_FALSE(Prefs().HasKey("Card Face"));
+    Tap(Ctx().themePopup, "CloseBtn");
+
+    StartCourseFromHome(9);
+    G().BottomBtnFn(3);
+    P().Advance(0.05);
+    Tap(Ctx().quitPopup, "HomeBtn");
+    Tap(Ctx().homePopup, "ThemeBtn");
+    Tap(Ctx().themePopup, "Face2Btn");
+    EXPECT_EQ(Prefs().GetInt("Card Face", -1), 2);
+    Tap(Ctx().themePopup, "Back3Btn");
+    EXPECT_EQ(Prefs().GetInt("Card Back", -1), 3);
+    EXPECT_EQ(Card(D().dealerDeckArray.front()).back, "back/3");
+
+    // The next deal keeps them.
+    Tap(Ctx().themePopup, "CloseBtn");
+    Tap(Ctx().homePopup, "ContinueBtn");
+    WaitForDeal();
+    EXPECT_EQ(Card(D().dealerDeckArray.front()).back, "back/3");
+}
+
+}  // namespace
+}  // namespace screenstest
