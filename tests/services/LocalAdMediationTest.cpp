@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/AdManagerScript.h"
+#include "backends/headless/HeadlessApp.h"
+#include "services/LocalAdMediation.h"
+
+using quillory::AdManagerScript;
+using services::LocalAdMediation;
+
+namespace {
+
+// The real ad manager on the headless app, with the local house-ad SDK in place of the fake.
+class HouseAds : public ::testing::Test {
+protected:
+    HouseAds() : log(rec), ads(settings, log), app(Options()) {
+        app.platform().services().ads = &ads;
+        ads.AttachScene(&app.scene(), app.ctx().servicesLayer);
+        app.platform().StepFrame();  // the manager starts: init and the first load request
+    }
+    static headless::HeadlessApp::Options Options() {
+        headless::HeadlessApp::Options o;
+        o.settings.adAppKey = "beef00123";
+        return o;
+    }
+    AdManagerScript& m() { return *AdManagerScript::instance; }
+    // The on-screen lines without their time stamp.
+    std::vector<std::string> Messages() {
+        std::vector<std::string> out;
+        for (const auto& l : m().LogLines()) {
+            const size_t cut = l.find(" PM ") != std::string::npos ? l.find(" PM ") + 4 : l.find(" AM ") + 4;
+            out.push_back(l.substr(cut));
+        }
+        return out;
+    }
+    std::vector<std::string> Handlers() {
+        std::vector<std::string> out;
+        for (const auto& msg : Messages()) out.push_back(msg.substr(0, msg.find(' ')));
+        return out;
+    }
+    void Tap(engine::SceneObject* o) { app.scene().TapNow(o); }
+
+    headless::Recorder rec;
+    headless::HeadlessLog log;
+    platform::AppSettings settings;  // adLoadDelaySeconds 1 s by default
+    LocalAdMediation ads;
+    headless::HeadlessApp app;
+};
+
+TEST_F(HouseAds, AnInterstitialLoadsAfterTheConfiguredDelay) {
+    app.platform().Advance(0.95);
+    EXPECT_FALSE(ads.IsInterstitialReady());
+    app.platform().Advance(0.1);
+    EXPECT_TRUE(ads.IsInterstitialReady());
+    app.platform().StepFrame();
+    const auto handlers = Handlers();
+    EXPECT_NE(std::find(handlers.begin(), handlers.end(), "InterstitialOnAdReadyEvent"), handlers.end());
+    EXPECT_NE(Messages().front().find("adNetwork: house"), std::string::npos);
+}
+
+TEST_F(HouseAds, AShownInterstitialGivesTheCallbacksInOrderAndClosesWithOneTap) {
+    app.platform().Advance(2.0);  // past the splash screen, which lies above everything
+    m().ClearLogs();
+    m().ShowAd();
+    ASSERT_TRUE(ads.IsInterstitialShowing());
+    EXPECT_FALSE(ads.IsInterstitialReady());  // used up
+    app.platform().StepFrame();
+    EXPECT_EQ(Handlers(), (std::vector<std::string>{"SHOW", "InterstitialOnAdOpenedEvent",
+                                                    "InterstitialOnAdShowSucceededEvent", "ad_impression:"}));
+    const auto& events = app.platform().analytics().Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().name, "ad_impression");
+    EXPECT_EQ(std::get<std::string>(events.back().parameters[1].value), "house");
+    EXPECT_EQ(std::get<std::string>(events.back().parameters[2].value), "interstitial");
+    EXPECT_EQ(std::get<std::string>(events.back().parameters[3].value), "House Interstitial");
+    EXPECT_EQ(std::get<double>(events.back().parameters[5].value), 0.0);
+
+    // The creative blocks the game below; the close button closes it at once.
+    engine::SceneObject* view = ads.InterstitialView();
+    EXPECT_EQ(app.scene().HitTest({0, 0}), view->FindChild("Creative"));
+    Tap(view->FindChild("Close"));
+    EXPECT_FALSE(ads.IsInterstitialShowing());
+    app.platform().StepFrame();
+    EXPECT_EQ(Handlers().back(), "InterstitialOnAdClosedEvent");
+
+    // The next hole start finds none ready: the manager asks again and it loads.
+    m().ShowAd();
+    EXPECT_FALSE(ads.IsInterstitialShowing());
+    app.platform().Advance(1.1);
+    EXPECT_TRUE(ads.IsInterstitialReady());
+}
+
+TEST_F(HouseAds, TappingTheCreativeIsAClick) {
+    app.platform().Advance(1.2);
+    m().ShowAd();
+    app.platform().StepFrame();
+    Tap(ads.InterstitialView()->FindChild("Creative"));
+    app.platform().StepFrame();
+    EXPECT_EQ(Handlers().back(), "InterstitialOnAdClickedEvent");
+    EXPECT_EQ(app.platform().analytics().Names().back(), "ad_click");
+    EXPECT_TRUE(ads.IsInterstitialShowing());  // a click does not close it
+}
+
+TEST_F(HouseAds, RewardedVideoEarnsItsRewardBeforeItClosesAndReloads) {
+    app.platform().Advance(1.2);  // rewarded videos load on their own after init
+    ASSERT_TRUE(m().IsRewardedAdAvailable());
+    m().ClearLogs();
+    m().ShowRewardedVideo();
+    ASSERT_TRUE(ads.IsRewardedShowing());
+    app.platform().StepFrame();
+    Tap(ads.RewardedView()->FindChild("Close"));
+    app.platform().StepFrame();
+    EXPECT_EQ(Handlers(), (std::vector<std::string>{"REWARDED_VIDEO", "RewardedVideoOnAdOpenedEvent",
+                                                    "RewardedVideoOnAdUnavailable", "ad_impression:",
+                                                    "RewardedVideoOnAdRewardedEvent", "RewardedVideoOnAdClosedEvent"}));
+    const auto names = app.platform().analytics().Names();
+    const auto granted = std::find(names.begin(), names.end(), "rewarded_granted");
+    EXPECT_NE(granted, names.end());
+    EXPECT_FALSE(m().IsRewardedAdAvailable());
+    app.platform().Advance(1.1);
+    EXPECT_TRUE(m().IsRewardedAdAvailable());
+}
+
+TEST_F(HouseAds, BannerAppearsAtTheBottomAfterLoadingAndGoesAtOnce) {
+    m().ShowBanner();
+    EXPECT_FALSE(ads.IsBannerShowing());
+    app.platform().Advance(1.1);
+    ASSERT_TRUE(ads.IsBannerShowing());
+    engine::SceneObject* banner = ads.BannerView();
+    EXPECT_EQ(banner->localPosition.y + banner->size.y / 2, -360 + banner->size.y);  // flush with the bottom edge
+    EXPECT_EQ(banner->GetComponent<engine::Image>()->sprite, "ad/banner");
+    m().RemoveADS();
+    EXPECT_FALSE(ads.IsBannerShowing());
+    app.platform().Advance(2);
+    EXPECT_FALSE(ads.IsBannerShowing());
+}
+
+TEST_F(HouseAds, ShowingWithNothingReadyReportsAShowFailure) {
+    std::vector<std::string> got;
+    ads.Events().onInterstitialAdShowFailed = [&](const std::optional<platform::AdError>& e,
+                                                  const std::optional<platform::AdInfo>& info) {
+        got.push_back(e ? e->description : "no error");
+        EXPECT_FALSE(info.has_value());
+    };
+    ads.ShowInterstitial("x");
+    EXPECT_TRUE(got.empty());  // delivered at the start of the next frame
+    app.platform().StepFrame();
+    EXPECT_EQ(got, std::vector<std::string>{"Show Fail - No ads to show"});
+    EXPECT_FALSE(ads.IsInterstitialShowing());
+}
+
+TEST_F(HouseAds, TestSuiteShowsTheSdkStateAndItsLastCallbacksButNeverTheKey) {
+    app.platform().Advance(1.2);
+    m().ISTest();
+    ASSERT_TRUE(ads.IsTestSuiteShowing());
+    const auto lines = ads.TestSuiteLines();
+    auto has = [&](const std::string& s) {
+        for (const auto& l : lines)
+            if (l.find(s) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("Initialised: yes"));
+    EXPECT_TRUE(has("App key: given"));
+    EXPECT_TRUE(has("Test suite: enable"));
+    EXPECT_TRUE(has("Interstitial: ready"));
+    EXPECT_TRUE(has("InterstitialReady"));
+    EXPECT_TRUE(has("SdkInitializationCompleted"));
+    EXPECT_FALSE(has("beef00123"));
+    for (const auto& r : rec.All()) EXPECT_EQ(r.detail.find("beef00123"), std::string::npos);
+    Tap(ads.TestSuiteView()->FindChild("Panel")->FindChild("Close"));
+    EXPECT_FALSE(ads.IsTestSuiteShowing());
+}
+
+}  // namespace
