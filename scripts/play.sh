@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the game and plays it: the desktop game when it is part of the tree and a display is
+# there, otherwise the headless runner on a short demo script, printing its dumps.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+quillory_install_packages
+
+build=build-play
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLORY_BENCH=OFF >/dev/null
+
+demo() {
+  cmake --build "$build" -j"$(nproc)" --target quillory-headless
+  echo "Running quillory-headless on scripts/demo.txt:"
+  "$build/quillory-headless" scripts/demo.txt
+}
+
+if [ ! -f src/app/DesktopMain.cpp ]; then
+  demo
+  exit 0
+fi
+
+cmake --build "$build" -j"$(nproc)" --target quillory
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display to open the game's window on (DISPLAY and WAYLAND_DISPLAY are unset)."
+  echo "Start it from a desktop session with: $build/quillory"
+  echo "Meanwhile, the headless runner plays the demo script:"
+  demo
+  exit 0
+fi
+exec "$build/quillory" "$@"

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds everything with warnings as errors and runs every test, then builds again with
+# AddressSanitizer and UndefinedBehaviorSanitizer (LeakSanitizer on) and runs every test again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+quillory_install_packages
+
+jobs="$(nproc)"
+
+# Tests that open a window get a virtual display when there is none.
+ctest_run() {
+  local dir="$1"
+  local cmd=(ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 300)
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    cmd=(xvfb-run -a -s "-screen 0 1280x720x24" "${cmd[@]}")
+  fi
+  "${cmd[@]}"
+}
+
+echo "== Release build, warnings as errors"
+cmake -S . -B build-ci -DCMAKE_BUILD_TYPE=Release -DQUILLORY_WERROR=ON >/dev/null
+cmake --build build-ci -j"$jobs"
+ctest_run build-ci
+
+echo "== Sanitizer build (address, undefined behaviour, leaks)"
+cmake -S . -B build-ci-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORY_WERROR=ON -DQUILLORY_SANITIZE=ON \
+  -DQUILLORY_BENCH=OFF >/dev/null
+cmake --build build-ci-sanitize -j"$jobs"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="report_objects=1"
+ctest_run build-ci-sanitize
