@@ -323,11 +323,17 @@ void GameScript::CheckGameover() {
     if (allEmpty) {
         status = "win";
     } else if (deck.dealerDeckArray.empty()) {
+        // The waste card is looked up once for the whole scan.
+        const Card* waste = deck.CardAt(deck.WasteTop());
         bool playable = false;
-        for (const auto& column : deck.tableauDeckArray)
-            if (!column.empty() && CheckPossibilityOfRemoval(column.back())) {
-                playable = true;
-                break;
+        if (waste)
+            for (const auto& column : deck.tableauDeckArray) {
+                if (column.empty()) continue;
+                const Card* top = deck.CardAt(column.back());
+                if (top && CanPlayOn(top->cardValue, waste->cardValue)) {
+                    playable = true;
+                    break;
+                }
             }
         if (!playable) status = "lost";
     }
