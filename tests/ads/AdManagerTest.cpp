@@ -447,3 +447,34 @@ TEST_F(AdManager, DumpCarriesTheManagerState) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hole start of the real game: the ad attempt comes just before "game_start".
+TEST_F(AdManager, TheGamesHoleStartAsksForAnInterstitialBeforeGameStart) {
+    const engine::Operations::Entry* start = app.scene().operations().Find("GameSelectionScript", "Set9Holes");
+    if (!start) GTEST_SKIP() << "the course selection is not wired in this build";
+    for (const bool ready : {false, true}) {
+        SCOPED_TRACE(ready ? "ready" : "not ready");
+        app.Relaunch();  // a fresh launch for each case, opening on the splash again
+        app.platform().Advance(2);
+        start = app.scene().operations().Find("GameSelectionScript", "Set9Holes");
+        ASSERT_NE(start, nullptr);
+        m().ClearLogs();
+        sdk().interstitialReady = ready;
+        const size_t from = rec().All().size();
+        const int count = m().ShowCount();
+        start->call(0);
+        app.platform().StepFrame();
+        EXPECT_EQ(m().ShowCount(), count + 1);
+        ASSERT_FALSE(Lines().empty());
+        EXPECT_EQ(Lines().front(), Stamp() + (ready ? "SHOW INTERSTITIAL - GOOD, WITH ID: " : "SHOW INTERSTITIAL - ERROR WITH ID: ") +
+                                       kLive);
+        const int attempt = IndexOf("sdk", ready ? "ads.ShowInterstitial " + std::string(kLive) : "ads.LoadInterstitial", from);
+        const int gameStart = IndexOf("analytics", "game_start", from);
+        ASSERT_GE(attempt, 0);
+        EXPECT_GT(gameStart, attempt);
+    }
+}
+
+}  // namespace

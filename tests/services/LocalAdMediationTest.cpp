@@ -174,3 +174,23 @@ TEST_F(HouseAds, TestSuiteShowsTheSdkStateAndItsLastCallbacksButNeverTheKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// As a new player sees it: a course starts, the house interstitial covers the table, one tap closes it.
+TEST_F(HouseAds, AHoleStartShowsTheHouseInterstitialThatOneTapCloses) {
+    const engine::Operations::Entry* start = app.scene().operations().Find("GameSelectionScript", "Set9Holes");
+    if (!start) GTEST_SKIP() << "the course selection is not wired in this build";
+    app.platform().Advance(2);
+    start->call(0);
+    ASSERT_TRUE(ads.IsInterstitialShowing());
+    app.platform().StepFrames(2);
+    engine::SceneObject* close = ads.InterstitialView()->FindChild("Close");
+    const engine::Vec3 p = close->WorldPosition();
+    EXPECT_EQ(app.scene().HitTest({p.x, p.y}), close);  // nothing lies above the close button
+    app.scene().QueueTapAt({p.x, p.y});
+    app.platform().StepFrame();
+    EXPECT_FALSE(ads.IsInterstitialShowing());
+}
+
+}  // namespace
