@@ -19,12 +19,19 @@ void SetCellText(engine::SceneObject* row, int cell, const std::string& text) {
 }  // namespace
 
 void HolesPageScript::OnEnable() {
+    // The game's back key would open the quit popup, which hides this card and leaves the
+    // finished hole with no way on; while the card is up it counts as the game's popup.
+    if (GameScript::Instance) GameScript::Instance->isPopupActive = true;
     const int n = Services().prefs->GetInt("TotalHoles", 9);
     // The table shown is the one SetData fills: the 18-hole table for 18, the 9-hole one otherwise.
     const bool eighteen = n == 18;
     SetShown(holes9.get(), !eighteen);
     SetShown(holes18.get(), eighteen);
     SetData(n);
+}
+
+void HolesPageScript::OnDisable() {
+    if (GameScript::Instance) GameScript::Instance->isPopupActive = false;
 }
 
 void HolesPageScript::SetData(int totalHoles) {

@@ -13,6 +13,7 @@ class HolesPageScript : public engine::Component {
 public:
     const char* TypeName() const override { return "HolesPageScript"; }
     void OnEnable() override;
+    void OnDisable() override;
 
     void SetData(int totalHoles);
     void ContinueBtnListener();

@@ -11,9 +11,15 @@
 namespace quillory {
 
 void PanelEndScript::OnEnable() {
+    // The panel is left only through its home button: the game's back key stays shut meanwhile.
+    if (GameScript::Instance) GameScript::Instance->isPopupActive = true;
     const bool won = Services().prefs->GetInt("GameState", 0) != 0;
     SetShown(winImg.get(), won);
     SetShown(lostImg.get(), !won);
+}
+
+void PanelEndScript::OnDisable() {
+    if (GameScript::Instance) GameScript::Instance->isPopupActive = false;
 }
 
 void PanelEndScript::Update(float dt) {

@@ -12,6 +12,7 @@ class PanelEndScript : public engine::Component {
 public:
     const char* TypeName() const override { return "PanelEndScript"; }
     void OnEnable() override;
+    void OnDisable() override;
     void Update(float dt) override;
 
     void HomeBtnListener();

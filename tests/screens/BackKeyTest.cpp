@@ -236,14 +236,34 @@ TEST_F(BackKeyTest, FinishScreenGoesOnWithPlay) {
     EXPECT_EQ(G().holesTxt->text, "2");
 }
 
-TEST_F(BackKeyTest, PanelsWithoutAHandler) {
+TEST_F(BackKeyTest, ScorecardAndEndPanelKeepTheGamesBackKeyShut) {
     StartPlaying();
     PlayHoleGreedily();
-    // The scorecard has no handler of its own: the game's key check opens the quit popup.
+    // The game's key check would open the quit popup and so hide the scorecard for good.
+    P().SetBackKey(true);
+    P().Advance(0.5);
+    P().SetBackKey(false);
+    EXPECT_TRUE(Shown(Ctx().holePopup));
+    EXPECT_FALSE(Shown(Ctx().quitPopup));
+    Tap(Ctx().holePopup, "ContinueBtn");
+    WaitForDeal();
     Press();
     P().Advance(0.25);
-    EXPECT_TRUE(Shown(Ctx().quitPopup));
-    EXPECT_FALSE(Shown(Ctx().holePopup));
+    EXPECT_TRUE(Shown(Ctx().quitPopup));  // in play the key works again
+    Tap(Ctx().quitPopup, "ResumeBtn");
+    P().Advance(0.25);
+
+    Prefs().SetInt("CurrHoles", 9);
+    G().RestartGame();
+    ASSERT_TRUE(Shown(Ctx().endPopup));
+    P().SetBackKey(true);
+    P().Advance(0.5);
+    P().SetBackKey(false);
+    EXPECT_TRUE(Shown(Ctx().endPopup));
+    EXPECT_FALSE(Shown(Ctx().quitPopup));
+    Tap(Ctx().endPopup, "HomeBtn");
+    EXPECT_TRUE(Shown(Ctx().homePopup));
+    EXPECT_FALSE(G().isPopupActive);
 }
 
 TEST_F(BackKeyTest, NoBackKeyNoHandling) {
