@@ -7,7 +7,7 @@ source scripts/deps.sh
 quillory_install_packages
 
 build=build-play
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLORY_BENCH=OFF >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORY_BENCH=OFF >/dev/null
 
 demo() {
   cmake --build "$build" -j"$(nproc)" --target quillory-headless

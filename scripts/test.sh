@@ -18,8 +18,8 @@ ctest_run() {
   "${cmd[@]}"
 }
 
-echo "== Release build, warnings as errors"
-cmake -S . -B build-ci -DCMAKE_BUILD_TYPE=Release -DQUILLORY_WERROR=ON >/dev/null
+echo "== Optimised build (RelWithDebInfo), warnings as errors"
+cmake -S . -B build-ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORY_WERROR=ON >/dev/null
 cmake --build build-ci -j"$jobs"
 ctest_run build-ci
 
