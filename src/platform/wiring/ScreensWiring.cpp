@@ -395,11 +395,11 @@ void BuildHelp(WiringContext& ctx) {
     SceneObject* window = nullptr;
     SceneObject* popup = Popup(scene, "HelpPanel", ctx.stackedLayer, {1080, 620}, "How to play", window);
     Label(scene, "RulesTitle", window, {0, 200}, {960, 36}, "The game", 28, true, kInk, engine::TextAlign::Left);
-    engine::Text* rules = Label(scene, "Rules", window, {0, 88}, {960, 180}, kHelpText, 24, false, kSoftInk,
+    engine::Text* rules = Label(scene, "Rules", window, {0, 80}, {960, 200}, kHelpText, 24, false, kSoftInk,
                                 engine::TextAlign::Left);
     rules->wrap = true;
-    Label(scene, "ScoringTitle", window, {0, -26}, {960, 36}, "Scoring", 28, true, kInk, engine::TextAlign::Left);
-    engine::Text* scoring = Label(scene, "Scoring", window, {0, -140}, {960, 180}, kScoringText, 24, false, kSoftInk,
+    Label(scene, "ScoringTitle", window, {0, -46}, {960, 36}, "Scoring", 28, true, kInk, engine::TextAlign::Left);
+    engine::Text* scoring = Label(scene, "Scoring", window, {0, -166}, {960, 200}, kScoringText, 24, false, kSoftInk,
                                   engine::TextAlign::Left);
     scoring->wrap = true;
     CloseButton(scene, window, "HelpBackScript.MoveBack");
