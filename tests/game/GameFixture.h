@@ -9,6 +9,7 @@
 #include "backends/headless/GameDump.h"
 #include "backends/headless/HeadlessApp.h"
 #include "cards/Card.h"
+#include "cards/CardTouchHandler.h"
 #include "cards/ImageHolder.h"
 #include "cards/PlaceHolderManagerScript.h"
 #include "game/DeckManager.h"

@@ -1,4 +1,6 @@
 // The rank rule, the two moves and undo, the end of a hole, its score and the course bests.
+#include <limits>
+
 #include "GameFixture.h"
 #include "game/UndoDataScript.h"
 
@@ -297,6 +299,32 @@ TEST_F(EndOfHoleTest, CourseScoreAddsUpOverHoles) {
         EXPECT_EQ(Events("game_start"), 3u);
         EXPECT_EQ(Events("game_end"), 1u);
         EXPECT_EQ(Prefs().GetInt("HighScore"), total);
+    }
+}
+
+TEST_F(EndOfHoleTest, CourseScoreSaturatesOnStoredExtremes) {
+    struct Case {
+        int32_t stored;
+        bool win;
+        int32_t want;
+    } cases[] = {{std::numeric_limits<int32_t>::max() - 2, false, std::numeric_limits<int32_t>::max()},
+                 {std::numeric_limits<int32_t>::min() + 3, true, std::numeric_limits<int32_t>::min()}};
+    for (const Case& c : cases) {
+        NewApp();
+        Prefs().SetInt("CurrScore", c.stored);
+        Deal();
+        if (c.win) {
+            SetColumns(14);
+            for (int i = 0; i < 35; ++i) PlayColumn(i % 7);  // -16
+        } else {
+            SetColumns(5);
+            SetStockAndWaste(10);
+            while (!D().dealerDeckArray.empty()) Draw();  // +35
+        }
+        ASSERT_TRUE(G().isGameCompleted);
+        P().Advance(1.1);
+        EXPECT_EQ(Prefs().GetInt("CurrScore"), c.want);
+        EXPECT_EQ(G().scoreTxt->text, std::to_string(c.want));
     }
 }
 

@@ -3,7 +3,7 @@
 // panel switcher.
 //
 // Layout of the game panel in reference units (1280 x 720, origin at the centre, y up):
-//   header band      y 284 .. 360   four stat boxes, the leaderboard button at the right
+//   header band      y 280 .. 360   four stat boxes, the leaderboard button at the right
 //   columns          y 270 .. -130  seven columns 140 apart (x -420 .. 420); five cards 65 apart
 //   stock row        y -180 .. -320 the stock fan of 16 (x -300 .. 170) and the waste pile (x 250)
 //   bottom bar       the same row:  restart and settings at the left, undo, hint and quit at the right
@@ -37,7 +37,7 @@ constexpr engine::Vec2 kGlowSize{124, 164};
 constexpr engine::Vec2 kButtonSize{80, 80};
 constexpr float kColumnX0 = -420, kColumnDx = 140, kColumnTopY = 200;
 constexpr float kStockX = 120, kWasteX = 250, kStockRowY = -250;
-constexpr float kHeaderY = 322;
+constexpr float kHeaderY = 320;
 
 const engine::Color kText = engine::Color::Rgb255(245, 247, 240);
 const engine::Color kLabel = engine::Color::Rgb255(200, 222, 205);
@@ -283,7 +283,7 @@ void BuildGame(WiringContext& ctx) {
     engine::SceneObject* digits = Box(scene, "DigitsLayer", table, {0, 0}, {0, 0});
 
     // Header.
-    engine::SceneObject* header = Box(scene, "Header", panel, {0, kHeaderY}, {1280, 76});
+    engine::SceneObject* header = Box(scene, "Header", panel, {0, kHeaderY}, {1280, 80});
     header->AddComponent<engine::Image>()->color = kBand;
     header->GetComponent<engine::Image>()->raycastTarget = false;
     auto* game = panel->AddComponent<GameScript>();
