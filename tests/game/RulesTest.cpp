@@ -311,8 +311,8 @@ TEST_F(EndOfHoleTest, CourseScoreSaturatesOnStoredExtremes) {
                  {std::numeric_limits<int32_t>::min() + 3, true, std::numeric_limits<int32_t>::min()}};
     for (const Case& c : cases) {
         NewApp();
-        Prefs().SetInt("CurrScore", c.stored);
         Deal();
+        Prefs().SetInt("CurrScore", c.stored);
         if (c.win) {
             SetColumns(14);
             for (int i = 0; i < 35; ++i) PlayColumn(i % 7);  // -16
