@@ -336,8 +336,8 @@ void BuildQuitPopup(WiringContext& ctx) {
     engine::Scene& scene = *ctx.scene;
     SceneObject* window = nullptr;
     SceneObject* popup = Popup(scene, "QuitPopup", ctx.popupLayer, {600, 360}, "Leave this course?", window);
-    Label(scene, "Message", window, {0, 50}, {540, 40}, "Your course is kept:", 24, false, kSoftInk);
-    Label(scene, "Message2", window, {0, 14}, {540, 40}, "Continue course on the home screen goes on.", 24, false,
+    Label(scene, "Message", window, {0, 50}, {540, 40}, "Your progress is kept.", 24, false, kSoftInk);
+    Label(scene, "Message2", window, {0, 14}, {540, 40}, "Continue course on the home screen picks it up.", 24, false,
           kSoftInk);
     TextButton(scene, "ResumeBtn", window, {-130, -100}, "Resume", true, "ExitScript.BtnListener(1)");
     TextButton(scene, "HomeBtn", window, {130, -100}, "Home", false, "ExitScript.BtnListener(2)");
