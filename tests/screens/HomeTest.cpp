@@ -32,12 +32,12 @@ TEST_F(HomeTest, ThemeButtonIsHighlightedOnlyOnTheFirstShowing) {
     EXPECT_TRUE(Shown(Ctx().themePopup));
     EXPECT_TRUE(Shown(Ctx().homePopup));
 
-    // A value other than 0 or 1 leaves both buttons as they were.
+    // A value other than 0 or 1 leaves both buttons as the scene has them: the plain one.
     app->Relaunch();
     Prefs().SetInt("RedThemeShowed", 2);
     Launch();
     EXPECT_TRUE(Shown(Find(Ctx().homePopup, "ThemeBtn")));
-    EXPECT_TRUE(Shown(Find(Ctx().homePopup, "ThemeBtnRed")));
+    EXPECT_FALSE(Shown(Find(Ctx().homePopup, "ThemeBtnRed")));
     EXPECT_EQ(Prefs().GetInt("RedThemeShowed", 0), 2);
 }
 

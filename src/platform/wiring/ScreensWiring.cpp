@@ -201,8 +201,9 @@ void BuildHome(WiringContext& ctx) {
             themeBtn = b;
             themeBtnRed = IconButton(scene, "ThemeBtnRed", home, {x, -200}, r.icon, "HomeScript.BtnListener(2)",
                                      kHighlight, 92);
-            // A "new" badge on the highlighted variant.
+            // A "new" badge on the highlighted variant, which only the first home screen shows.
             Picture(scene, "Badge", themeBtnRed, {34, 34}, {26, 26}, "ui/circle", Color::Rgb255(255, 214, 64));
+            themeBtnRed->SetActive(false);
         }
         x += 150;
     }
@@ -321,6 +322,8 @@ void BuildEndPanel(WiringContext& ctx) {
     lost->AddComponent<engine::Image>()->sprite = "end/lost";
     lost->GetComponent<engine::Image>()->raycastTarget = false;
     Label(scene, "Caption", lost, {0, -150}, {400, 40}, "Over par this time.", 26, true);
+    win->SetActive(false);  // the verdict is chosen each time the panel is shown
+    lost->SetActive(false);
     SceneObject* home = TextButton(scene, "HomeBtn", window, {0, -218}, "Home", true, "PanelEndScript.HomeBtnListener");
     Picture(scene, "Icon", home, {-70, 0}, {36, 36}, "icon/home", kInk);
     home->FindChild("Label")->localPosition.x = 18;
@@ -365,8 +368,8 @@ void BuildSettings(WiringContext& ctx) {
               false, kInk, engine::TextAlign::Left);
         SceneObject* toggle = ButtonBox(scene, std::string("Toggle") + std::to_string(i), window, {210, y}, {120, 64},
                                         "ui/toggle_off", {}, "SettingsBtnListener.ToggleBtnFn(" + std::to_string(i) + ")");
-        // The on mark is the toggle's first child.
-        Picture(scene, "OnMark", toggle, {0, 0}, {120, 64}, "ui/toggle_on");
+        // The on mark is the toggle's first child; the panel sets it each time it is shown.
+        Picture(scene, "OnMark", toggle, {0, 0}, {120, 64}, "ui/toggle_on")->object()->SetActive(false);
         script->toggleBtn.push_back(engine::RefTo(toggle));
     }
     TextButton(scene, "LeaderboardBtn", window, {-140, -212}, "Leaderboard", false, "SettingsBtnListener.ShowLB",
@@ -426,6 +429,7 @@ void BuildTheme(WiringContext& ctx) {
         markImg->color = kMark;
         markImg->raycastTarget = false;
         Picture(scene, "Check", mark, {0, 0}, {30, 30}, "icon/check");
+        mark->SetActive(false);  // set each time the panel is shown
         marks[t] = mark;
     }
     // Face sets and backs apply to the cards of the hole on the table, and to later deals.
