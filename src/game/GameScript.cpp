@@ -392,16 +392,15 @@ engine::Routine GameScript::ShowScoreForWin() {
     co_await engine::WaitSeconds(0.2);
     while (_deckManager && !_deckManager->dealerDeckArray.empty()) {
         Card* card = CardAt(_deckManager->dealerDeckArray.front());
-        engine::SceneObject* obj = card ? card->object() : nullptr;
-        if (obj) scene()->tweens().ScaleTo(obj, 1.5f, 0.1);
+        engine::Ref<engine::SceneObject> obj = card ? card->object()->ref() : engine::Ref<engine::SceneObject>();
+        if (obj) scene()->tweens().ScaleTo(obj.get(), 1.5f, 0.1);
         co_await engine::WaitSeconds(0.1);
-        card = _deckManager->dealerDeckArray.empty() ? nullptr : CardAt(_deckManager->dealerDeckArray.front());
-        obj = card ? card->object() : nullptr;
         if (obj) {
-            scene()->tweens().ScaleTo(obj, 0.0001f, 0.1);
-            StartRoutine("ShowFlyingScore", ShowFlyingScore(obj->ref(), "-1"));
+            scene()->tweens().ScaleTo(obj.get(), 0.0001f, 0.1);
+            StartRoutine("ShowFlyingScore", ShowFlyingScore(obj, "-1"));
         }
-        if (!_deckManager->dealerDeckArray.empty()) _deckManager->dealerDeckArray.erase(_deckManager->dealerDeckArray.begin());
+        if (!_deckManager->dealerDeckArray.empty())
+            _deckManager->dealerDeckArray.erase(_deckManager->dealerDeckArray.begin());
         co_await engine::WaitSeconds(0.01);
     }
 }
@@ -409,21 +408,17 @@ engine::Routine GameScript::ShowScoreForWin() {
 engine::Routine GameScript::ShowScoreForLost(int i) {
     co_await engine::WaitSeconds(0.2);
     if (!_deckManager || i < 0 || static_cast<size_t>(i) >= _deckManager->tableauDeckArray.size()) co_return;
-    while (!_deckManager->tableauDeckArray[static_cast<size_t>(i)].empty()) {
-        auto& column = _deckManager->tableauDeckArray[static_cast<size_t>(i)];
-        Card* card = CardAt(column.back());
-        engine::SceneObject* obj = card ? card->object() : nullptr;
-        if (obj) scene()->tweens().ScaleTo(obj, 1.5f, 0.1);
+    const size_t c = static_cast<size_t>(i);
+    while (!_deckManager->tableauDeckArray[c].empty()) {
+        Card* card = CardAt(_deckManager->tableauDeckArray[c].back());
+        engine::Ref<engine::SceneObject> obj = card ? card->object()->ref() : engine::Ref<engine::SceneObject>();
+        if (obj) scene()->tweens().ScaleTo(obj.get(), 1.5f, 0.1);
         co_await engine::WaitSeconds(0.1);
-        auto& after = _deckManager->tableauDeckArray[static_cast<size_t>(i)];
-        if (after.empty()) break;
-        card = CardAt(after.back());
-        obj = card ? card->object() : nullptr;
         if (obj) {
-            scene()->tweens().ScaleTo(obj, 0.0001f, 0.1);
-            StartRoutine("ShowFlyingScore", ShowFlyingScore(obj->ref(), "+1"));
+            scene()->tweens().ScaleTo(obj.get(), 0.0001f, 0.1);
+            StartRoutine("ShowFlyingScore", ShowFlyingScore(obj, "+1"));
         }
-        after.pop_back();
+        if (!_deckManager->tableauDeckArray[c].empty()) _deckManager->tableauDeckArray[c].pop_back();
         co_await engine::WaitSeconds(0.2);
     }
 }

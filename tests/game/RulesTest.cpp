@@ -253,6 +253,21 @@ TEST_F(EndOfHoleTest, LossWithThreeCardsLeft) {
     for (const auto& column : D().tableauDeckArray) EXPECT_TRUE(column.empty());
 }
 
+TEST_F(EndOfHoleTest, UndoAfterTheLosingDrawChangesNeitherResultNorScore) {
+    Play();
+    SetColumns(5);
+    SetStockAndWaste(10);
+    while (!D().dealerDeckArray.empty()) Draw();
+    ASSERT_TRUE(G().isGameCompleted);
+    G().UndoFn();  // the losing move was a draw: its record is still there
+    EXPECT_EQ(D().dealerDeckArray.size(), 1u);
+    EXPECT_TRUE(G().isGameCompleted);
+    P().Advance(1.1);
+    EXPECT_EQ(Prefs().GetInt("ScoreHole0", 99), 35);
+    Tap(D().dealerDeckArray.front());  // taps stay ignored
+    EXPECT_EQ(D().dealerDeckArray.size(), 1u);
+}
+
 TEST_F(EndOfHoleTest, APlayableTopKeepsTheHoleGoingWithAnEmptyStock) {
     Play();
     SetColumns(5);
