@@ -28,14 +28,16 @@ Bitmap CardLayerArt::Shadow(int width, int height) {
     const float m = CardMargin(w, h);
     const float cw = w - 2 * m, ch = h - 2 * m;
     const float s = std::min(cw / 100.0f, ch / 140.0f);
-    // With no margin the blur has to stay inside the rectangle: the shape shrinks to make room.
-    const float sigma = m > 2 ? m / 2.6f : 2.2f * s;
-    const float inset = m > 2 ? 0 : 2 * sigma;
+    // With no margin the soft edge has to stay inside the rectangle: the shape shrinks to make
+    // room, and the object's offset from its card shows it.
+    const float sigma = m > 2 ? m / 2.6f : 1.6f * s;
+    const float inset = m > 2 ? 0 : 1.6f * sigma;
     const float drop = m > 2 ? std::min(m * 0.5f, 3.0f * s) : 0;
     Mask shape = ArtKit::RoundRect(w, h, m + inset, m + inset + drop, cw - 2 * inset, ch - 2 * inset - drop, 7 * s);
     shape.Blur(sigma);
     Bitmap b(w, h);
-    b.Fill(shape, Rgba::Hex(0x000000, 0.42f));
+    // Black at nearly full strength: the image colour sets how dark it falls.
+    b.Fill(shape, Rgba::Hex(0x000000, 0.9f));
     return b;
 }
 

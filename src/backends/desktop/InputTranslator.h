@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <map>
+
+#include "backends/desktop/CanvasMap.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+
+union SDL_Event;
+
+namespace desktop {
+
+// Turns SDL events into the scene's input. A mouse click or a finger tap is a tap on the topmost
+// receiver under it, delivered when the button or finger comes up over the receiver it went down
+// on. Finger touches, and a held mouse button, feed the touch list the gestures read; each touch
+// change is seen by the scene for at least one frame. Escape (and the Android back key) is the
+// back key, held while the key is down and seen for at least one frame however short the press.
+class InputTranslator {
+public:
+    // What an event asks of the loop besides input.
+    enum class Effect { None, Redraw, Resize, ToggleFullscreen, Background, Foreground, Quit };
+
+    // `pixelsPerPoint`: window pixels per SDL mouse unit (2 on a double-density screen).
+    Effect Handle(const SDL_Event& e, engine::Scene& scene, const CanvasMap& map, float pixelsPerPoint);
+    // Writes this frame's touches and back key into the scene's input; call before each step.
+    void ApplyFrame(engine::Scene& scene);
+    // After each step: touches that began or moved stand still, ended ones go.
+    void AfterStep(engine::Scene& scene);
+    // Whether a touch change or a back-key release still waits for a frame.
+    bool HasPending() const;
+
+private:
+    struct Finger {
+        engine::TouchPhase phase = engine::TouchPhase::Began;
+        engine::Vec2 position;
+        std::deque<engine::TouchPhase> queued;  // phase changes not yet seen by a frame
+        engine::Ref<engine::SceneObject> pressed;
+    };
+    void Press(int64_t id, float px, float py, engine::Scene& scene, const CanvasMap& map);
+    void Move(int64_t id, float px, float py, const CanvasMap& map);
+    void Release(int64_t id, float px, float py, engine::Scene& scene, const CanvasMap& map);
+    void Scroll(float wheelY, float px, float py, engine::Scene& scene, const CanvasMap& map);
+
+    std::map<int64_t, Finger> fingers_;
+    bool backHeld_ = false;
+    bool backLatched_ = false;  // pressed since the last frame
+    float lastScreenH_ = 0;
+};
+
+}  // namespace desktop

@@ -1,0 +1,114 @@
+#include "backends/desktop/SdlAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "art/SoundSynth.h"
+
+namespace desktop {
+
+void SdlAudioPlayer::Play() {
+    if (!device_.IsOpen()) {
+        pending_ = !device_.IsSilent();
+        return;
+    }
+    Start();
+}
+
+void SdlAudioPlayer::Start() {
+    pending_ = false;
+    Mix_Chunk* chunk = device_.Chunk(clip_);
+    if (!chunk) return;
+    Mix_HaltChannel(channel_);
+    Mix_PlayChannel(channel_, chunk, loop_ ? -1 : 0);
+}
+
+void SdlAudioPlayer::Stop() {
+    pending_ = false;
+    if (device_.IsOpen()) Mix_HaltChannel(channel_);
+}
+
+bool SdlAudioPlayer::IsPlaying() const {
+    if (!device_.IsOpen()) return pending_;
+    return Mix_Playing(channel_) != 0;
+}
+
+SdlAudioDevice::SdlAudioDevice(platform::DebugLog& log) : log_(log) {}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    if (musicThread_.joinable()) musicThread_.join();
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [name, clip] : clips_)
+            if (clip.chunk) Mix_FreeChunk(clip.chunk);
+        Mix_CloseAudio();
+    }
+    if (ownsAudioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+platform::AudioPlayer* SdlAudioDevice::CreatePlayer(const std::string& name) {
+    auto it = players_.find(name);
+    if (it != players_.end()) return it->second.get();
+    const int channel = static_cast<int>(players_.size());
+    auto p = std::make_unique<SdlAudioPlayer>(*this, name, channel);
+    SdlAudioPlayer* raw = p.get();
+    players_.emplace(name, std::move(p));
+    if (open_) {
+        Mix_AllocateChannels(static_cast<int>(players_.size()));
+        Mix_Volume(channel, name == "BgMusicSource" ? MIX_MAX_VOLUME * 55 / 100 : MIX_MAX_VOLUME);
+    }
+    return raw;
+}
+
+SdlAudioPlayer* SdlAudioDevice::Player(const std::string& name) const {
+    auto it = players_.find(name);
+    return it == players_.end() ? nullptr : it->second.get();
+}
+
+bool SdlAudioDevice::Open() {
+    if (tried_) return open_;
+    tried_ = true;
+    auto silent = [&](const std::string& why) {
+        silent_ = true;
+        for (auto& [name, p] : players_) p->pending_ = false;
+        log_.LogError("no sound device (" + why + "): the game runs silent");
+        return false;
+    };
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
+        ownsAudioInit_ = true;
+    }
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) return silent(Mix_GetError());
+    open_ = true;
+    // The music is the long one: it is made beside the game while the short clips are made here.
+    musicThread_ = std::thread([this] { musicSamples_ = art::SoundSynth::Music(kRate); });
+    for (const char* name : {"click", "card", "deal"}) {
+        Clip& c = clips_[name];
+        c.samples = art::SoundSynth::Clip(name, kRate);
+        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()), static_cast<Uint32>(c.samples.size() * sizeof(int16_t)));
+    }
+    Mix_AllocateChannels(static_cast<int>(std::max<size_t>(players_.size(), 4)));
+    for (auto& [name, p] : players_) Mix_Volume(p->channel(), name == "BgMusicSource" ? MIX_MAX_VOLUME * 55 / 100 : MIX_MAX_VOLUME);
+    log_.Log("sound device open");
+    for (auto& [name, p] : players_)
+        if (p->pending_) p->Start();
+    return true;
+}
+
+Mix_Chunk* SdlAudioDevice::Chunk(const std::string& clip) {
+    if (!open_) return nullptr;
+    if (clip == "music" && !musicReady_) {
+        if (musicThread_.joinable()) musicThread_.join();
+        Clip& c = clips_["music"];
+        c.samples = std::move(musicSamples_);
+        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()), static_cast<Uint32>(c.samples.size() * sizeof(int16_t)));
+        musicReady_ = true;
+    }
+    auto it = clips_.find(clip);
+    if (it == clips_.end() || !it->second.chunk) return nullptr;
+    return it->second.chunk;
+}
+
+}  // namespace desktop
