@@ -60,8 +60,12 @@ void RoutineScheduler::Finish(RoutineState& state) {
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
-    for (auto& r : routines_)
-        if (r->id == id && !r->stopped) Finish(*r);
+    // By index: destroying the frame runs its locals' destructors, which may start routines.
+    for (size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i]->id == id) {
+            if (!routines_[i]->stopped) Finish(*routines_[i]);
+            return;
+        }
 }
 
 void RoutineScheduler::StopNamed(const Component* owner, const std::string& name) {

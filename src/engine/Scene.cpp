@@ -76,7 +76,9 @@ void Scene::Load() {
 
 void Scene::DestroyTree(SceneObject* object) {
     // Children first, so a parent's OnDestroy sees its subtree already gone.
-    for (int i = object->childCount() - 1; i >= 0; --i) DestroyTree(object->GetChild(i));
+    // A child's hooks may destroy (and so detach) its siblings: re-read the list each time.
+    for (int i = object->childCount() - 1; i >= 0; --i)
+        if (SceneObject* child = object->GetChild(std::min(i, object->childCount() - 1))) DestroyTree(child);
     const bool wasActive = object->activeInHierarchy_;
     object->activeInHierarchy_ = false;
     for (size_t i = 0; i < object->components_.size(); ++i) {

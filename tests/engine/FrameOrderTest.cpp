@@ -39,8 +39,8 @@ public:
 };
 
 TEST(FrameOrder, StepsRunInTheirFixedOrder) {
+    Journal journal;  // outlives the scene, whose destruction still writes to it
     Scene scene;
-    Journal journal;
     bool victimFreed = false;
     // Created in this order, but placed in the tree the other way round: Update follows creation.
     SceneObject* holder = scene.CreateObject("holder");

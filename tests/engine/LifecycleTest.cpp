@@ -18,8 +18,8 @@ using Lines = std::vector<std::string>;
 namespace {
 
 struct LifecycleFixture : ::testing::Test {
+    Journal journal;  // outlives the scene, whose destruction still writes to it
     Scene scene;
-    Journal journal;
     Recorder* Add(SceneObject* o, const std::string& tag) { return o->AddComponent<Recorder>(&journal, tag); }
     Lines Take() { return std::exchange(journal.lines, {}); }
 };
@@ -288,6 +288,38 @@ TEST_F(LifecycleFixture, InstantiateBeforeLoadWaitsForLoad) {
     EXPECT_TRUE(journal.lines.empty());
     scene.Load();
     EXPECT_EQ(Take(), (Lines{"Awake line", "OnEnable line"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Destroys its siblings when it is destroyed, as a card taking its floating texts along would.
+class TakesSiblingsAlong : public Component {
+public:
+    void OnDestroy() override {
+        SceneObject* parent = object()->parent();
+        for (int i = parent->childCount() - 1; i >= 0; --i)
+            if (parent->GetChild(i) != object()) scene()->Destroy(parent->GetChild(i));
+    }
+};
+
+TEST(LifecycleDestroy, ChildrenDestroyingEachOtherWhileTheirParentGoes) {
+    Journal journal;  // outlives the scene, whose destruction still writes to it
+    Scene scene;
+    SceneObject* parent = scene.CreateObject("parent");
+    SceneObject* a = scene.CreateObject("a", parent);
+    SceneObject* b = scene.CreateObject("b", parent);
+    SceneObject* c = scene.CreateObject("c", parent);
+    a->AddComponent<Recorder>(&journal, "a");
+    b->AddComponent<Recorder>(&journal, "b");
+    c->AddComponent<TakesSiblingsAlong>();
+    scene.Load();
+    scene.Destroy(parent);
+    EXPECT_EQ(journal.Count("OnDestroy a"), 1);
+    EXPECT_EQ(journal.Count("OnDestroy b"), 1);
+    EXPECT_EQ(scene.LiveObjectCount(), 0u);
+    scene.Step(kFrame);
 }
 
 }  // namespace

@@ -74,6 +74,9 @@ public:
 };
 
 struct RoutineFixture : ::testing::Test {
+    // Before the scene: routines still running when a test ends write to these as the scene dies.
+    int destroyed[4] = {};
+    int resumes[4] = {};
     Scene scene;
     SceneObject* object = scene.CreateObject("runner");
     Runner* runner = object->AddComponent<Runner>();
@@ -156,7 +159,6 @@ TEST_F(RoutineFixture, RoutineStartedByARoutineResumesInTheNextFrameNotThisOne) 
 
 TEST_F(RoutineFixture, StoppingByNameStopsEveryRoutineOfThatNameOfThatComponentOnly) {
     auto* other = scene.CreateObject("other")->AddComponent<Runner>();
-    int destroyed[4] = {}, resumes[4] = {};
     runner->StartRoutine("Blink", runner->EveryFrame(&destroyed[0], &resumes[0]));
     runner->StartRoutine("Blink", runner->EveryFrame(&destroyed[1], &resumes[1]));
     runner->StartRoutine("Move", runner->EveryFrame(&destroyed[2], &resumes[2]));
@@ -233,31 +235,30 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(RoutineFixture, FinishedRoutineFreesItsLocalsAndLeavesTheList) {
-    int destroyed = 0;
-    runner->StartRoutine("Once", runner->Finishes(&destroyed));
+    runner->StartRoutine("Once", runner->Finishes(&destroyed[0]));
     EXPECT_EQ(runner->RunningRoutineCount(), 1);
     scene.Step(kFrame);
-    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(destroyed[0], 1);
     EXPECT_EQ(runner->RunningRoutineCount(), 0);
     EXPECT_TRUE(scene.routines().RunningNames().empty());
 }
 
 TEST_F(RoutineFixture, ARoutineStoppingItselfRunsOnToItsNextWaitOnly) {
-    int destroyed = 0, afterStop = 0;
-    runner->StartRoutine("Self", runner->StopsItself(&destroyed, &afterStop));
+    int& afterStop = resumes[0];
+    runner->StartRoutine("Self", runner->StopsItself(&destroyed[0], &afterStop));
     scene.Step(kFrame);
     EXPECT_EQ(afterStop, 1);
-    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(destroyed[0], 1);
     StepFrames(scene, 2);
     EXPECT_EQ(afterStop, 1);
 }
 
 TEST_F(RoutineFixture, ARoutineDeactivatingItsOwnObjectEndsAtItsNextWait) {
-    int destroyed = 0, afterStop = 0;
-    runner->StartRoutine("Close", runner->DeactivatesOwnObject(&destroyed, &afterStop));
+    int& afterStop = resumes[0];
+    runner->StartRoutine("Close", runner->DeactivatesOwnObject(&destroyed[0], &afterStop));
     scene.Step(kFrame);
     EXPECT_EQ(afterStop, 1);
-    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(destroyed[0], 1);
     object->SetActive(true);
     StepFrames(scene, 2);
     EXPECT_EQ(afterStop, 1) << "reactivation does not bring a stopped routine back";
@@ -274,7 +275,6 @@ TEST_F(RoutineFixture, AnInactiveObjectCannotStartARoutine) {
 }
 
 TEST_F(RoutineFixture, StoppingOneIdLeavesTheOthersOfTheSameName) {
-    int destroyed[2] = {}, resumes[2] = {};
     const RoutineId first = runner->StartRoutine("Loop", runner->EveryFrame(&destroyed[0], &resumes[0]));
     const RoutineId second = runner->StartRoutine("Loop", runner->EveryFrame(&destroyed[1], &resumes[1]));
     EXPECT_FALSE(first == second);
@@ -297,6 +297,45 @@ TEST_F(RoutineFixture, NextWakeTimeIsTheEarliestWait) {
     EXPECT_NEAR(scene.NextWakeTime(), kFrame + 2.0, 1e-9);
     StepFrames(scene, 90);
     EXPECT_TRUE(std::isinf(scene.NextWakeTime()));
+}
+
+}  // namespace
+
+namespace {
+
+// A local whose destructor starts a routine: stopping the only routine makes the scheduler's list
+// grow while it is being searched.
+class Relauncher : public Component {
+public:
+    int started = 0;
+    struct StartsOnDestroy {
+        Relauncher* owner;
+        ~StartsOnDestroy() {
+            if (owner->IsActiveAndEnabled()) owner->StartRoutine("Follow", owner->Follow());
+        }
+    };
+    Routine Lead() {
+        StartsOnDestroy guard{this};
+        for (;;) co_await NextFrame();
+    }
+    Routine Follow() {
+        ++started;
+        co_await NextFrame();
+    }
+};
+
+TEST(RoutineStop, AFrameWhoseLocalsStartARoutineIsStoppedSafely) {
+    Scene scene;
+    auto* r = scene.CreateObject("o")->AddComponent<Relauncher>();
+    scene.Load();
+    const RoutineId lead = r->StartRoutine("Lead", r->Lead());
+    r->StartRoutine("Other", r->Follow());  // two in a list of room for two
+    r->StopRoutine(lead);
+    EXPECT_EQ(r->started, 2);
+    EXPECT_FALSE(scene.routines().IsRunning(lead));
+    EXPECT_EQ(scene.routines().RunningNames(), (std::vector<std::string>{"Other", "Follow"}));
+    scene.Step(kFrame);
+    EXPECT_EQ(scene.routines().RunningCount(), 0u);
 }
 
 }  // namespace
