@@ -1,6 +1,7 @@
 // The scene tree: sibling order, re-parenting, paths and world transforms.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/Scene.h"
