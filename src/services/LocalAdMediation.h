@@ -28,7 +28,7 @@ namespace services {
 class LocalAdMediation : public platform::AdMediation {
 public:
     static constexpr const char* kNetwork = "house";
-    static constexpr size_t kRememberedCallbacks = 10;
+    static constexpr size_t kRememberedCallbacks = 8;  // as many as the test-suite panel has room for
 
     LocalAdMediation(const platform::AppSettings& settings, platform::DebugLog& log);
     void AttachScene(engine::Scene* scene, engine::SceneObject* servicesLayer);

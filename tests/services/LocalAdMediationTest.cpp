@@ -173,6 +173,49 @@ TEST_F(HouseAds, TestSuiteShowsTheSdkStateAndItsLastCallbacksButNeverTheKey) {
     EXPECT_FALSE(ads.IsTestSuiteShowing());
 }
 
+// Every text drawn on or under an object, depth first.
+std::vector<std::string> TextsUnder(const engine::SceneObject* o) {
+    std::vector<std::string> out;
+    if (const auto* t = o->GetComponent<engine::Text>()) out.push_back(t->text);
+    for (const auto& c : o->children())
+        for (auto& s : TextsUnder(c.get())) out.push_back(std::move(s));
+    return out;
+}
+
+TEST_F(HouseAds, EachCreativeCarriesOneBadge) {
+    // The interstitial's art has its own "AD" badge; the rewarded video's art has none.
+    struct Case {
+        const char* name;
+        engine::SceneObject* view;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {{"interstitial", ads.InterstitialView(), {}}, {"rewarded", ads.RewardedView(), {"REWARD"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextsUnder(c.view), c.texts);
+    }
+}
+
+TEST_F(HouseAds, TheTestSuitePanelHasRoomForEveryLineItShows) {
+    // More callbacks than the suite remembers: the panel must still show all it keeps.
+    app.platform().Advance(1.2);
+    ASSERT_TRUE(ads.IsInterstitialReady());
+    for (int i = 0; i < 3 * static_cast<int>(LocalAdMediation::kRememberedCallbacks); ++i) ads.LoadInterstitial();
+    app.platform().StepFrame();
+    m().ISTest();
+    ASSERT_TRUE(ads.IsTestSuiteShowing());
+    const engine::SceneObject* panel = ads.TestSuiteView()->FindChild("Panel");
+    int shown = 0;
+    for (const auto& c : panel->children())
+        if (c->name().rfind("Line", 0) == 0) ++shown;
+    const auto lines = ads.TestSuiteLines();
+    ASSERT_LE(lines.size(), static_cast<size_t>(shown));
+    EXPECT_EQ(ads.LastCallbacks().size(), LocalAdMediation::kRememberedCallbacks);
+    // The oldest remembered callback is the last line on the panel.
+    const auto* last = panel->FindChild("Line" + std::to_string(lines.size() - 1))->GetComponent<engine::Text>();
+    EXPECT_EQ(last->text, "  " + ads.LastCallbacks().front());
+}
+
 }  // namespace
 
 namespace {
