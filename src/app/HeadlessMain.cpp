@@ -13,7 +13,7 @@ namespace {
 // Problems in the settings file, before the app (and its own log) exists.
 class SettingsLog : public platform::DebugLog {
 public:
-    void Log(const std::string& m) override { std::cerr << "quillory-headless: settings: " << m << std::endl; }
+    void Log(const std::string& m) override { std::cerr << "quillory-headless: " << m << std::endl; }
     void LogError(const std::string& m) override { Log(m); }
 };
 

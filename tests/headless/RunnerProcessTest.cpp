@@ -171,6 +171,16 @@ tap card 52
     EXPECT_NE(r.err.find("line 10: \"tap card 52\": there is no card with index 52"), std::string::npos) << r.err;
 }
 
+TEST(HeadlessProcess, TheSettingsFileReachesTheApp) {
+    Scratch dir;
+    const std::string settings = dir.File("settings.ini");
+    std::ofstream(settings) << "live_interstitial_id = abcdefgh12345678\nno_such_setting = 1\n";
+    const Result r = RunHeadless({"--settings", settings}, "frames 1\ndump ads\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"currentInter\":\"abcdefgh12345678\""), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("no_such_setting"), std::string::npos) << "a bad setting is reported: " << r.err;
+}
+
 TEST(HeadlessProcess, OptionsAreChecked) {
     const Result help = RunHeadless({"--help"}, "");
     EXPECT_EQ(help.status, 0);
@@ -184,6 +194,7 @@ TEST(HeadlessProcess, OptionsAreChecked) {
     const Case cases[] = {{{"--frobnicate"}, "unknown option --frobnicate"},
                           {{"--data-dir"}, "--data-dir needs a folder"},
                           {{"/no/such/script.txt"}, "cannot read the script /no/such/script.txt"},
+                          {{"--settings", "/no/such/settings.ini"}, "cannot read the settings file"},
                           {{"a.txt", "b.txt"}, "only one script"}};
     for (const Case& c : cases) {
         const Result r = RunHeadless(c.args, "dump time\n");
