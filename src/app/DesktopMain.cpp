@@ -1,5 +1,6 @@
 // quillory: the desktop game.
 #include <SDL.h>
+#include <malloc.h>
 
 #include <fstream>
 #include <iostream>
@@ -23,6 +24,11 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Pictures are drawn in large passing buffers: a fixed threshold keeps them out of the heap
+    // (glibc would otherwise raise it after the first one is freed), so they go back to the
+    // system at once instead of growing the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024);
     const desktop::CommandLine cl = desktop::CommandLine::Parse(argc, argv);
     if (!cl.error.empty()) {
         std::cerr << "quillory: " << cl.error << "\n(run quillory --help for the options)" << std::endl;

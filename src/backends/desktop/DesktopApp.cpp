@@ -1,6 +1,8 @@
 #include "backends/desktop/DesktopApp.h"
 
 #include <SDL.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +21,17 @@ constexpr double kLongestSleep = 5.0;
 // While nothing is due the loop still looks in on the local services' own timers (an ad that
 // finishes loading) this often; a step costs a few microseconds and draws nothing.
 constexpr double kServicePoll = 0.5;
+// A card's size in reference units (the card template's).
+constexpr float kCardWidth = 100, kCardHeight = 140;
+
+// Whether the machine has a graphics device a hardware renderer could use. Without one, OpenGL
+// would be a software rasteriser that costs far more memory and start-up time than SDL's own
+// software renderer.
+bool HasGraphicsDevice() {
+    for (const char* dev : {"/dev/dri/renderD128", "/dev/dri/renderD129", "/dev/dri/card0", "/dev/dri/card1", "/dev/nvidia0"})
+        if (access(dev, R_OK | W_OK) == 0) return true;
+    return false;
+}
 }  // namespace
 
 DesktopApp::DesktopApp(Options options) : options_(std::move(options)) {
@@ -48,6 +61,9 @@ bool DesktopApp::CreateWindow() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // SDL_RENDER_DRIVER in the environment still decides when it is set.
+    const bool software = !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !HasGraphicsDevice();
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Quillory", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
@@ -56,7 +72,7 @@ bool DesktopApp::CreateWindow() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         platform_->log().LogError(std::string("cannot draw in the window: ") + SDL_GetError());
@@ -64,10 +80,14 @@ bool DesktopApp::CreateWindow() {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    platform_->log().Log(std::string("renderer: ") + info.name);
-    textures_ = std::make_unique<TextureCache>(renderer_, *library_);
-    texts_ = std::make_unique<TextRenderer>(renderer_, fonts_);
-    sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_, *textures_, *texts_);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    platform_->log().Log(std::string("renderer: ") + info.name + (vsync_ ? " with vsync" : ""));
+    // The software renderer keeps the window's pixels between frames and modulates colours
+    // slowly: it redraws only what changed, from textures that carry their tint.
+    const bool softwareRenderer = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    textures_ = std::make_unique<TextureCache>(renderer_, *library_, softwareRenderer);
+    texts_ = std::make_unique<TextRenderer>(renderer_, fonts_, softwareRenderer);
+    sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_, *textures_, *texts_, softwareRenderer);
     return true;
 }
 
@@ -89,18 +109,67 @@ double DesktopApp::TimeUntilDue() const {
     return until;
 }
 
+void DesktopApp::QueuePrewarm() {
+    // The cards of the set and back in use, at the size they will be dealt at, are drawn while
+    // the player is still on the home screen, so the deal's frames have nothing to build.
+    prewarm_.clear();
+    platform::Preferences* prefs = platform_->services().prefs;
+    if (!prefs) return;
+    int set = prefs->GetInt("Card Face", 0);
+    if (set < 0 || set > 3) set = 0;
+    int back = prefs->HasKey("Card Back") ? prefs->GetInt("Card Back", 0) : prefs->GetInt("ThemeSelected", 0);
+    if (back < 0 || back > 3) back = 0;
+    for (int v = 0; v < 53; ++v) prewarm_.push_back("face/" + std::to_string(set) + "/" + std::to_string(v));
+    prewarm_.push_back("back/" + std::to_string(back));
+    prewarm_.push_back("card/shadow");
+    prewarm_.push_back("card/base");
+}
+
+bool DesktopApp::PrewarmStep() {
+    if (prewarm_.empty() || !textures_) return false;
+    const CanvasMap map = CanvasMap::ForScene(platform_->scene(), static_cast<float>(pixelW_), static_cast<float>(pixelH_));
+    const int w = std::max(1, static_cast<int>(std::lround(kCardWidth * map.scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(kCardHeight * map.scale)));
+    const std::string id = prewarm_.front();
+    prewarm_.erase(prewarm_.begin());
+    if (!textures_->Has(id, w, h)) textures_->Get(id, w, h, map.scale, Tint{});
+    return true;
+}
+
 void DesktopApp::Step(double dt) {
+    const double t0 = Seconds();
     engine::Scene& scene = platform_->scene();
     input_.ApplyFrame(scene);
     scene.Step(dt);
     input_.AfterStep(scene);
     ++steps_;
+    stepSeconds_ += Seconds() - t0;
 }
 
 void DesktopApp::Draw() {
     if (background_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) return;
-    sceneRenderer_->Render(platform_->scene(), pixelW_, pixelH_, Seconds());
+    // Without vsync (a software renderer, or a display that never blocks) frames are paced to
+    // 60 a second, so an animation does not spin the processor.
+    const double since = Seconds() - lastPresent_;
+    if (since < kFrame * 0.95) SDL_Delay(static_cast<Uint32>((kFrame - since) * 1000));
+    const double t0 = Seconds();
+    sceneRenderer_->Render(platform_->scene(), pixelW_, pixelH_, t0, nullptr, forceFull_);
+    forceFull_ = false;
+    // The renderer batches its work: flushing here puts the drawing in the frame's own time.
+    SDL_RenderFlush(renderer_);
+    const double t1 = Seconds();
+    const double frame = t1 - t0;
+    if (frame > 0.004) {
+        ++slowFrames_;
+        platform_->log().Log("frame " + std::to_string(framesDrawn_) + " took " + std::to_string(static_cast<int>(frame * 1e6)) + " us: " +
+                             std::to_string(textures_->BuiltThisFrame()) + " pictures drawn, " +
+                             std::to_string(static_cast<int>(sceneRenderer_->lastDrawnShare() * 100)) + "% of the window");
+    }
+    longestDraw_ = std::max(longestDraw_, frame);
     SDL_RenderPresent(renderer_);
+    lastPresent_ = Seconds();
+    renderSeconds_ += t1 - t0;
+    presentSeconds_ += lastPresent_ - t1;
     ++framesDrawn_;
 }
 
@@ -111,18 +180,22 @@ int DesktopApp::Run() {
     }
     library_ = std::make_unique<art::SpriteLibrary>(fonts_);
     if (!CreateWindow()) return 1;
-
+    const double windowAt = Seconds();
     platform_->BuildScene();
+    const double sceneAt = Seconds();
     UpdateScreenSize();
     // The first frame: one step so every component has started, then shown at once.
     Step(kFrame);
     Draw();
     SDL_ShowWindow(window_);
     Draw();
-    platform_->log().Log("first frame shown " + std::to_string(static_cast<int>(Seconds() * 1000)) + " ms after start");
+    auto ms = [](double t) { return std::to_string(static_cast<int>(t * 1000)); };
+    platform_->log().Log("window " + ms(windowAt) + " ms, scene " + ms(sceneAt) + " ms, first frame shown " + ms(Seconds()) +
+                         " ms after start");
     lastSignature_ = SceneRenderer::Signature(platform_->scene(), pixelW_, pixelH_);
     // Sound opens now that the window is up: its start-up is not in the first frame's way.
     platform_->audio().Open();
+    QueuePrewarm();
 
     double lastStep = Seconds();
     bool running = true;
@@ -131,6 +204,7 @@ int DesktopApp::Run() {
         Step(dt);
         lastStep = Seconds();
         const uint64_t sig = SceneRenderer::Signature(platform_->scene(), pixelW_, pixelH_);
+        signatureSeconds_ += Seconds() - lastStep;
         const bool changed = sig != lastSignature_;
         lastSignature_ = sig;
         if (changed || needDraw_) {
@@ -149,6 +223,9 @@ int DesktopApp::Run() {
         bool have = false;
         if (busy) {
             have = SDL_PollEvent(&e) != 0;
+        } else if (PrewarmStep()) {
+            have = SDL_PollEvent(&e) != 0;
+            if (!have) continue;
         } else {
             // Nothing moves: sleep until input arrives or something falls due.
             const double wait = std::min(due, kServicePoll);
@@ -166,13 +243,14 @@ int DesktopApp::Run() {
                 case InputTranslator::Effect::Quit: running = false; break;
                 case InputTranslator::Effect::Resize:
                     UpdateScreenSize();
-                    needDraw_ = true;
+                    needDraw_ = forceFull_ = true;
+                    QueuePrewarm();
                     break;
                 case InputTranslator::Effect::ToggleFullscreen: {
                     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                     UpdateScreenSize();
-                    needDraw_ = true;
+                    needDraw_ = forceFull_ = true;
                     break;
                 }
                 case InputTranslator::Effect::Background:
@@ -186,10 +264,11 @@ int DesktopApp::Run() {
                     if (background_) {
                         background_ = false;
                         scene.SetApplicationPaused(false);
-                        needDraw_ = true;
+                        needDraw_ = forceFull_ = true;
                     }
                     break;
                 case InputTranslator::Effect::Redraw: stepNow = true; break;
+                case InputTranslator::Effect::Expose: needDraw_ = forceFull_ = true; break;
                 case InputTranslator::Effect::None: break;
             }
             have = SDL_PollEvent(&e) != 0;
@@ -200,7 +279,16 @@ int DesktopApp::Run() {
         stepAndMaybeDraw(std::clamp(Seconds() - lastStep, 0.0, kLongestStep));
         if (platform_->app().QuitRequested()) running = false;
     }
-    platform_->log().Log("frames drawn " + std::to_string(framesDrawn_) + ", steps " + std::to_string(steps_));
+    auto us = [](double t, uint64_t n) { return std::to_string(n ? static_cast<int>(t * 1e6 / static_cast<double>(n)) : 0); };
+    const struct mallinfo2 mi = mallinfo2();
+    platform_->log().Log("heap in use " + std::to_string(mi.uordblks / 1024) + " KiB, free in heap " + std::to_string(mi.fordblks / 1024) +
+                         " KiB, mapped " + std::to_string(mi.hblkhd / 1024) + " KiB");
+    platform_->log().Log("textures " + std::to_string(textures_->Count()) + " (" + std::to_string(textures_->Bytes() / 1024) + " KiB), texts " +
+                         std::to_string(texts_->Count()) + " (" + std::to_string(texts_->Bytes() / 1024) + " KiB)");
+    platform_->log().Log("frames drawn " + std::to_string(framesDrawn_) + " (drawing " + us(renderSeconds_, framesDrawn_) +
+                         " us, presenting " + us(presentSeconds_, framesDrawn_) + " us each; longest drawing " + us(longestDraw_, 1) +
+                         " us, " + std::to_string(slowFrames_) + " over 4 ms), steps " + std::to_string(steps_) +
+                         " (" + us(stepSeconds_, steps_) + " us, digest " + us(signatureSeconds_, steps_) + " us each)");
     return 0;
 }
 

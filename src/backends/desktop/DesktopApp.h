@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "art/ArtFonts.h"
 #include "art/SpriteLibrary.h"
@@ -48,6 +49,9 @@ private:
     double Seconds() const;
     // Seconds until the scene or a service next needs a frame (+inf: nothing is due).
     double TimeUntilDue() const;
+    void QueuePrewarm();
+    // Draws one waiting card texture; false when none waits.
+    bool PrewarmStep();
 
     Options options_;
     std::unique_ptr<DesktopPlatform> platform_;
@@ -59,11 +63,18 @@ private:
     std::unique_ptr<TextRenderer> texts_;
     std::unique_ptr<SceneRenderer> sceneRenderer_;
     InputTranslator input_;
+    std::vector<std::string> prewarm_;
     int pixelW_ = 0, pixelH_ = 0;
     float pixelsPerPoint_ = 1;
     uint64_t lastSignature_ = 0;
     bool needDraw_ = true;
+    bool forceFull_ = true;  // the window lost its pixels (resize, expose): draw it all
     bool background_ = false;
+    bool vsync_ = false;
+    double lastPresent_ = -1;
+    double longestDraw_ = 0;
+    uint64_t slowFrames_ = 0;
+    double stepSeconds_ = 0, signatureSeconds_ = 0, renderSeconds_ = 0, presentSeconds_ = 0;
     uint64_t framesDrawn_ = 0, steps_ = 0;
     uint64_t startTicks_ = 0;
 };

@@ -120,7 +120,7 @@ InputTranslator::Effect InputTranslator::Handle(const SDL_Event& e, engine::Scen
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_GAINED: return Effect::Foreground;
-                case SDL_WINDOWEVENT_EXPOSED: return Effect::Redraw;
+                case SDL_WINDOWEVENT_EXPOSED: return Effect::Expose;
                 case SDL_WINDOWEVENT_CLOSE: return Effect::Quit;
                 default: return Effect::None;
             }

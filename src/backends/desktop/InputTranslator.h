@@ -19,7 +19,7 @@ namespace desktop {
 class InputTranslator {
 public:
     // What an event asks of the loop besides input.
-    enum class Effect { None, Redraw, Resize, ToggleFullscreen, Background, Foreground, Quit };
+    enum class Effect { None, Redraw, Expose, Resize, ToggleFullscreen, Background, Foreground, Quit };
 
     // `pixelsPerPoint`: window pixels per SDL mouse unit (2 on a double-density screen).
     Effect Handle(const SDL_Event& e, engine::Scene& scene, const CanvasMap& map, float pixelsPerPoint);

@@ -23,8 +23,9 @@ public:
     OffscreenFrame& operator=(const OffscreenFrame&) = delete;
 
     bool ok() const { return renderer_ != nullptr; }
-    // Draws the scene (its input's screen size is set to this frame's size first).
-    void Render(engine::Scene& scene, double now = 0);
+    // Draws the scene (its input's screen size is set to this frame's size first). Later frames
+    // redraw only what changed, as the window does; `force` draws everything.
+    void Render(engine::Scene& scene, double now = 0, bool force = false);
     const FrameReport& report() const { return report_; }
     // Straight RGBA bytes of the last frame.
     std::vector<uint8_t> Pixels() const;
@@ -40,6 +41,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextRenderer> texts_;
+    std::unique_ptr<SceneRenderer> scene_;
     FrameReport report_;
 };
 

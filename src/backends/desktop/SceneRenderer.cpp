@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <map>
 
 #include "art/TableArt.h"
 #include "engine/Ui.h"
@@ -12,6 +12,11 @@
 namespace desktop {
 
 namespace {
+
+constexpr double kPi = 3.14159265358979;
+// Above this share of the window, redrawing it all is cheaper than many clipped passes.
+constexpr float kFullRedrawShare = 0.45f;
+constexpr size_t kMaxDirtyRects = 12;
 
 // Rasters are drawn at the object's size times its scale rounded to a quarter octave, so a steady
 // scale (a popup at 0.82) stays sharp and an animated one rebuilds its picture only a few times.
@@ -23,6 +28,8 @@ float QuantizedScale(float s) {
 }
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+bool Turned(float degrees) { return std::fabs(std::fmod(degrees, 360.0f)) > 0.01f; }
 
 const engine::Image* ImageOf(const engine::SceneObject& o) {
     for (const auto& c : o.components())
@@ -57,20 +64,22 @@ struct Hasher {
         const auto* b = static_cast<const uint8_t*>(p);
         for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
     }
-    void F(float v) { Bytes(&v, sizeof v); }
+    template <class T>
+    void Pod(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    void F(float v) { Pod(v); }
     void V(const engine::Vec3& v) { F(v.x), F(v.y), F(v.z); }
     void C(const engine::Color& c) { F(c.r), F(c.g), F(c.b), F(c.a); }
     void S(const std::string& s) {
-        const size_t n = s.size();
-        Bytes(&n, sizeof n);
-        Bytes(s.data(), n);
+        Pod(s.size());
+        Bytes(s.data(), s.size());
     }
 };
 
 void HashObject(Hasher& hs, const engine::SceneObject& o) {
     if (!o.activeSelf()) return;
-    const void* p = &o;
-    hs.Bytes(&p, sizeof p);
+    hs.Pod(&o);
     hs.V(o.localPosition), hs.V(o.localScale), hs.V(o.localEulerAngles);
     hs.F(o.size.x), hs.F(o.size.y);
     for (const auto& c : o.components()) {
@@ -80,25 +89,91 @@ void HashObject(Hasher& hs, const engine::SceneObject& o) {
         } else if (auto* t = dynamic_cast<const engine::Text*>(c.get())) {
             hs.S(t->text), hs.C(t->color), hs.F(t->fontSize);
             const int flags = (t->bold ? 1 : 0) | (t->wrap ? 2 : 0) | (static_cast<int>(t->align) << 2);
-            hs.Bytes(&flags, sizeof flags);
+            hs.Pod(flags);
         } else if (auto* sv = dynamic_cast<const engine::ScrollView*>(c.get())) {
             hs.F(static_cast<float>(sv->verticalNormalizedPosition)), hs.F(sv->lineSpacing);
         }
     }
-    const int n = o.childCount();
-    hs.Bytes(&n, sizeof n);
+    hs.Pod(o.childCount());
     for (const auto& ch : o.children()) HashObject(hs, *ch);
 }
 
+bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) { return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE; }
+
+long Area(const SDL_Rect& r) { return static_cast<long>(std::max(0, r.w)) * std::max(0, r.h); }
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+// The parts of `r` outside `hole`: up to four rectangles.
+void SubtractRect(const SDL_Rect& r, const SDL_Rect& hole, std::vector<SDL_Rect>& out) {
+    SDL_Rect o;
+    if (!Intersect(r, hole, o)) {
+        out.push_back(r);
+        return;
+    }
+    if (o.y > r.y) out.push_back({r.x, r.y, r.w, o.y - r.y});
+    if (o.y + o.h < r.y + r.h) out.push_back({r.x, o.y + o.h, r.w, r.y + r.h - o.y - o.h});
+    if (o.x > r.x) out.push_back({r.x, o.y, o.x - r.x, o.h});
+    if (o.x + o.w < r.x + r.w) out.push_back({o.x + o.w, o.y, r.x + r.w - o.x - o.w, o.h});
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
+}
+
+constexpr size_t kMaxParts = 12;
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& texts)
-    : renderer_(renderer), textures_(textures), texts_(texts) {}
+void SceneRenderer::HideCovered() {
+    // Later opaque steps (cards over cards, panels over the table) hide what lies under them:
+    // the hidden steps are left out, the partly hidden drawn in their seen pieces only.
+    std::vector<size_t> occluders;
+    for (size_t j = 0; j < items_.size(); ++j)
+        if (items_[j].opaque.w > 0 && items_[j].opaque.h > 0) occluders.push_back(j);
+    if (occluders.empty()) return;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        Item& it = items_[i];
+        if (it.bounds.w <= 0 || it.bounds.h <= 0) continue;
+        auto first = std::upper_bound(occluders.begin(), occluders.end(), i);
+        if (!it.aligned) {
+            for (auto j = first; j != occluders.end(); ++j)
+                if (Contains(items_[*j].opaque, it.bounds)) {
+                    it.culled = true;
+                    break;
+                }
+            continue;
+        }
+        std::vector<SDL_Rect> parts{it.bounds}, next;
+        bool cut = false;
+        for (auto j = first; j != occluders.end() && !parts.empty(); ++j) {
+            const SDL_Rect& hole = items_[*j].opaque;
+            bool touches = false;
+            SDL_Rect o;
+            for (const SDL_Rect& p : parts) touches = touches || Intersect(p, hole, o);
+            if (!touches) continue;
+            next.clear();
+            for (const SDL_Rect& p : parts) SubtractRect(p, hole, next);
+            if (next.size() > kMaxParts) break;
+            parts.swap(next);
+            cut = true;
+        }
+        if (parts.empty())
+            it.culled = true;
+        else if (cut)
+            it.parts = std::move(parts);
+    }
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& texts, bool partialRedraw)
+    : renderer_(renderer), textures_(textures), texts_(texts), partial_(partialRedraw) {}
 
 uint64_t SceneRenderer::Signature(const engine::Scene& scene, int width, int height) {
     Hasher hs;
-    hs.Bytes(&width, sizeof width);
-    hs.Bytes(&height, sizeof height);
+    hs.Pod(width), hs.Pod(height);
     for (const auto& c : const_cast<engine::Scene&>(scene).root()->children()) {
         if (const auto* canvas = Find<engine::Canvas>(*c)) hs.F(canvas->matchWidthOrHeight);
         HashObject(hs, *c);
@@ -107,40 +182,272 @@ uint64_t SceneRenderer::Signature(const engine::Scene& scene, int width, int hei
 }
 
 bool SceneRenderer::CoversCanvas(const engine::SceneObject& o, const State& s) const {
-    if (std::fabs(std::fmod(s.angle, 360.0f)) > 0.01f) return false;
+    if (Turned(s.angle)) return false;
     const float w = std::fabs(o.size.x * s.scale.x), h = std::fabs(o.size.y * s.scale.y);
     return w >= map_.referenceSize.x - 0.5f && h >= map_.referenceSize.y - 0.5f && std::fabs(s.position.x) < 0.5f &&
            std::fabs(s.position.y) < 0.5f;
 }
 
-void SceneRenderer::Render(const engine::Scene& scene, int width, int height, double now, FrameReport* report) {
-    report_ = report;
+// A card's blank base is wholly covered when the next layer shows a whole card (a face or a
+// back) at full strength over the same rectangle; drawing it would only cost time.
+bool SceneRenderer::HiddenUnderNext(const engine::SceneObject& parent, int index) {
+    const engine::SceneObject* ch = parent.GetChild(index);
+    const engine::SceneObject* next = parent.GetChild(index + 1);
+    if (!ch || !next || !next->activeSelf() || ch->childCount() > 0) return false;
+    const engine::Image* below = ImageOf(*ch);
+    const engine::Image* above = ImageOf(*next);
+    if (!below || !above || below->sprite != "card/base") return false;
+    if (above->color.a < 0.999f || !(above->sprite.rfind("face/", 0) == 0 || above->sprite.rfind("back/", 0) == 0)) return false;
+    return ch->localPosition == next->localPosition && ch->localScale == next->localScale && ch->size == next->size &&
+           ch->localEulerAngles == next->localEulerAngles;
+}
+
+void SceneRenderer::Finish(Item& item) {
+    // Every pixel the step can touch: the turned rectangle's bounding box, a pixel wider for
+    // filtering, inside the clip and the window.
+    float x0 = item.dst.x, y0 = item.dst.y, x1 = item.dst.x + item.dst.w, y1 = item.dst.y + item.dst.h;
+    if (std::fabs(std::fmod(item.angle, 360.0)) > 0.01) {
+        const float cx = item.dst.x + item.centre.x, cy = item.dst.y + item.centre.y;
+        const float rad = static_cast<float>(item.angle * kPi / 180.0), cs = std::cos(rad), sn = std::sin(rad);
+        const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+        x0 = y0 = 1e9f, x1 = y1 = -1e9f;
+        for (int i = 0; i < 4; ++i) {
+            const float dx = xs[i] - cx, dy = ys[i] - cy;
+            const float px = cx + dx * cs - dy * sn, py = cy + dx * sn + dy * cs;
+            x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+        }
+    }
+    SDL_Rect b{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
+    b.w = static_cast<int>(std::ceil(x1)) + 1 - b.x, b.h = static_cast<int>(std::ceil(y1)) + 1 - b.y;
+    // Pixel-for-pixel steps touch exactly their pixels.
+    if (item.aligned) b = item.pixels;
+    const SDL_Rect window{0, 0, static_cast<int>(map_.windowWidth), static_cast<int>(map_.windowHeight)};
+    if (!Intersect(b, window, b)) b = {0, 0, 0, 0};
+    if (item.clipped && !Intersect(b, item.clip, b)) b = {0, 0, 0, 0};
+    item.bounds = b;
+    Hasher hs;
+    hs.Pod(item.owner), hs.Pod(item.dst), hs.Pod(item.angle), hs.Pod(item.flip), hs.Pod(item.clipped);
+    if (item.clipped) hs.Pod(item.clip);
+    hs.Pod(item.tint.Packed());
+    hs.h ^= item.hash;  // what the texture shows, set by the collector
+    item.hash = hs.h;
+    items_.push_back(std::move(item));
+}
+
+void SceneRenderer::Render(const engine::Scene& scene, int width, int height, double now, FrameReport* report, bool force) {
     const engine::SceneObject* root = const_cast<engine::Scene&>(scene).root();
     map_ = CanvasMap::ForScene(scene, static_cast<float>(width), static_cast<float>(height));
     int theme = -1;
     for (const auto& c : root->children())
         if (theme < 0) theme = ShownTheme(*c);
     const art::Rgba table = art::TableArt::TableColor(theme < 0 ? 0 : theme);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(table.r), Byte(table.g), Byte(table.b), 255);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
-    if (report_) {
-        report_->map = map_;
-        report_->clearColor = (static_cast<uint32_t>(Byte(table.r)) << 16) | (static_cast<uint32_t>(Byte(table.g)) << 8) | Byte(table.b);
+    clear_ = (static_cast<uint32_t>(Byte(table.r)) << 16) | (static_cast<uint32_t>(Byte(table.g)) << 8) | Byte(table.b);
+    if (report) {
+        *report = FrameReport{};
+        report->map = map_;
+        report->clearColor = clear_;
     }
+
     textures_.BeginFrame(now, map_.scale);
     texts_.BeginFrame(now);
+    items_.clear();
     for (const auto& c : root->children()) {
         if (const auto* canvas = Find<engine::Canvas>(*c)) map_ = CanvasMap::For(canvas, static_cast<float>(width), static_cast<float>(height));
-        DrawObject(*c, State{}, nullptr);
+        Collect(*c, State{}, nullptr);
+    }
+
+    HideCovered();
+    bool full = force || !partial_ || previous_.empty() || width != previousW_ || height != previousH_ || clear_ != previousClear_;
+    std::vector<SDL_Rect> dirty;
+    if (!full) {
+        dirty = DirtyRects(width, height);
+        long area = 0;
+        for (const SDL_Rect& r : dirty) area += Area(r);
+        if (static_cast<float>(area) > kFullRedrawShare * static_cast<float>(width) * static_cast<float>(height)) full = true;
+    }
+    const SDL_Color cc{static_cast<uint8_t>(clear_ >> 16), static_cast<uint8_t>(clear_ >> 8), static_cast<uint8_t>(clear_), 255};
+    if (full) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
+        SDL_RenderClear(renderer_);
+        for (const Item& it : items_) DrawItem(it, nullptr);
+        drawnShare_ = 1;
+    } else {
+        long area = 0;
+        for (const SDL_Rect& r : dirty) {
+            area += Area(r);
+            SDL_RenderSetClipRect(renderer_, &r);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
+            SDL_RenderFillRect(renderer_, &r);
+            for (const Item& it : items_) {
+                SDL_Rect overlap;
+                if (Intersect(it.bounds, r, overlap)) DrawItem(it, &r);
+            }
+        }
+        drawnShare_ = static_cast<float>(area) / (static_cast<float>(width) * static_cast<float>(height));
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (report) {
+        report->fullRedraw = full;
+        report->dirtyRects = static_cast<int>(dirty.size());
+        for (const Item& it : items_) {
+            const std::string path = it.object ? it.object->Path() : std::string();
+            if (it.isText) {
+                const auto* txt = static_cast<const engine::Text*>(it.owner);
+                report->texts.push_back({path, txt->text, {it.box.x, it.box.y, it.box.w, it.box.h}, {it.dst.x, it.dst.y, it.dst.w, it.dst.h},
+                                         it.fit, it.clipped});
+            } else {
+                report->images.push_back({path, it.sprite, {it.dst.x, it.dst.y, it.dst.w, it.dst.h}, static_cast<float>(-it.angle), it.alpha});
+            }
+        }
     }
     textures_.EndFrame();
     texts_.EndFrame();
-    report_ = nullptr;
+    previous_.swap(items_);
+    previousW_ = width, previousH_ = height, previousClear_ = clear_;
 }
 
-void SceneRenderer::DrawObject(const engine::SceneObject& o, const State& parent, const engine::Vec3* overridePosition) {
+std::vector<SDL_Rect> SceneRenderer::DirtyRects(int width, int height) const {
+    std::vector<SDL_Rect> dirty;
+    auto add = [&](const SDL_Rect& r) {
+        if (r.w > 0 && r.h > 0) dirty.push_back(r);
+    };
+    std::map<const void*, const Item*> before;
+    for (const Item& it : previous_) before[it.owner] = &it;
+    std::map<const void*, const Item*> now;
+    for (const Item& it : items_) now[it.owner] = &it;
+    for (const Item& it : items_) {
+        auto p = before.find(it.owner);
+        if (p == before.end()) {
+            add(it.bounds);
+        } else if (p->second->hash != it.hash) {
+            add(p->second->bounds);
+            add(it.bounds);
+        }
+    }
+    for (const Item& it : previous_)
+        if (!now.count(it.owner)) add(it.bounds);
+    // A change of drawing order repaints everything from the first step out of place.
+    std::vector<const Item*> a, b;
+    for (const Item& it : items_)
+        if (before.count(it.owner)) a.push_back(&it);
+    for (const Item& it : previous_)
+        if (now.count(it.owner)) b.push_back(&it);
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i]->owner == b[i]->owner) continue;
+        for (size_t j = i; j < a.size(); ++j) {
+            add(a[j]->bounds);
+            add(before[a[j]->owner]->bounds);
+        }
+        break;
+    }
+    // Merge overlapping rectangles, then the closest pairs until few are left.
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t i = 0; i < dirty.size() && !merged; ++i)
+            for (size_t j = i + 1; j < dirty.size(); ++j) {
+                SDL_Rect o;
+                if (Intersect(dirty[i], dirty[j], o)) {
+                    dirty[i] = Union(dirty[i], dirty[j]);
+                    dirty.erase(dirty.begin() + static_cast<long>(j));
+                    merged = true;
+                    break;
+                }
+            }
+    }
+    while (dirty.size() > kMaxDirtyRects) {
+        size_t bi = 0, bj = 1;
+        long best = -1;
+        for (size_t i = 0; i < dirty.size(); ++i)
+            for (size_t j = i + 1; j < dirty.size(); ++j) {
+                const long cost = Area(Union(dirty[i], dirty[j])) - Area(dirty[i]) - Area(dirty[j]);
+                if (best < 0 || cost < best) best = cost, bi = i, bj = j;
+            }
+        dirty[bi] = Union(dirty[bi], dirty[bj]);
+        dirty.erase(dirty.begin() + static_cast<long>(bj));
+    }
+    const SDL_Rect window{0, 0, width, height};
+    for (SDL_Rect& r : dirty) Intersect(r, window, r);
+    return dirty;
+}
+
+void SceneRenderer::DrawItem(const Item& it, const SDL_Rect* area) {
+    if (it.culled) return;
+    if (it.aligned) {
+        // Pixel for pixel: each seen piece is a plain copy (or fill) of the same pixels.
+        const std::vector<SDL_Rect> whole{it.pixels};
+        const std::vector<SDL_Rect>& pieces = it.parts.empty() ? whole : it.parts;
+        if (it.texture) {
+            const Tint mod = it.baked ? Tint{} : it.tint;
+            SDL_SetTextureColorMod(it.texture, mod.r, mod.g, mod.b);
+            SDL_SetTextureAlphaMod(it.texture, mod.a);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, it.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, it.tint.r, it.tint.g, it.tint.b, it.tint.a);
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        for (SDL_Rect piece : pieces) {
+            if (area && !Intersect(piece, *area, piece)) continue;
+            if (it.clipped && !Intersect(piece, it.clip, piece)) continue;
+            if (it.texture) {
+                const SDL_Rect src{piece.x - it.pixels.x, piece.y - it.pixels.y, piece.w, piece.h};
+                SDL_RenderCopy(renderer_, it.texture, &src, &piece);
+            } else {
+                SDL_RenderFillRect(renderer_, &piece);
+            }
+        }
+        return;
+    }
+    SDL_Rect clip;
+    bool useClip = false;
+    if (area) clip = *area, useClip = true;
+    if (it.clipped) {
+        if (useClip) {
+            if (!Intersect(clip, it.clip, clip)) return;
+        } else {
+            clip = it.clip;
+        }
+        useClip = true;
+    }
+    SDL_RenderSetClipRect(renderer_, useClip ? &clip : nullptr);
+    const bool turned = std::fabs(std::fmod(it.angle, 360.0)) > 0.01;
+    if (!it.texture) {
+        SDL_SetRenderDrawBlendMode(renderer_, it.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, it.tint.r, it.tint.g, it.tint.b, it.tint.a);
+        if (!turned) {
+            SDL_RenderFillRectF(renderer_, &it.dst);
+            return;
+        }
+        const float cx = it.dst.x + it.centre.x, cy = it.dst.y + it.centre.y;
+        const float rad = static_cast<float>(it.angle * kPi / 180.0), cs = std::cos(rad), sn = std::sin(rad);
+        SDL_Vertex v[4];
+        const float xs[4] = {it.dst.x, it.dst.x + it.dst.w, it.dst.x + it.dst.w, it.dst.x};
+        const float ys[4] = {it.dst.y, it.dst.y, it.dst.y + it.dst.h, it.dst.y + it.dst.h};
+        for (int i = 0; i < 4; ++i) {
+            const float dx = xs[i] - cx, dy = ys[i] - cy;
+            v[i].position = {cx + dx * cs - dy * sn, cy + dx * sn + dy * cs};
+            v[i].color = {it.tint.r, it.tint.g, it.tint.b, it.tint.a};
+            v[i].tex_coord = {0, 0};
+        }
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+        return;
+    }
+    const Tint mod = it.baked ? Tint{} : it.tint;
+    SDL_SetTextureColorMod(it.texture, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(it.texture, mod.a);
+    // The plain copy is much the faster path in the software renderer.
+    if (it.flip == SDL_FLIP_NONE && !turned)
+        SDL_RenderCopyF(renderer_, it.texture, nullptr, &it.dst);
+    else
+        SDL_RenderCopyExF(renderer_, it.texture, nullptr, &it.dst, it.angle, &it.centre, static_cast<SDL_RendererFlip>(it.flip));
+}
+
+void SceneRenderer::Collect(const engine::SceneObject& o, const State& parent, const engine::Vec3* overridePosition) {
     if (!o.activeSelf()) return;
     const engine::Vec3 local = overridePosition ? *overridePosition : o.localPosition;
     State s;
@@ -149,88 +456,97 @@ void SceneRenderer::DrawObject(const engine::SceneObject& o, const State& parent
     s.scale = {parent.scale.x * o.localScale.x, parent.scale.y * o.localScale.y, parent.scale.z * o.localScale.z};
     s.angle = parent.angle + o.localEulerAngles.z;
     s.clipped = parent.clipped;
+    s.clip = parent.clip;
     const engine::ScrollView* scroll = nullptr;
     for (const auto& c : o.components()) {
         if (c->IsDestroyed()) continue;
         if (auto* img = dynamic_cast<const engine::Image*>(c.get()))
-            DrawImage(o, *img, s);
+            CollectImage(o, *img, s);
         else if (auto* txt = dynamic_cast<const engine::Text*>(c.get()))
-            DrawText(o, *txt, s);
+            CollectText(o, *txt, s);
         else if (auto* sv = dynamic_cast<const engine::ScrollView*>(c.get()))
             scroll = sv;
     }
     if (scroll) {
-        DrawScrollContent(o, *scroll, s);
+        CollectScrollContent(o, *scroll, s);
         return;
     }
-    for (const auto& ch : o.children()) DrawObject(*ch, s, nullptr);
+    for (int i = 0; i < o.childCount(); ++i) {
+        if (HiddenUnderNext(o, i)) continue;
+        Collect(*o.GetChild(i), s, nullptr);
+    }
 }
 
-void SceneRenderer::DrawImage(const engine::SceneObject& o, const engine::Image& img, const State& s) {
+void SceneRenderer::CollectImage(const engine::SceneObject& o, const engine::Image& img, const State& s) {
     const float alpha = std::clamp(img.color.a, 0.0f, 1.0f);
     if (alpha <= 0.002f) return;
     const float k = map_.scale;
     const float qx = QuantizedScale(s.scale.x), qy = QuantizedScale(s.scale.y);
     if (qx == 0 || qy == 0 || o.size.x <= 0 || o.size.y <= 0) return;
-    SDL_FRect dst;
+    Item item;
+    item.owner = &img;
+    item.object = &o;
+    item.sprite = img.sprite;
+    item.alpha = alpha;
+    item.tint = {Byte(img.color.r), Byte(img.color.g), Byte(img.color.b), Byte(alpha)};
+    item.clipped = s.clipped, item.clip = s.clip;
     int rasterW = 0, rasterH = 0;
-    const bool cover = CoversCanvas(o, s);
-    if (cover) {
-        dst = {0, 0, map_.windowWidth, map_.windowHeight};
+    if (CoversCanvas(o, s)) {
+        item.dst = {0, 0, map_.windowWidth, map_.windowHeight};
         rasterW = static_cast<int>(std::lround(map_.windowWidth));
         rasterH = static_cast<int>(std::lround(map_.windowHeight));
     } else {
         const float w = std::fabs(o.size.x * s.scale.x) * k, h = std::fabs(o.size.y * s.scale.y) * k;
-        dst = {map_.PixelX(s.position.x) - w / 2, map_.PixelY(s.position.y) - h / 2, w, h};
+        item.dst = {map_.PixelX(s.position.x) - w / 2, map_.PixelY(s.position.y) - h / 2, w, h};
         rasterW = std::max(1, static_cast<int>(std::lround(o.size.x * k * qx)));
         rasterH = std::max(1, static_cast<int>(std::lround(o.size.y * k * qy)));
     }
-    if (dst.x > map_.windowWidth || dst.y > map_.windowHeight || dst.x + dst.w < 0 || dst.y + dst.h < 0) {
-        if (std::fabs(std::fmod(s.angle, 360.0f)) < 0.01f) return;
-    }
-    const uint8_t r = Byte(img.color.r), g = Byte(img.color.g), b = Byte(img.color.b), a = Byte(alpha);
-    const double angle = -s.angle;  // the scene turns counter-clockwise, SDL clockwise
-    if (img.sprite.empty()) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        if (std::fabs(std::fmod(s.angle, 360.0f)) < 0.01f) {
-            SDL_SetRenderDrawColor(renderer_, r, g, b, a);
-            SDL_RenderFillRectF(renderer_, &dst);
-        } else {
-            const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
-            const float rad = static_cast<float>(angle * 3.14159265358979 / 180.0);
-            const float cs = std::cos(rad), sn = std::sin(rad);
-            SDL_Vertex v[4];
-            const float hx[4] = {-1, 1, 1, -1}, hy[4] = {-1, -1, 1, 1};
-            for (int i = 0; i < 4; ++i) {
-                const float x = hx[i] * dst.w / 2, y = hy[i] * dst.h / 2;
-                v[i].position = {cx + x * cs - y * sn, cy + x * sn + y * cs};
-                v[i].color = {r, g, b, a};
-                v[i].tex_coord = {0, 0};
-            }
-            const int idx[6] = {0, 1, 2, 0, 2, 3};
-            SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+    const bool turned = Turned(s.angle);
+    if (!turned && (item.dst.x > map_.windowWidth || item.dst.y > map_.windowHeight || item.dst.x + item.dst.w < 0 ||
+                    item.dst.y + item.dst.h < 0))
+        return;
+    item.angle = -s.angle;  // the scene turns counter-clockwise, SDL clockwise
+    item.centre = {item.dst.w / 2, item.dst.h / 2};
+    item.flip = (s.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+    Hasher content;
+    content.S(img.sprite), content.Pod(rasterW), content.Pod(rasterH);
+    item.hash = content.h;
+    if (!img.sprite.empty()) {
+        const TextureCache::Texture t = textures_.Get(img.sprite, rasterW, rasterH, k * std::min(qx, qy), item.tint);
+        if (!t.texture) return;
+        item.texture = t.texture;
+        item.baked = t.baked;
+        if (!turned && item.flip == 0 && std::fabs(item.dst.w - t.width) < 0.01f && std::fabs(item.dst.h - t.height) < 0.01f) {
+            item.aligned = true;
+            item.pixels = {static_cast<int>(std::lround(item.dst.x)), static_cast<int>(std::lround(item.dst.y)), t.width, t.height};
+            if (t.opaqueW > 0 && !item.clipped)
+                item.opaque = {item.pixels.x + t.opaqueX, item.pixels.y + t.opaqueY, t.opaqueW, t.opaqueH};
         }
-    } else {
-        SDL_Texture* tex = textures_.Get(img.sprite, rasterW, rasterH, k * std::min(qx, qy));
-        if (!tex) return;
-        SDL_SetTextureColorMod(tex, r, g, b);
-        SDL_SetTextureAlphaMod(tex, a);
-        const SDL_RendererFlip flip = static_cast<SDL_RendererFlip>((s.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) |
-                                                                    (s.scale.y < 0 ? SDL_FLIP_VERTICAL : 0));
-        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr, flip);
+    } else if (!turned) {
+        item.aligned = true;
+        const int x0 = static_cast<int>(std::lround(item.dst.x)), y0 = static_cast<int>(std::lround(item.dst.y));
+        item.pixels = {x0, y0, static_cast<int>(std::lround(item.dst.x + item.dst.w)) - x0, static_cast<int>(std::lround(item.dst.y + item.dst.h)) - y0};
+        if (item.tint.a == 255 && !item.clipped) item.opaque = item.pixels;
     }
-    if (report_) report_->images.push_back({o.Path(), img.sprite, {dst.x, dst.y, dst.w, dst.h}, s.angle, alpha});
+    Finish(item);
 }
 
-void SceneRenderer::DrawText(const engine::SceneObject& o, const engine::Text& txt, const State& s) {
+void SceneRenderer::CollectText(const engine::SceneObject& o, const engine::Text& txt, const State& s) {
     if (txt.text.empty() || txt.color.a <= 0.002f) return;
     const float k = map_.scale;
     const float qx = QuantizedScale(s.scale.x), qy = QuantizedScale(s.scale.y);
     if (qx == 0 || qy == 0) return;
     const int boxW = o.size.x > 0 ? static_cast<int>(std::floor(o.size.x * k * qx)) : 0;
     const int boxH = o.size.y > 0 ? static_cast<int>(std::floor(o.size.y * k * qy)) : 0;
-    TextFit fit;
-    SDL_Texture* tex = texts_.Get(txt.text, txt.fontSize * k * qy, txt.bold, txt.wrap, txt.align, boxW, boxH, fit);
+    Item item;
+    item.owner = &txt;
+    item.object = &o;
+    item.isText = true;
+    item.tint = {Byte(txt.color.r), Byte(txt.color.g), Byte(txt.color.b), Byte(txt.color.a)};
+    item.alpha = txt.color.a;
+    item.clipped = s.clipped, item.clip = s.clip;
+    bool baked = false;
+    SDL_Texture* tex = texts_.Get(txt.text, txt.fontSize * k * qy, txt.bold, txt.wrap, txt.align, boxW, boxH, item.tint, item.fit, baked);
     if (!tex) return;
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
@@ -242,70 +558,67 @@ void SceneRenderer::DrawText(const engine::SceneObject& o, const engine::Text& t
     float x = cx - w / 2;
     if (boxW > 0 && txt.align == engine::TextAlign::Left) x = cx - bw / 2;
     if (boxW > 0 && txt.align == engine::TextAlign::Right) x = cx + bw / 2 - w;
-    const SDL_FRect dst{x, cy - h / 2, w, h};
-    SDL_SetTextureColorMod(tex, Byte(txt.color.r), Byte(txt.color.g), Byte(txt.color.b));
-    SDL_SetTextureAlphaMod(tex, Byte(txt.color.a));
+    item.dst = {x, cy - h / 2, w, h};
+    item.box = {cx - bw / 2, cy - bh / 2, bw, bh};
+    item.angle = -s.angle;
     // Turned texts turn about their object's centre.
-    const SDL_FPoint centre{cx - dst.x, cy - dst.y};
-    SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -s.angle, &centre, SDL_FLIP_NONE);
-    if (report_)
-        report_->texts.push_back({o.Path(), txt.text, {cx - bw / 2, cy - bh / 2, bw, bh}, {dst.x, dst.y, dst.w, dst.h}, fit, s.clipped});
+    item.centre = {cx - item.dst.x, cy - item.dst.y};
+    item.texture = tex;
+    item.baked = baked;
+    if (!Turned(s.angle) && std::fabs(w - tw) < 0.01f && std::fabs(h - th) < 0.01f) {
+        item.aligned = true;
+        item.pixels = {static_cast<int>(std::lround(item.dst.x)), static_cast<int>(std::lround(item.dst.y)), tw, th};
+    }
+    Hasher content;
+    content.S(txt.text), content.F(txt.fontSize * k * qy), content.Pod(boxW), content.Pod(boxH);
+    content.Pod(txt.bold), content.Pod(txt.wrap), content.Pod(txt.align);
+    item.hash = content.h;
+    Finish(item);
 }
 
-void SceneRenderer::DrawScrollContent(const engine::SceneObject& view, const engine::ScrollView& sv, const State& s) {
+void SceneRenderer::CollectScrollContent(const engine::SceneObject& view, const engine::ScrollView& sv, const State& s) {
     const float k = map_.scale;
     const float w = std::fabs(view.size.x * s.scale.x) * k, h = std::fabs(view.size.y * s.scale.y) * k;
     SDL_Rect clip{static_cast<int>(std::floor(map_.PixelX(s.position.x) - w / 2)), static_cast<int>(std::floor(map_.PixelY(s.position.y) - h / 2)),
                   static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))};
-    SDL_Rect previous;
-    const bool hadClip = SDL_RenderIsClipEnabled(renderer_);
-    SDL_RenderGetClipRect(renderer_, &previous);
-    if (hadClip) SDL_IntersectRect(&clip, &previous, &clip);
-    SDL_RenderSetClipRect(renderer_, &clip);
+    if (s.clipped && !Intersect(clip, s.clip, clip)) return;
     State inner = s;
     inner.clipped = true;
+    inner.clip = clip;
     const engine::SceneObject* content = sv.content.get();
     for (const auto& ch : view.children()) {
         if (ch.get() != content || sv.lineSpacing <= 0) {
-            DrawObject(*ch, inner, nullptr);
+            Collect(*ch, inner, nullptr);
             continue;
         }
         // The content's children stacked from the top, the whole scrolled by the position.
         if (!content->activeSelf()) continue;
-        State cs;
+        State cs = inner;
         cs.position = {s.position.x + content->localPosition.x * s.scale.x, s.position.y + content->localPosition.y * s.scale.y,
                        s.position.z + content->localPosition.z * s.scale.z};
         cs.scale = {s.scale.x * content->localScale.x, s.scale.y * content->localScale.y, s.scale.z * content->localScale.z};
         cs.angle = s.angle + content->localEulerAngles.z;
-        cs.clipped = true;
         for (const auto& c : content->components()) {
             if (c->IsDestroyed()) continue;
-            if (auto* img = dynamic_cast<const engine::Image*>(c.get())) DrawImage(*content, *img, cs);
+            if (auto* img = dynamic_cast<const engine::Image*>(c.get())) CollectImage(*content, *img, cs);
         }
         int n = 0;
         for (const auto& line : content->children())
             if (line->activeSelf()) ++n;
-        const float total = n * sv.lineSpacing, viewH = view.size.y;
+        const float total = static_cast<float>(n) * sv.lineSpacing, viewH = view.size.y;
         const float shift = static_cast<float>(1.0 - std::clamp(sv.verticalNormalizedPosition, 0.0, 1.0)) * std::max(0.0f, total - viewH);
         const float top = viewH / 2 - content->localPosition.y;
+        const float bottom = -viewH / 2 - content->localPosition.y;
         int i = 0;
         for (const auto& line : content->children()) {
             if (!line->activeSelf()) continue;
-            const engine::Vec3 at{line->localPosition.x, top - (i + 0.5f) * sv.lineSpacing + shift, line->localPosition.z};
-            // Lines wholly outside the view are skipped.
-            if (at.y - sv.lineSpacing < -viewH / 2 - content->localPosition.y - sv.lineSpacing * 2 ||
-                at.y > top + sv.lineSpacing * 2) {
-                ++i;
-                continue;
-            }
-            DrawObject(*line, cs, &at);
+            const engine::Vec3 at{line->localPosition.x, top - (static_cast<float>(i) + 0.5f) * sv.lineSpacing + shift, line->localPosition.z};
             ++i;
+            // Lines wholly outside the view are left out.
+            if (at.y + sv.lineSpacing < bottom || at.y - sv.lineSpacing > top) continue;
+            Collect(*line, cs, &at);
         }
     }
-    if (hadClip)
-        SDL_RenderSetClipRect(renderer_, &previous);
-    else
-        SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 }  // namespace desktop

@@ -1,4 +1,6 @@
 #pragma once
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "engine/Scene.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace desktop {
 
@@ -25,7 +28,7 @@ struct FrameReport {
     };
     struct Text {
         std::string path, text;
-        Rect box;   // the object's rectangle
+        Rect box;    // the object's rectangle
         Rect block;  // where the laid-out text went
         TextFit fit;
         bool clipped = false;  // drawn inside a scroll view's clip
@@ -34,6 +37,8 @@ struct FrameReport {
     std::vector<Text> texts;
     CanvasMap map;
     uint32_t clearColor = 0;  // 0xRRGGBB
+    bool fullRedraw = true;
+    int dirtyRects = 0;
 };
 
 // Draws the scene tree with the SDL renderer: active objects only, children in sibling order,
@@ -41,13 +46,20 @@ struct FrameReport {
 // canvas maps its reference units to the window with its scale factor; a picture that covers the
 // whole canvas (table, dimmer, splash) covers the whole window, and the window's clear colour is
 // the table colour of the theme on show.
+//
+// A frame is first a list of drawing steps. When the target keeps its pixels between frames
+// (`partialRedraw`: the software renderer), only the rectangles where the list changed are drawn
+// again, so a clock ticking costs a few hundred pixels rather than the whole window.
 class SceneRenderer {
 public:
-    SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& texts);
+    SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& texts, bool partialRedraw);
 
-    void Render(const engine::Scene& scene, int width, int height, double now, FrameReport* report = nullptr);
+    // `force`: draw everything (after a resize or an expose).
+    void Render(const engine::Scene& scene, int width, int height, double now, FrameReport* report = nullptr, bool force = false);
     // A digest of everything that decides what a frame shows; equal digests draw equal frames.
     static uint64_t Signature(const engine::Scene& scene, int width, int height);
+    // Share of the window drawn by the last frame, 0 to 1.
+    float lastDrawnShare() const { return drawnShare_; }
 
 private:
     struct State {
@@ -55,18 +67,55 @@ private:
         engine::Vec3 scale{1, 1, 1};
         float angle = 0;  // degrees, counter-clockwise
         bool clipped = false;
+        SDL_Rect clip{0, 0, 0, 0};
     };
-    void DrawObject(const engine::SceneObject& o, const State& parent, const engine::Vec3* overridePosition);
-    void DrawImage(const engine::SceneObject& o, const engine::Image& img, const State& s);
-    void DrawText(const engine::SceneObject& o, const engine::Text& txt, const State& s);
-    void DrawScrollContent(const engine::SceneObject& view, const engine::ScrollView& sv, const State& s);
+    struct Item {
+        const void* owner = nullptr;  // the component drawn
+        const engine::SceneObject* object = nullptr;
+        SDL_Texture* texture = nullptr;  // nullptr: a colour fill
+        bool baked = false;
+        Tint tint;
+        SDL_FRect dst{0, 0, 0, 0};
+        double angle = 0;  // SDL's, clockwise
+        SDL_FPoint centre{0, 0};
+        int flip = 0;
+        bool clipped = false;
+        SDL_Rect clip{0, 0, 0, 0};
+        SDL_Rect bounds{0, 0, 0, 0};  // every pixel it can touch
+        uint64_t hash = 0;
+        // Drawn pixel for pixel at a whole-pixel place: it can be drawn in pieces.
+        bool aligned = false;
+        SDL_Rect pixels{0, 0, 0, 0};
+        SDL_Rect opaque{0, 0, 0, 0};  // what it hides of the steps before it
+        bool culled = false;           // wholly hidden by later steps
+        std::vector<SDL_Rect> parts;   // when partly hidden: the pieces still seen
+        // For reports.
+        bool isText = false;
+        std::string sprite;
+        float alpha = 1;
+        TextFit fit;
+        SDL_FRect box{0, 0, 0, 0};
+    };
+    void Collect(const engine::SceneObject& o, const State& parent, const engine::Vec3* overridePosition);
+    void CollectImage(const engine::SceneObject& o, const engine::Image& img, const State& s);
+    void CollectText(const engine::SceneObject& o, const engine::Text& txt, const State& s);
+    void CollectScrollContent(const engine::SceneObject& view, const engine::ScrollView& sv, const State& s);
     bool CoversCanvas(const engine::SceneObject& o, const State& s) const;
+    static bool HiddenUnderNext(const engine::SceneObject& parent, int index);
+    void Finish(Item& item);
+    std::vector<SDL_Rect> DirtyRects(int width, int height) const;
+    void HideCovered();
+    void DrawItem(const Item& item, const SDL_Rect* area);
 
     SDL_Renderer* renderer_;
     TextureCache& textures_;
     TextRenderer& texts_;
+    bool partial_;
     CanvasMap map_;
-    FrameReport* report_ = nullptr;
+    std::vector<Item> items_, previous_;
+    uint32_t clear_ = 0, previousClear_ = 0xffffffff;
+    int previousW_ = 0, previousH_ = 0;
+    float drawnShare_ = 1;
 };
 
 }  // namespace desktop

@@ -24,7 +24,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
 constexpr double kIdleSeconds = 5.0;
 }  // namespace
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer, const art::ArtFonts& fonts) : renderer_(renderer), fonts_(fonts) {}
+TextRenderer::TextRenderer(SDL_Renderer* renderer, const art::ArtFonts& fonts, bool bakeTints)
+    : renderer_(renderer), fonts_(fonts), bake_(bakeTints) {}
 
 TextRenderer::~TextRenderer() { Clear(); }
 
@@ -99,10 +100,13 @@ std::vector<std::string> TextRenderer::Layout(const std::string& text, float pix
 }
 
 SDL_Texture* TextRenderer::Get(const std::string& text, float pixelSize, bool bold, bool wrap, engine::TextAlign align, int boxW,
-                               int boxH, TextFit& fit) {
+                               int boxH, Tint tint, TextFit& fit, bool& baked) {
+    baked = bake_;
     if (text.empty() || pixelSize <= 0) return nullptr;
+    if (!bake_) tint = Tint{};
     const std::string key = std::to_string(std::lround(pixelSize * 4)) + (bold ? "b" : "r") + (wrap ? "w" : "s") +
-                            std::to_string(static_cast<int>(align)) + ":" + std::to_string(boxW) + "x" + std::to_string(boxH) + ":" + text;
+                            std::to_string(static_cast<int>(align)) + ":" + std::to_string(boxW) + "x" + std::to_string(boxH) + ":" +
+                            std::to_string(tint.Packed()) + ":" + text;
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         it->second.lastUsed = now_;
@@ -112,9 +116,9 @@ SDL_Texture* TextRenderer::Get(const std::string& text, float pixelSize, bool bo
     const std::vector<std::string> lines = Layout(text, pixelSize, bold, wrap, boxW, boxH, fit);
     const int lineH = fonts_.LineHeight(fit.usedSize, bold);
     const int w = std::max(1, fit.width), h = std::max(1, lineH * static_cast<int>(lines.size()));
-    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!block) return nullptr;
-    SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
+    SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, tint.r, tint.g, tint.b, 0));
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
         const art::Mask m = fonts_.Render(lines[i], fit.usedSize, bold);
@@ -129,9 +133,10 @@ SDL_Texture* TextRenderer::Get(const std::string& text, float pixelSize, bool bo
             for (int mx = 0; mx < m.width(); ++mx) {
                 const int tx = x + mx;
                 if (tx < 0 || tx >= w) continue;
-                const uint8_t a = static_cast<uint8_t>(std::lround(m.At(mx, my) * 255));
-                uint8_t* p = row + tx * 4;
-                p[3] = std::max(p[3], a);
+                const uint32_t a = static_cast<uint32_t>(std::lround(m.At(mx, my) * tint.a));
+                auto* p = reinterpret_cast<uint32_t*>(row) + tx;
+                const uint32_t old = *p >> 24;
+                *p = (std::max(old, a) << 24) | (*p & 0xffffff);
             }
         }
         SDL_UnlockSurface(block);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "art/ArtFonts.h"
+#include "backends/desktop/Tint.h"
 #include "engine/Ui.h"
 
 struct SDL_Renderer;
@@ -21,10 +22,11 @@ struct TextFit {
 };
 
 // Lays texts out in their boxes with the shipped font, shrinking them until they fit (never
-// overflowing), and keeps the rendered blocks as white textures to be tinted when drawn.
+// overflowing), and keeps the rendered blocks as white textures to be tinted when drawn (or, with
+// `bakeTints`, as textures in their colour, for the software renderer).
 class TextRenderer {
 public:
-    TextRenderer(SDL_Renderer* renderer, const art::ArtFonts& fonts);
+    TextRenderer(SDL_Renderer* renderer, const art::ArtFonts& fonts, bool bakeTints);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -32,9 +34,9 @@ public:
     // Lines and size for a box of `boxW` x `boxH` pixels (0: no limit on that side).
     std::vector<std::string> Layout(const std::string& text, float pixelSize, bool bold, bool wrap, int boxW, int boxH,
                                     TextFit& fit) const;
-    // The block's texture; nullptr for empty text.
+    // The block's texture; nullptr for empty text. `baked` tells whether the tint is in it.
     SDL_Texture* Get(const std::string& text, float pixelSize, bool bold, bool wrap, engine::TextAlign align, int boxW,
-                     int boxH, TextFit& fit);
+                     int boxH, Tint tint, TextFit& fit, bool& baked);
     void BeginFrame(double now);
     void EndFrame();
     void Clear();
@@ -55,6 +57,7 @@ private:
 
     SDL_Renderer* renderer_;
     const art::ArtFonts& fonts_;
+    bool bake_;
     std::map<std::string, Entry> entries_;
     size_t bytes_ = 0;
     double now_ = 0;

@@ -3,25 +3,73 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <vector>
 
 namespace desktop {
 
-TextureCache::TextureCache(SDL_Renderer* renderer, const art::SpriteLibrary& library) : renderer_(renderer), library_(library) {}
+namespace {
+// The largest centred rectangle of opaque pixels, shrunk from the middle row's and column's
+// opaque runs until its edges hold no see-through pixel (a rounded card loses about a third of
+// its corner radius on each side).
+void OpaqueInterior(const std::vector<uint32_t>& px, int w, int h, int& ox, int& oy, int& ow, int& oh) {
+    ox = oy = ow = oh = 0;
+    auto opaque = [&](int x, int y) { return (px[static_cast<size_t>(y) * w + x] >> 24) == 255; };
+    if (w < 3 || h < 3 || !opaque(w / 2, h / 2)) return;
+    int x0 = w / 2, x1 = w / 2, y0 = h / 2, y1 = h / 2;
+    while (x0 > 0 && opaque(x0 - 1, h / 2)) --x0;
+    while (x1 < w - 1 && opaque(x1 + 1, h / 2)) ++x1;
+    while (y0 > 0 && opaque(w / 2, y0 - 1)) --y0;
+    while (y1 < h - 1 && opaque(w / 2, y1 + 1)) ++y1;
+    for (int guard = 0; guard < w + h && x0 <= x1 && y0 <= y1; ++guard) {
+        bool top = true, bottom = true, left = true, right = true;
+        for (int x = x0; x <= x1; ++x) top = top && opaque(x, y0), bottom = bottom && opaque(x, y1);
+        for (int y = y0; y <= y1; ++y) left = left && opaque(x0, y), right = right && opaque(x1, y);
+        if (top && bottom && left && right) {
+            ox = x0, oy = y0, ow = x1 - x0 + 1, oh = y1 - y0 + 1;
+            return;
+        }
+        if (!top) ++y0;
+        if (!bottom) --y1;
+        if (!left) ++x0;
+        if (!right) --x1;
+    }
+}
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, const art::SpriteLibrary& library, bool bakeTints)
+    : renderer_(renderer), library_(library), bake_(bakeTints) {}
 
 TextureCache::~TextureCache() { Clear(); }
 
 void TextureCache::Clear() {
-    for (auto& [key, e] : entries_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
-    entries_.clear();
+    while (!entries_.empty()) Drop(entries_.begin());
     bytes_ = 0;
 }
 
-void TextureCache::Drop(std::map<std::string, Entry>::iterator it) {
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-    bytes_ -= it->second.bytes;
+size_t TextureCache::Count() const {
+    size_t n = 0;
+    for (const auto& [key, e] : entries_) n += 1 + e.tints.size();
+    return n;
+}
+
+void TextureCache::Drop(Entries::iterator it) {
+    Entry& e = it->second;
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [t, v] : e.tints)
+        if (v.texture) SDL_DestroyTexture(v.texture);
+    bytes_ -= e.bytes * (1 + e.tints.size()) + e.pixels.size() * 4;
     entries_.erase(it);
+}
+
+SDL_Texture* TextureCache::Upload(const std::vector<uint32_t>& argb, int w, int h, bool opaque) {
+    // ARGB8888 is what window surfaces use: the software renderer then copies without
+    // converting every pixel.
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!tex) return nullptr;
+    SDL_UpdateTexture(tex, nullptr, argb.data(), w * 4);
+    // Opaque pictures (tables, house ads) are copied without blending.
+    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    return tex;
 }
 
 void TextureCache::BeginFrame(double now, float pixelScale) {
@@ -30,39 +78,81 @@ void TextureCache::BeginFrame(double now, float pixelScale) {
     // A new pixel density: everything is redrawn at its new size.
     if (scale_ != 0 && std::fabs(pixelScale - scale_) > 1e-4f) Clear();
     scale_ = pixelScale;
-    for (auto& [key, e] : entries_) e.usedThisFrame = false;
+    for (auto& [key, e] : entries_) {
+        e.usedThisFrame = false;
+        for (auto& [t, v] : e.tints) v.usedThisFrame = false;
+    }
 }
 
-SDL_Texture* TextureCache::Get(const std::string& id, int width, int height, float pixelScale) {
-    if (width <= 0 || height <= 0 || id.empty()) return nullptr;
+TextureCache::Texture TextureCache::Get(const std::string& id, int width, int height, float pixelScale, Tint tint) {
+    if (width <= 0 || height <= 0 || id.empty()) return {};
     const std::string key = id + "@" + std::to_string(width) + "x" + std::to_string(height);
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-        if (unknown_.count(id)) return nullptr;
+        if (unknown_.count(id)) return {};
         const art::Bitmap bitmap = library_.Build(id, width, height, pixelScale);
         if (bitmap.empty()) {
             unknown_.insert(id);
             SDL_Log("quillory: no art for sprite \"%s\"", id.c_str());
-            return nullptr;
+            return {};
         }
-        SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bitmap.width(), bitmap.height());
-        if (!tex) return nullptr;
         const std::vector<uint8_t> rgba = bitmap.StraightRgba();
-        SDL_UpdateTexture(tex, nullptr, rgba.data(), bitmap.width() * 4);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
         Entry e;
-        e.texture = tex;
+        e.width = bitmap.width(), e.height = bitmap.height();
+        std::vector<uint32_t> argb(rgba.size() / 4);
+        e.opaque = true;
+        for (size_t i = 0; i < argb.size(); ++i) {
+            const uint8_t* p = &rgba[i * 4];
+            argb[i] = (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
+            e.opaque = e.opaque && p[3] == 255;
+        }
+        OpaqueInterior(argb, e.width, e.height, e.opaqueX, e.opaqueY, e.opaqueW, e.opaqueH);
+        e.texture = Upload(argb, e.width, e.height, e.opaque);
+        if (!e.texture) return {};
         e.id = id;
         e.group = art::SpriteLibrary::Group(id);
         e.bytes = rgba.size();
+        e.scale = pixelScale;
         bytes_ += e.bytes;
+        // Most pictures are never tinted: their pixels are kept only once a tint asks for them.
         ++builtThisFrame_;
         it = entries_.emplace(key, std::move(e)).first;
     }
-    it->second.usedThisFrame = true;
-    it->second.lastUsed = now_;
-    return it->second.texture;
+    Entry& e = it->second;
+    e.usedThisFrame = true;
+    e.lastUsed = now_;
+    Texture out{e.texture, false, e.width, e.height, 0, 0, 0, 0};
+    if (tint.a == 255) out.opaqueX = e.opaqueX, out.opaqueY = e.opaqueY, out.opaqueW = e.opaqueW, out.opaqueH = e.opaqueH;
+    if (!bake_ || tint.IsWhite()) return out;
+    auto vt = e.tints.find(tint.Packed());
+    if (vt == e.tints.end()) {
+        if (e.pixels.empty()) {
+            const std::vector<uint8_t> rgba = library_.Build(e.id, e.width, e.height, e.scale).StraightRgba();
+            e.pixels.resize(rgba.size() / 4);
+            for (size_t i = 0; i < e.pixels.size(); ++i) {
+                const uint8_t* p = &rgba[i * 4];
+                e.pixels[i] = (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
+            }
+            bytes_ += e.pixels.size() * 4;
+        }
+        std::vector<uint32_t> px(e.pixels.size());
+        const unsigned tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
+        for (size_t i = 0; i < px.size(); ++i) {
+            const uint32_t s = e.pixels[i];
+            const unsigned a = ((s >> 24) * ta + 127) / 255, r = (((s >> 16) & 0xff) * tr + 127) / 255;
+            const unsigned g = (((s >> 8) & 0xff) * tg + 127) / 255, b = ((s & 0xff) * tb + 127) / 255;
+            px[i] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+        Variant v;
+        v.texture = Upload(px, e.width, e.height, e.opaque && ta == 255);
+        if (!v.texture) return out;
+        bytes_ += e.bytes;
+        vt = e.tints.emplace(tint.Packed(), v).first;
+    }
+    vt->second.usedThisFrame = true;
+    out.texture = vt->second.texture;
+    out.baked = true;
+    return out;
 }
 
 void TextureCache::EndFrame() {
@@ -74,20 +164,37 @@ void TextureCache::EndFrame() {
         if (e.group == "back") backsUsed = true;
     }
     for (auto it = entries_.begin(); it != entries_.end();) {
-        const Entry& e = it->second;
+        Entry& e = it->second;
         bool drop = false;
         if (!e.usedThisFrame) {
+            // The face set and the backs in use stay however long they are not on screen.
             if (e.group.rfind("face/", 0) == 0)
                 drop = !faceSetsUsed.empty() && !faceSetsUsed.count(e.group);
             else if (e.group == "back")
                 drop = backsUsed;
-            if (now_ - e.lastUsed > kIdleSeconds) drop = true;
+            else
+                drop = now_ - e.lastUsed > kIdleSeconds;
         }
-        if (drop)
+        if (drop) {
             Drop(it++);
-        else
-            ++it;
+            continue;
+        }
+        // Tints this frame did not draw are steps of a fade that has moved on.
+        for (auto vt = e.tints.begin(); vt != e.tints.end();) {
+            if (!vt->second.usedThisFrame && e.usedThisFrame) {
+                SDL_DestroyTexture(vt->second.texture);
+                bytes_ -= e.bytes;
+                vt = e.tints.erase(vt);
+            } else {
+                ++vt;
+            }
+        }
+        ++it;
     }
+}
+
+bool TextureCache::Has(const std::string& id, int width, int height) const {
+    return entries_.count(id + "@" + std::to_string(width) + "x" + std::to_string(height)) != 0;
 }
 
 std::set<std::string> TextureCache::Held() const {

@@ -1,56 +1,87 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "art/SpriteLibrary.h"
+#include "backends/desktop/Tint.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace desktop {
 
-// Sprite textures, drawn by the art code on first use at the size they are shown at and kept
-// while they are in use. Only the face set and the backs on screen stay: when a frame draws faces
-// of one set, faces of the other sets go; when it draws backs, backs it did not draw go. Any
-// other texture goes after it has not been drawn for a while. A change of pixel density drops
+// Sprite textures, drawn by the art code on first use (or ahead of it) at the size they are shown
+// at and kept while they are in use. Only the face set and the backs in use stay: when a frame
+// draws faces of one set, faces of the other sets go; when it draws backs, backs it did not draw
+// go. Any other texture goes after it has not been drawn for a while. A change of pixel density drops
 // everything, so the next frame draws it all afresh at the new size.
+//
+// With `bakeTints` (the software renderer, whose colour and alpha modulation is several times
+// slower than a plain copy) a tinted sprite is its own texture with the tint multiplied in;
+// tints not drawn in a frame are dropped at its end, so a fade keeps only its current step.
 class TextureCache {
 public:
-    TextureCache(SDL_Renderer* renderer, const art::SpriteLibrary& library);
+    TextureCache(SDL_Renderer* renderer, const art::SpriteLibrary& library, bool bakeTints);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        bool baked = false;  // the tint is in the pixels: draw with no modulation
+        int width = 0, height = 0;
+        // A rectangle of the raster whose every pixel is opaque (empty when there is none, or the
+        // tint is see-through): what it hides need not be drawn.
+        int opaqueX = 0, opaqueY = 0, opaqueW = 0, opaqueH = 0;
+    };
+
     void BeginFrame(double now, float pixelScale);
-    // The texture of `id` drawn for `width` x `height` pixels, or nullptr for an unknown id.
-    SDL_Texture* Get(const std::string& id, int width, int height, float pixelScale);
+    // The texture of `id` drawn for `width` x `height` pixels; empty for an unknown id.
+    Texture Get(const std::string& id, int width, int height, float pixelScale, Tint tint);
     void EndFrame();
     void Clear();
+    bool Has(const std::string& id, int width, int height) const;
 
-    size_t Count() const { return entries_.size(); }
+    bool bakesTints() const { return bake_; }
+    size_t Count() const;
     size_t Bytes() const { return bytes_; }
     int BuiltThisFrame() const { return builtThisFrame_; }
-    // Ids (with their size) that are held now; for tests.
+    // Sprite keys ("face/0/12@100x140") held now; for tests.
     std::set<std::string> Held() const;
 
     // Textures unused this long (seconds) are dropped.
     static constexpr double kIdleSeconds = 10.0;
 
 private:
+    struct Variant {
+        SDL_Texture* texture = nullptr;
+        bool usedThisFrame = false;
+    };
     struct Entry {
         SDL_Texture* texture = nullptr;
+        std::vector<uint32_t> pixels;  // ARGB, kept for baking tints
+        int width = 0, height = 0;
         std::string id, group;
         size_t bytes = 0;
         double lastUsed = 0;
         bool usedThisFrame = false;
+        bool opaque = false;
+        int opaqueX = 0, opaqueY = 0, opaqueW = 0, opaqueH = 0;
+        float scale = 1;
+        std::map<uint32_t, Variant> tints;
     };
-    void Drop(std::map<std::string, Entry>::iterator it);
+    using Entries = std::map<std::string, Entry>;
+    void Drop(Entries::iterator it);
+    SDL_Texture* Upload(const std::vector<uint32_t>& argb, int w, int h, bool opaque);
 
     SDL_Renderer* renderer_;
     const art::SpriteLibrary& library_;
-    std::map<std::string, Entry> entries_;
+    bool bake_;
+    Entries entries_;
     std::set<std::string> unknown_;  // ids already found unknown, so they are not built again
     size_t bytes_ = 0;
     double now_ = 0;
