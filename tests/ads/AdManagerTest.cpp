@@ -27,6 +27,32 @@ headless::HeadlessApp::Options Options() {
     return o;
 }
 
+// Forwards every event to the platform's analytics and notes how many on-screen log lines there
+// were at that moment: the order of "lines, then event" (or "event, then line") shows in it.
+class EventSpy : public platform::Analytics {
+public:
+    EventSpy(platform::Analytics*& slot, std::function<size_t()> lines) : slot_(slot), inner_(slot), lines_(std::move(lines)) {
+        slot_ = this;
+    }
+    EventSpy(const EventSpy&) = delete;
+    EventSpy& operator=(const EventSpy&) = delete;
+    ~EventSpy() override { slot_ = inner_; }
+    void LogEvent(const std::string& name) override {
+        linesAtEvent.push_back(lines_());
+        inner_->LogEvent(name);
+    }
+    void LogEvent(const std::string& name, const std::vector<platform::AnalyticsParameter>& parameters) override {
+        linesAtEvent.push_back(lines_());
+        inner_->LogEvent(name, parameters);
+    }
+    std::vector<size_t> linesAtEvent;
+
+private:
+    platform::Analytics*& slot_;
+    platform::Analytics* inner_;
+    std::function<size_t()> lines_;
+};
+
 class AdManager : public ::testing::Test {
 protected:
     AdManager() : app(Options()) {
@@ -45,6 +71,9 @@ protected:
         for (size_t i = from; i < all.size(); ++i)
             if (all[i].kind == kind && all[i].detail == detail) return static_cast<int>(i);
         return -1;
+    }
+    EventSpy Spy() {
+        return EventSpy(app.platform().services().analytics, [this] { return Lines().size(); });
     }
     headless::HeadlessApp app;
 };
@@ -266,6 +295,7 @@ std::vector<CallbackCase> CallbackTable() {
 
 TEST_F(AdManager, EveryCallbackWritesItsLinesBeforeItsEventAndChangesNothing) {
     const platform::AdInfo info{"interstitial", "house", "House", "id7", "auction9"};
+    EventSpy spy = Spy();
     for (const bool present : {true, false}) {
         for (const CallbackCase& c : CallbackTable()) {
             SCOPED_TRACE(std::string(c.handler) + (present ? " with objects" : " without objects"));
@@ -307,6 +337,7 @@ TEST_F(AdManager, EveryCallbackWritesItsLinesBeforeItsEventAndChangesNothing) {
                 ASSERT_EQ(ev.size(), events + 1);
                 EXPECT_EQ(ev.back().name, c.event);
                 EXPECT_GT(IndexOf("analytics", c.event, from), debugAt);
+                EXPECT_EQ(spy.linesAtEvent.back(), c.onScreen ? 1u : 0u);  // the on-screen line came first
             } else {
                 EXPECT_EQ(ev.size(), events);
             }
@@ -315,6 +346,21 @@ TEST_F(AdManager, EveryCallbackWritesItsLinesBeforeItsEventAndChangesNothing) {
             EXPECT_EQ(m().ShowCount(), 0);
         }
     }
+}
+
+TEST_F(AdManager, CallbacksInARowGiveOneLineEachInArrivalOrderWithTheViewAtTheBottom) {
+    m().scrollRect->verticalNormalizedPosition = 1;  // the tester scrolled up to read
+    sdk().Post([](platform::AdMediationEvents& e) { e.onInterstitialAdOpened(std::nullopt); });
+    sdk().Post([](platform::AdMediationEvents& e) { e.onInterstitialAdShowSucceeded(std::nullopt); });
+    sdk().Post([](platform::AdMediationEvents& e) { e.onBannerAdLoaded(std::nullopt); });  // debug only
+    sdk().Post([](platform::AdMediationEvents& e) { e.onInterstitialAdClosed(std::nullopt); });
+    sdk().Post([](platform::AdMediationEvents& e) { e.onInterstitialAdReady(std::nullopt); });
+    app.platform().StepFrame();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{Stamp() + "InterstitialOnAdOpenedEvent With AdInfo ",
+                                                 Stamp() + "InterstitialOnAdShowSucceededEvent With AdInfo ",
+                                                 Stamp() + "InterstitialOnAdClosedEvent With AdInfo ",
+                                                 Stamp() + "InterstitialOnAdReadyEvent With AdInfo "}));
+    EXPECT_EQ(m().scrollRect->verticalNormalizedPosition, 0);
 }
 
 TEST_F(AdManager, InitialisationCompletedOnlyWritesADebugLine) {
@@ -347,9 +393,11 @@ TEST_F(AdManager, ImpressionWithZeroRevenueWithoutRevenueAndWithoutData) {
         {"no revenue", d, false, "error: full record text"},
         {"no data", std::nullopt, false, "error: "},
     };
+    EventSpy spy = Spy();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m().ClearLogs();
+        const size_t from = rec().All().size();
         const size_t events = app.platform().analytics().Events().size();
         const size_t errors = rec().Count("log", c.errorLine);
         const auto data = c.data;
@@ -364,6 +412,9 @@ TEST_F(AdManager, ImpressionWithZeroRevenueWithoutRevenueAndWithoutData) {
         }
         ASSERT_EQ(ev.size(), events + 1);
         EXPECT_EQ(ev.back().name, "ad_impression");
+        // The full text to the error log first, then the event, then the on-screen line.
+        EXPECT_LT(IndexOf("log", c.errorLine, from), IndexOf("analytics", "ad_impression", from));
+        EXPECT_EQ(spy.linesAtEvent.back(), 0u);
         const auto& p = ev.back().parameters;
         ASSERT_EQ(p.size(), 6u);
         const char* names[] = {"ad_platform", "ad_source", "ad_unit_name", "ad_format", "currency", "value"};

@@ -10,7 +10,8 @@ namespace quillory {
 namespace {
 
 constexpr const char* kLogLineTemplate = "AdLogLine";
-const engine::Color kPanelColor = engine::Color::Rgb255(18, 24, 33, 245);
+constexpr float kLogLineHeight = 46;
+const engine::Color kPanelColor = engine::Color::Rgb255(18, 24, 33, 255);
 const engine::Color kViewColor = engine::Color::Rgb255(8, 12, 18, 255);
 const engine::Color kButtonColor = engine::Color::Rgb255(56, 92, 140);
 const engine::Color kTextColor = engine::Color::Rgb255(236, 240, 245);
@@ -88,10 +89,13 @@ void RegisterLeaderboardOperations(engine::Operations& ops, GPGSScript* gpgs) {
 
 void BuildLogLineTemplate(engine::Scene& scene) {
     scene.RegisterTemplate(kLogLineTemplate, [](engine::Scene& s) {
+        // Callback lines run to some 280 characters: they wrap onto up to three rows rather
+        // than shrink to one unreadable row.
         engine::SceneObject* line = s.CreateObject("AdLogLine");
-        line->size = {880, 24};
+        line->size = {880, kLogLineHeight};
         auto* text = line->AddComponent<engine::Text>();
-        text->fontSize = 16;
+        text->fontSize = 15;
+        text->wrap = true;
         text->color = kLogColor;
         text->align = engine::TextAlign::Left;
         return line;
@@ -140,14 +144,15 @@ void BuildAdTestPanel(WiringContext& ctx, AdManagerScript* manager) {
         Label(scene, "textUp", panel, {60, 236}, {620, 56}, "Live ad units in use", 24, engine::TextAlign::Left, true);
 
     // The log: a scroll view whose content holds one line object per log line, oldest first.
-    engine::SceneObject* view = Box(scene, "Scroll View", panel, {-170, -64}, {900, 520});
+    // Its bottom edge stays above a banner (60 units at the bottom), so the newest line is never hidden.
+    engine::SceneObject* view = Box(scene, "Scroll View", panel, {-170, -48}, {900, 496});
     auto* viewImage = view->AddComponent<engine::Image>();
     viewImage->color = kViewColor;
     viewImage->raycastTarget = false;
-    engine::SceneObject* content = Box(scene, "ContentForLogs", view, {0, 0}, {880, 500});
+    engine::SceneObject* content = Box(scene, "ContentForLogs", view, {0, 0}, {880, 476});
     auto* scroll = view->AddComponent<engine::ScrollView>();
     scroll->content = engine::RefTo(content);
-    scroll->lineSpacing = 26;
+    scroll->lineSpacing = kLogLineHeight + 2;
     scroll->verticalNormalizedPosition = 0;
 
     struct Entry {
