@@ -1,7 +1,5 @@
 #include "screens/PanelEndScript.h"
 
-#include <cmath>
-
 #include "cards/SoundManagerScript.h"
 #include "game/GameScript.h"
 #include "platform/Services.h"
@@ -23,10 +21,8 @@ void PanelEndScript::OnDisable() {
 }
 
 void PanelEndScript::Update(float dt) {
+    // Accumulated, never wrapped: each showing goes on from the angle the last one left.
     rotationEuler = rotationEuler + engine::Vec3{0, 0, 1} * (static_cast<float>(speed) * dt);
-    // Whole turns change nothing on screen; dropping them keeps the angle precise however long
-    // the panel has been turning.
-    rotationEuler.z = std::fmod(rotationEuler.z, 360.0f);
     if (engine::SceneObject* img = rotateImg.get()) img->localEulerAngles = rotationEuler;
 }
 

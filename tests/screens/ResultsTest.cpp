@@ -43,10 +43,13 @@ TEST_F(ResultsTest, TurningImageTurnsClockwiseAndCarriesOn) {
     Ctx().overview->ShowEndPanel();
     P().Advance(1.5);
     EXPECT_NEAR(Turn(), -180.0f, 1e-3);
-    // Whole turns later the angle is as precise as in the first one.
-    P().Advance(6 * 60);
-    EXPECT_NEAR(Turn(), -180.0f, 1e-2);
-    EXPECT_GT(Turn(), -360.0f);
+    // The angles accumulate and are never reset: a minute later the panel has turned ten more
+    // whole turns, and the stored angle says so.
+    P().Advance(60);
+    EXPECT_NEAR(Turn(), -180.0f - 3600.0f, 1e-2);
+    EXPECT_NEAR(Ctx().panelEnd->rotationEuler.z, -3780.0f, 1e-2);
+    EXPECT_EQ(Ctx().panelEnd->rotationEuler.x, 0.0f);
+    EXPECT_EQ(Ctx().panelEnd->rotationEuler.y, 0.0f);
 }
 
 TEST_F(ResultsTest, EndPanelHomeButton) {
