@@ -58,5 +58,34 @@ TEST_F(LayoutTest, ButtonsAreOnScreenFingerSizedAndApart) {
     walkGame(Ctx().gamePopup);
 }
 
+// Position in drawing order: depth first, children after their parent, later siblings on top.
+int DrawIndex(const engine::SceneObject* root, const engine::SceneObject* target) {
+    int index = 0;
+    std::function<bool(const engine::SceneObject*)> walk = [&](const engine::SceneObject* o) {
+        if (o == target) return true;
+        ++index;
+        for (int i = 0; i < o->childCount(); ++i)
+            if (walk(o->GetChild(i))) return true;
+        return false;
+    };
+    return walk(root) ? index : -1;
+}
+
+TEST_F(LayoutTest, TheHiddenButtonLiesBeneathEveryPanel) {
+    // Once revealed it stays; it must not float over a popup, least of all the panel it opens.
+    const engine::SceneObject* root = A().scene().root();
+    const int secret = DrawIndex(root, Ctx().secretButton);
+    ASSERT_GE(secret, 0);
+    for (engine::SceneObject* panel :
+         {Ctx().gameSelectionPopup, Ctx().holePopup, Ctx().endPopup, Ctx().quitPopup, Ctx().restartPopup,
+          Ctx().settingPopup, Ctx().helpPopup, Ctx().themePopup, Ctx().statsPanel, Ctx().finishPanel, Ctx().exitPopup,
+          Ctx().adTestPanel, Ctx().splashPanel}) {
+        EXPECT_LT(secret, DrawIndex(root, panel)) << panel->name();
+    }
+    // Above the two base screens, where it is meant to be seen.
+    EXPECT_GT(secret, DrawIndex(root, Ctx().homePopup));
+    EXPECT_GT(secret, DrawIndex(root, Ctx().gamePopup));
+}
+
 }  // namespace
 }  // namespace screenstest

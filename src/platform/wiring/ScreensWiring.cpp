@@ -513,8 +513,9 @@ void BuildFinish(WiringContext& ctx) {
 
 void BuildSecret(WiringContext& ctx) {
     engine::Scene& scene = *ctx.scene;
-    // At the left edge, clear of the columns, the header and the bottom bar.
-    ctx.secretButton = IconButton(scene, "SecretBtn", ctx.overlayLayer, {-596, 120}, "ads", "AdTestPanel.Show",
+    // At the left edge, clear of the columns, the header and the bottom bar. It lies on the base
+    // layer, over the home screen and the game but beneath every popup, the ad test panel too.
+    ctx.secretButton = IconButton(scene, "SecretBtn", ctx.baseLayer, {-596, 120}, "ads", "AdTestPanel.Show",
                                   Color::Rgb255(120, 60, 160, 230), 72);
     ctx.secretButton->SetActive(false);
 
