@@ -181,7 +181,7 @@ void LocalGameServices::BuildScreen(engine::SceneObject* layer) {
         nameTexts_.push_back(engine::RefTo(ui::Label(s, "Player", row, {-40, 0}, {400, 34}, "", 22, engine::TextAlign::Left)));
         scoreTexts_.push_back(engine::RefTo(ui::Label(s, "Score", row, {300, 0}, {160, 34}, "", 22, engine::TextAlign::Right, true)));
     }
-    emptyText_ = engine::RefTo(ui::Label(s, "Empty", panel, {0, 20}, {760, 40}, "No scores yet: finish a course to set one.",
+    emptyText_ = engine::RefTo(ui::Label(s, "Empty", panel, {0, 20}, {760, 40}, "No scores yet: finish a course while signed in to set one.",
                                          22, engine::TextAlign::Center, false, ui::kDimText));
     engine::SceneObject* line = ui::Box(s, "Divider", panel, {0, -236}, {780, 2});
     ui::Picture(line, "", ui::kDimText, false);
@@ -189,9 +189,10 @@ void LocalGameServices::BuildScreen(engine::SceneObject* layer) {
     screen->SetActive(false);
     screen_ = engine::RefTo(screen);
 
-    engine::SceneObject* toast = ui::Box(s, "SignInToast", root, {0, 300}, {560, 64});
+    // Narrow enough to leave the corner buttons of the top row uncovered; it takes no taps.
+    engine::SceneObject* toast = ui::Box(s, "SignInToast", root, {0, 300}, {440, 56});
     ui::Picture(toast, "ui/pill", engine::Color::Rgb255(20, 20, 20, 220), false);
-    toastText_ = engine::RefTo(ui::Label(s, "Text", toast, {0, 0}, {520, 52}, "", 24, engine::TextAlign::Center, true));
+    toastText_ = engine::RefTo(ui::Label(s, "Text", toast, {0, 0}, {400, 46}, "", 24, engine::TextAlign::Center, true));
     toast->SetActive(false);
     toast_ = engine::RefTo(toast);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -262,6 +263,33 @@ TEST_F(LeaderboardScreen, ButtonSignsInFirstThenShowsRanksBestFirstWithTheOwnEnt
     engine::SceneObject* close = gs->LeaderboardScreen()->FindChild("Panel")->FindChild("Close");
     app.scene().TapNow(close);
     EXPECT_FALSE(gs->IsLeaderboardShowing());
+}
+
+struct Rect {
+    float l, r, b, t;
+};
+Rect WorldRect(const engine::SceneObject* o) {
+    const engine::Vec3 p = o->WorldPosition(), k = o->WorldScale();
+    const float w = o->size.x * std::fabs(k.x) / 2, h = o->size.y * std::fabs(k.y) / 2;
+    return {p.x - w, p.x + w, p.y - h, p.y + h};
+}
+bool Overlap(const Rect& a, const Rect& b) { return a.l < b.r && b.l < a.r && a.b < b.t && b.b < a.t; }
+void ActiveButtons(const engine::SceneObject* o, std::vector<const engine::SceneObject*>& out) {
+    if (!o->activeInHierarchy()) return;
+    if (o->GetComponent<engine::Button>()) out.push_back(o);
+    for (const auto& c : o->children()) ActiveButtons(c.get(), out);
+}
+
+TEST_F(LeaderboardScreen, TheSignInToastLeavesTheHomeScreensButtonsUncovered) {
+    app.ctx().gpgs->ShowLeaderboard();
+    app.platform().StepFrame();
+    ASSERT_TRUE(gs->IsToastShowing());
+    const engine::SceneObject* toast = gs->LeaderboardScreen()->parent()->FindChild("SignInToast");
+    ASSERT_NE(toast, nullptr);
+    std::vector<const engine::SceneObject*> buttons;
+    ActiveButtons(app.ctx().baseLayer, buttons);
+    ASSERT_FALSE(buttons.empty());
+    for (const auto* b : buttons) EXPECT_FALSE(Overlap(WorldRect(toast), WorldRect(b))) << b->name();
 }
 
 TEST_F(LeaderboardScreen, FirstSignInQueuesTheOwnScoreRequestAndItCompletes) {
