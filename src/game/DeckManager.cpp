@@ -1,5 +1,7 @@
 #include "game/DeckManager.h"
 
+#include <algorithm>
+
 #include "cards/Card.h"
 #include "cards/PlaceHolderManagerScript.h"
 #include "engine/Scene.h"
@@ -14,6 +16,10 @@ void DeckManager::Awake() {
 Card* DeckManager::CardAt(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= cardsList.size()) return nullptr;
     return cardsList[static_cast<size_t>(index)].get();
+}
+
+bool DeckManager::InStock(int index) const {
+    return std::find(dealerDeckArray.begin(), dealerDeckArray.end(), index) != dealerDeckArray.end();
 }
 
 void DeckManager::CleanOldCards() {

@@ -28,6 +28,7 @@ public:
     Card* CardAt(int index) const;
     // The card index on top of the waste pile, or -1 when the pile is empty.
     int WasteTop() const { return usedDeckArray.empty() ? -1 : usedDeckArray.back(); }
+    bool InStock(int index) const;
 
     std::vector<int> dealerDeckArray;
     std::vector<int> usedDeckArray;

@@ -258,7 +258,8 @@ engine::Routine GameScript::DoLateFlip(engine::Ref<engine::SceneObject> card) {
     co_await engine::WaitSeconds(0.15);
     engine::SceneObject* obj = card.get();
     Card* c = obj ? obj->GetComponent<Card>() : nullptr;
-    if (c && !c->frontVisible) c->Flip(obj);
+    // A draw undone within the wait has put the card back on the stock, which stays face down.
+    if (c && !c->frontVisible && !(_deckManager && _deckManager->InStock(c->sequence))) c->Flip(obj);
 }
 
 void GameScript::MoveCard(engine::SceneObject* card, engine::Vec3 to, double duration) {

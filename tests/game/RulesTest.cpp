@@ -90,9 +90,16 @@ TEST_F(MovesTest, DrawAndUndo) {
 TEST_F(MovesTest, UndoRightAfterTheDrawEndsOnTheStock) {
     Deal();
     Draw();
-    G().UndoFn();  // while the draw's 0.3 s move is still running
+    G().UndoFn();  // while the draw's 0.3 s move is still running and before its late flip
     P().Advance(0.5);
     EXPECT_EQ(headless::CardObject(A(), 36)->localPosition, A().ctx().placeHolders->StockAnchor());
+    // The late flip finds the card back on the stock: it stays face down, its face unseen.
+    EXPECT_FALSE(C(36).frontVisible);
+    EXPECT_EQ(C(36)._imageHolder->overrideImage->sprite, C(36).back);
+    // Drawn again, it turns as any drawn card does.
+    Draw();
+    P().Advance(0.2);
+    EXPECT_TRUE(C(36).frontVisible);
 }
 
 TEST_F(MovesTest, OnlyTheLastDrawIsUndone) {
