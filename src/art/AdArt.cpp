@@ -46,6 +46,15 @@ void AdArt::CardFan(Bitmap& b, float cx, float cy, float cardW, const int* value
     }
 }
 
+float AdArt::CommonSize(const std::vector<std::string>& lines, float inkH, float maxW) const {
+    float size = inkH;
+    for (const std::string& l : lines) {
+        const Mask m = ArtKit::Label(fonts_, l, inkH, true);
+        if (!m.empty() && m.width() > maxW) size = std::min(size, inkH * maxW / m.width() * 0.97f);
+    }
+    return size;
+}
+
 void AdArt::Headline(Bitmap& b, const std::string& text, float x, float y, float w, float inkH, Rgba c, bool centred) const {
     const Mask m = ArtKit::FitLabel(fonts_, text, inkH, true, w);
     const float left = centred ? x + (w - m.width()) / 2 : x;
@@ -58,7 +67,7 @@ void AdArt::Headline(Bitmap& b, const std::string& text, float x, float y, float
 Bitmap AdArt::Interstitial(int width, int height, float scale) const {
     const int w = std::max(1, width), h = std::max(1, height);
     const float W = static_cast<float>(w), H = static_cast<float>(h);
-    // The wine-red table of the second theme is what this creative shows off.
+    // The midnight-blue table of the second theme is what this creative shows off.
     Bitmap b = TableArt::Background(1, w, h);
     Sparkles(b, 26, 5u, std::min(W, H) * 0.018f);
     const bool wide = W >= H;
@@ -69,13 +78,14 @@ Bitmap AdArt::Interstitial(int width, int height, float scale) const {
     const float tx = wide ? W * 0.54f : W * 0.08f, tw = wide ? W * 0.42f : W * 0.84f;
     float ty = wide ? H * 0.24f : H * 0.56f;
     const float big = std::min(H * (wide ? 0.085f : 0.05f), tw * 0.12f);
-    Headline(b, "The Wine Table", tx, ty, tw, big, Rgba::Hex(0xffffff), !wide);
+    Headline(b, "The Midnight Table", tx, ty, tw, big, Rgba::Hex(0xffffff), !wide);
     ty += big * 1.9f;
     Headline(b, "is waiting for you", tx, ty, tw, big * 0.62f, Rgba::Hex(0xffe3a6), !wide);
     ty += big * 1.5f;
-    Headline(b, "A second theme, its own card backs.", tx, ty, tw, big * 0.4f, Rgba::Hex(0xf4dfe4), !wide);
+    const float line = CommonSize({"Deep blue felt, ivory card backs.", "Pick it on the theme screen."}, big * 0.4f, tw);
+    Headline(b, "Deep blue felt, ivory card backs.", tx, ty, tw, line, Rgba::Hex(0xdde6f7), !wide);
     ty += big * 0.85f;
-    Headline(b, "Switch any time in Settings.", tx, ty, tw, big * 0.4f, Rgba::Hex(0xf4dfe4), !wide);
+    Headline(b, "Pick it on the theme screen.", tx, ty, tw, line, Rgba::Hex(0xdde6f7), !wide);
     ty += big * 1.4f;
     // The call to action as a primary button.
     const int bw = static_cast<int>(std::min(tw, big * 7.0f)), bh = static_cast<int>(big * 1.9f);
@@ -84,11 +94,6 @@ Bitmap AdArt::Interstitial(int width, int height, float scale) const {
     const Mask label = ArtKit::FitLabel(fonts_, "TRY THE THEME", bh * 0.32f, true, bw * 0.8f);
     ArtKit::FillCentered(btn, label, bw / 2.0f, (bh - std::max(1.5f, 5 * scale)) / 2.0f, Rgba::Hex(0x5a2a00));
     b.Draw(btn, static_cast<int>(bx), static_cast<int>(ty));
-    // The little badge every ad carries.
-    const Mask ad = ArtKit::Label(fonts_, "AD", std::max(6.0f, H * 0.022f), true);
-    const float pw = ad.width() + H * 0.03f, ph = ad.height() + H * 0.02f;
-    b.Fill(ArtKit::RoundRect(w, h, H * 0.025f, H * 0.025f, pw, ph, ph / 2), Rgba::Hex(0x000000, 0.45f));
-    ArtKit::FillCentered(b, ad, H * 0.025f + pw / 2, H * 0.025f + ph / 2, Rgba::Hex(0xffffff, 0.9f));
     return b;
 }
 
@@ -98,7 +103,7 @@ Bitmap AdArt::Rewarded(int width, int height, float scale) const {
     Bitmap b(w, h);
     Mask all(w, h);
     all.data().assign(all.data().size(), 1.0f);
-    ArtKit::FillRadial(b, all, Rgba::Hex(0x2d5fb8), Rgba::Hex(0x0e1d45), W * 0.5f, H * 0.4f, std::hypot(W, H) * 0.6f);
+    ArtKit::FillRadial(b, all, Rgba::Hex(0x5a3391), Rgba::Hex(0x1b0c36), W * 0.5f, H * 0.4f, std::hypot(W, H) * 0.6f);
     Sparkles(b, 30, 9u, std::min(W, H) * 0.02f);
     const bool wide = W >= H;
     // A hint's glow round a card: what the reward gives.
@@ -124,9 +129,10 @@ Bitmap AdArt::Rewarded(int width, int height, float scale) const {
     const float big = std::min(H * (wide ? 0.08f : 0.048f), tw * 0.12f);
     Headline(b, "Stuck on a hole?", tx, ty, tw, big, Rgba::Hex(0xffffff), !wide);
     ty += big * 1.8f;
-    Headline(b, "A hint lights up a playable card.", tx, ty, tw, big * 0.42f, Rgba::Hex(0xd9e6ff), !wide);
+    const float line = CommonSize({"A hint lights up a playable card.", "Follow the glow, finish the hole."}, big * 0.42f, tw);
+    Headline(b, "A hint lights up a playable card.", tx, ty, tw, line, Rgba::Hex(0xe6dcff), !wide);
     ty += big * 0.9f;
-    Headline(b, "Follow the glow, finish the hole.", tx, ty, tw, big * 0.42f, Rgba::Hex(0xd9e6ff), !wide);
+    Headline(b, "Follow the glow, finish the hole.", tx, ty, tw, line, Rgba::Hex(0xe6dcff), !wide);
     ty += big * 1.5f;
     const int bw = static_cast<int>(std::min(tw, big * 6.5f)), bh = static_cast<int>(big * 1.8f);
     Bitmap btn = UiArt::Button(bw, bh, scale, true);

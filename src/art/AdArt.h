@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "art/ArtFonts.h"
 #include "art/Bitmap.h"
 #include "art/CardFaceArt.h"
@@ -17,6 +20,8 @@ public:
 private:
     // A fan of cards centred on (cx, cy), `cardW` pixels wide.
     void CardFan(Bitmap& b, float cx, float cy, float cardW, const int* values, int count, int faceSet, int back) const;
+    // The largest ink height up to `inkH` at which every line fits `maxW`.
+    float CommonSize(const std::vector<std::string>& lines, float inkH, float maxW) const;
     void Headline(Bitmap& b, const std::string& text, float x, float y, float w, float inkH, Rgba c, bool centred) const;
     const ArtFonts& fonts_;
     const CardFaceArt& faces_;

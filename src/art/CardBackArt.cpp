@@ -113,15 +113,16 @@ Bitmap CardBackArt::Back(int design, int width, int height) {
             break;
         }
         case 1: {
-            ArtKit::FillRadial(art, all, Rgba::Hex(0x2f56b0), Rgba::Hex(0x142a63), cx, cy, std::hypot(cx, cy));
-            Rosette(art, f, cx, cy, 40 * f.s, 14 * f.s, 18, Rgba::Hex(0xbfd3ff, 0.35f), std::max(0.7f, 0.45f * f.s));
-            Rosette(art, f, cx, cy, 24 * f.s, 8 * f.s, 12, Rgba::Hex(0xffffff, 0.45f), std::max(0.7f, 0.45f * f.s));
-            Rosette(art, f, cx, f.py + 2 * f.s, 30 * f.s, 10 * f.s, 10, Rgba::Hex(0xbfd3ff, 0.25f), std::max(0.6f, 0.4f * f.s));
-            Rosette(art, f, cx, f.py + f.ph - 2 * f.s, 30 * f.s, 10 * f.s, 10, Rgba::Hex(0xbfd3ff, 0.25f), std::max(0.6f, 0.4f * f.s));
+            // Ivory engraved in navy: it stands out on the midnight-blue table of its theme.
+            ArtKit::FillRadial(art, all, Rgba::Hex(0xf3e9cf), Rgba::Hex(0xd6c59c), cx, cy, std::hypot(cx, cy));
+            Rosette(art, f, cx, cy, 40 * f.s, 14 * f.s, 18, Rgba::Hex(0x1d3a78, 0.45f), std::max(0.7f, 0.45f * f.s));
+            Rosette(art, f, cx, cy, 24 * f.s, 8 * f.s, 12, Rgba::Hex(0x1d3a78, 0.7f), std::max(0.7f, 0.45f * f.s));
+            Rosette(art, f, cx, f.py + 2 * f.s, 30 * f.s, 10 * f.s, 10, Rgba::Hex(0x1d3a78, 0.3f), std::max(0.6f, 0.4f * f.s));
+            Rosette(art, f, cx, f.py + f.ph - 2 * f.s, 30 * f.s, 10 * f.s, 10, Rgba::Hex(0x1d3a78, 0.3f), std::max(0.6f, 0.4f * f.s));
             Path dot;
             dot.AddCircle(cx, cy, 5 * f.s);
-            art.Fill(dot.Rasterize(f.w, f.h), Rgba::Hex(0xe8eeff));
-            trim = Rgba::Hex(0xd6e2ff, 0.8f);
+            art.Fill(dot.Rasterize(f.w, f.h), Rgba::Hex(0x1d3a78));
+            trim = Rgba::Hex(0x1d3a78, 0.85f);
             break;
         }
         case 2: {

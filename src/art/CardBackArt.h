@@ -5,7 +5,8 @@
 namespace art {
 
 // Card backs, drawn at any pixel size: a white margin round a patterned panel.
-//   0 red lattice (theme 0)   1 navy rosette (theme 1)   2 green quill emblem   3 black and gold
+//   0 red lattice (theme 0)   1 ivory with a navy rosette (theme 1)   2 green quill emblem
+//   3 black and gold
 class CardBackArt {
 public:
     static constexpr int kBacks = 4;

@@ -13,7 +13,7 @@ struct Felt {
     Rgba centre, edge;
 };
 Felt FeltOf(int theme) {
-    if (theme == 1) return {Rgba::Hex(0x8a2a3e), Rgba::Hex(0x2c0912)};
+    if (theme == 1) return {Rgba::Hex(0x2a5297), Rgba::Hex(0x0a1836)};
     return {Rgba::Hex(0x2f8f57), Rgba::Hex(0x0c3a20)};
 }
 }  // namespace

@@ -4,7 +4,7 @@
 
 namespace art {
 
-// The table backgrounds of the two themes: 0 green felt, 1 wine-red felt. Drawn for the
+// The table backgrounds of the two themes: 0 green felt, 1 midnight-blue felt. Drawn for the
 // rectangle they cover; the felt's grain keeps the same size in pixels at any scale.
 class TableArt {
 public:
