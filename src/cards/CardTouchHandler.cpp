@@ -21,6 +21,9 @@ void CardTouchHandler::OnPointerClick() {
     if (!_card) Cache();
     GameScript* game = GameScript::Instance;
     if (!_card || !game || !game->_deckManager) return;
+    // Until the stock is laid out the table is incomplete: a card still at the dealer carries its
+    // card index as its owner, and card 7 would read as a stock card and draw in mid-deal.
+    if (!game->CanPressBtns()) return;
     DeckManager& deck = *game->_deckManager;
     const int c = _card->cardValue;
     const int o = _card->ownerDeckIndex;

@@ -96,13 +96,26 @@ TEST_F(DealTest, InputOpensWhenTheStockIsLaidOut) {
 }
 
 TEST_F(DealTest, BeforeTheLastCardNoCardIsPlayable) {
-    StartCourse();
-    P().StepFrames(20);  // mid-deal
-    for (int i = 0; i < 52; ++i) ASSERT_FALSE(C(i).canMove);
-    Tap(0);
-    Tap(51);
-    EXPECT_TRUE(D().usedDeckArray.empty());
-    EXPECT_EQ(P().recorder().OfKind("vibrate").size(), 0u);
+    // Taps on every card while the deal runs: just made at the dealer (card 7 then still carries
+    // its card index as its owner, the stock's number), mid-deal, and just before input opens.
+    for (int frames : {5, 20, kFramesToStockLaidOut - 1}) {
+        NewApp();
+        StartCourse();
+        P().StepFrames(frames);
+        ASSERT_EQ(D().cardsList.size(), 52u) << frames;
+        for (int i = 0; i < 52; ++i) {
+            ASSERT_FALSE(C(i).canMove);
+            Tap(i);
+        }
+        EXPECT_TRUE(D().usedDeckArray.empty()) << frames;
+        EXPECT_EQ(Events("card_draw"), 0u) << frames;
+        EXPECT_EQ(P().recorder().OfKind("vibrate").size(), 0u) << frames;
+        // The deal goes on undisturbed.
+        P().StepFrames(kFramesToOpeningFaceUp - frames);
+        EXPECT_EQ(D().usedDeckArray, std::vector<int>{35}) << frames;
+        EXPECT_EQ(D().dealerDeckArray.size(), 16u) << frames;
+        EXPECT_EQ(D().tableauDeckArray[0], (std::vector<int>{0, 7, 14, 21, 28})) << frames;
+    }
 }
 
 TEST_F(DealTest, ANewDealDestroysThePreviousCards) {
