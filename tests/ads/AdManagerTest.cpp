@@ -193,18 +193,29 @@ TEST_F(AdManager, LogLineTimeFollowsTheUsersDateAndTimeForm) {
 }
 
 TEST_F(AdManager, InterAndInterStaticChangeOnlyTheIdAndItStaysForLaterHoles) {
+    // Each against the opposite test mode, so a call that also switched the mode would show.
+    struct Case {
+        const char* name;
+        bool testMode;
+        void (AdManagerScript::*op)();
+        std::string id;
+    };
+    const Case cases[] = {{"InterStatic in live mode", false, &AdManagerScript::InterStatic, ""},
+                          {"Inter in test mode", true, &AdManagerScript::Inter, kLive}};
     sdk().interstitialReady = true;
-    m().InterStatic();
-    EXPECT_EQ(m().currentInter, "");
-    EXPECT_FALSE(m().IsTestMode());
-    EXPECT_EQ(m().textUp->text, "Live ad units in use");  // untouched
-    m().ShowAd();  // a later hole start
-    EXPECT_EQ(SdkCount("ads.ShowInterstitial "), 2u);
-    EXPECT_EQ(Lines().back(), Stamp() + "SHOW INTERSTITIAL - GOOD, WITH ID: ");
-
-    m().Inter();
-    EXPECT_EQ(m().currentInter, kLive);
-    EXPECT_EQ(SdkCount("ads.ShowInterstitial " + std::string(kLive)), 1u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m().OnToggleValueChanged(c.testMode);
+        const std::string status = m().textUp->text;
+        const size_t shows = SdkCount("ads.ShowInterstitial " + c.id);
+        (m().*c.op)();
+        EXPECT_EQ(m().currentInter, c.id);
+        EXPECT_EQ(m().IsTestMode(), c.testMode);
+        EXPECT_EQ(m().textUp->text, status);
+        m().ShowAd();  // a later hole start keeps the id
+        EXPECT_EQ(SdkCount("ads.ShowInterstitial " + c.id) - shows, 2u);
+        EXPECT_EQ(Lines().back(), Stamp() + "SHOW INTERSTITIAL - GOOD, WITH ID: " + c.id);
+    }
 }
 
 TEST_F(AdManager, TestPanelButtonsCallTheirOperations) {

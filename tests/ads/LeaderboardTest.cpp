@@ -249,6 +249,13 @@ TEST_F(Leaderboard, ReportWhileSignedOutAndWithoutALeaderboardName) {
     SignIn();
     gpgs().SendScoreToLeaderBoard();  // a new best while signed in
     EXPECT_EQ(Sdk("gs.ReportScore -5 " + std::string(kBoard)), 1u);
+
+    // Signed in, the SDK's completion flag reaches the callback, and only then.
+    PlayServicesScript::ReportScore(-6, std::string(kBoard), [&](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(Sdk("gs.ReportScore -6 " + std::string(kBoard)), 1u);
+    EXPECT_EQ(results.size(), 1u);
+    app.platform().StepFrame();
+    EXPECT_EQ(results, (std::vector<bool>{false, true}));
 }
 
 TEST_F(Leaderboard, InactiveGlueDoesNotSeeSignInResults) {
