@@ -455,7 +455,12 @@ void GameScript::SetWinningData() {
 // ---- Undo ---------------------------------------------------------------------------------
 
 void GameScript::SetUndoAlpha(float alpha) {
-    if (engine::Image* img = undoBtn ? undoBtn->GetComponent<engine::Image>() : nullptr) img->color.a = alpha;
+    if (!undoBtn) return;
+    if (engine::Image* img = undoBtn->GetComponent<engine::Image>()) img->color.a = alpha;
+    // Every picture is drawn with its own alpha, so the button's glyph dims with it or the
+    // dimmed button would look the same as the lit one.
+    for (int i = 0; i < undoBtn->childCount(); ++i)
+        if (engine::Image* img = undoBtn->GetChild(i)->GetComponent<engine::Image>()) img->color.a = alpha;
 }
 
 void GameScript::SetMoveData(int i) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/AdManagerScript.h"
@@ -78,6 +79,14 @@ protected:
     }
 
     int Moves() { return std::stoi(G().movesTxt->text); }
+
+    // The alpha of the undo button's picture and of its glyph, which must dim with it.
+    std::pair<float, float> UndoAlphas() {
+        const engine::SceneObject* undo = G().undoBtn;
+        const engine::SceneObject* glyph = undo->childCount() > 0 ? undo->GetChild(0) : nullptr;
+        const engine::Image* glyphImage = glyph ? glyph->GetComponent<engine::Image>() : nullptr;
+        return {undo->GetComponent<engine::Image>()->color.a, glyphImage ? glyphImage->color.a : -1.0f};
+    }
 
     // Rigs the values of dealt cards: the model keeps its shape, only the ranks change.
     void SetValue(int index, int value) { C(index).cardValue = value; }

@@ -35,7 +35,7 @@ TEST_F(MovesTest, ColumnPlayMovesTheCardAndTurnsTheNextOne) {
     EXPECT_EQ(D().usedDeckArray.back(), 29);
     EXPECT_EQ(Moves(), moves + 1);
     EXPECT_TRUE(G().undoData.empty());
-    EXPECT_FLOAT_EQ(G().undoBtn->GetComponent<engine::Image>()->color.a, 0.5f);
+    EXPECT_EQ(UndoAlphas(), (std::pair{0.5f, 0.5f}));
     // The card beneath turns 0.1 s later.
     P().StepFrames(5);
     EXPECT_FALSE(C(22).frontVisible);
@@ -63,7 +63,7 @@ TEST_F(MovesTest, DrawAndUndo) {
     Draw();
     EXPECT_EQ(D().usedDeckArray, (std::vector<int>{35, 36}));
     EXPECT_EQ(G().undoData.size(), 1u);
-    EXPECT_FLOAT_EQ(G().undoBtn->GetComponent<engine::Image>()->color.a, 1.0f);
+    EXPECT_EQ(UndoAlphas(), (std::pair{1.0f, 1.0f}));
     P().Advance(0.2);
     ASSERT_TRUE(C(36).frontVisible);
 
@@ -76,7 +76,7 @@ TEST_F(MovesTest, DrawAndUndo) {
     EXPECT_EQ(Moves(), moves + 2);  // the draw and the undo
     EXPECT_EQ(Count("sound", "play SoundSource click"), clicks + 1);
     EXPECT_EQ(Events("undo_action"), 1u);
-    EXPECT_FLOAT_EQ(G().undoBtn->GetComponent<engine::Image>()->color.a, 0.5f);
+    EXPECT_EQ(UndoAlphas(), (std::pair{0.5f, 0.5f}));
     P().Advance(0.5);
     EXPECT_EQ(headless::CardObject(A(), 36)->localPosition, A().ctx().placeHolders->StockAnchor());
 

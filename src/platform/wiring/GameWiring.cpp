@@ -41,9 +41,11 @@ constexpr float kHeaderY = 320;
 
 const engine::Color kText = engine::Color::Rgb255(245, 247, 240);
 const engine::Color kLabel = engine::Color::Rgb255(200, 222, 205);
-const engine::Color kBand = engine::Color::Rgb255(8, 30, 20, 150);
+// Neutral dark tones, so the header and the buttons sit as well on the red table as on the green.
+const engine::Color kBand = engine::Color::Rgb255(0, 0, 0, 105);
 const engine::Color kSlot = engine::Color::Rgb255(255, 255, 255, 28);
-const engine::Color kButton = engine::Color::Rgb255(24, 70, 48, 230);
+// Opaque, so the lit undo button (alpha 1) looks like its neighbours and only the dimmed one differs.
+const engine::Color kButton = engine::Color::Rgb255(22, 30, 27);
 const engine::Color kGlow = engine::Color::Rgb255(255, 204, 0);
 const engine::Color kFloating = engine::Color::Rgb255(255, 226, 90);
 
@@ -284,8 +286,9 @@ void BuildGame(WiringContext& ctx) {
 
     // Header.
     engine::SceneObject* header = Box(scene, "Header", panel, {0, kHeaderY}, {1280, 80});
-    header->AddComponent<engine::Image>()->color = kBand;
-    header->GetComponent<engine::Image>()->raycastTarget = false;
+    // The band runs past the reference edges and up to the screen's top, so a screen wider or
+    // taller than 16:9 shows no loose ends of it.
+    Picture(scene, "Band", header, {0, 200}, {2560, 480}, "", kBand);
     auto* game = panel->AddComponent<GameScript>();
     StatBox(ctx, header, "Hole", "HOLE", -480, game->holesTxt);
     StatBox(ctx, header, "Moves", "MOVES", -280, game->movesTxt);
@@ -371,6 +374,7 @@ void BuildGame(WiringContext& ctx) {
     IconButton(ctx, "QuitBtn", bar, {576, 0}, "quit", "GameScript", "BottomBtnFn", 3);
     game->undoBtn = undo;
     undo->GetComponent<engine::Image>()->color.a = 0.5f;
+    undo->GetChild(0)->GetComponent<engine::Image>()->color.a = 0.5f;  // the glyph dims with it
 
     panel->SetActive(false);
 }
