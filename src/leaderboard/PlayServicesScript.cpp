@@ -133,7 +133,16 @@ void PlayServicesScript::DoNextLoadScoreRequest() {
         DoNextLoadScoreRequest();
     };
 
-    if (request.useLeaderboardDefault || !query) {
+    if (!request.useLeaderboardDefault && !query) {
+        // No query to configure: it completes as an empty one would, never with the plain
+        // load's list (whose first entry is not the player's own).
+        if (request.loadLocalUserScore)
+            finish(request, ScoreEntries{std::nullopt});
+        else
+            finish(request, ScoreEntries{});
+        return;
+    }
+    if (request.useLeaderboardDefault) {
         const std::string id = request.leaderboardId;
         sdk->LoadScores(id, [finish, request = std::move(request)](const std::optional<std::vector<platform::ScoreEntry>>& entries) {
             finish(request, FromArray(entries));

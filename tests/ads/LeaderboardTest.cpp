@@ -287,6 +287,37 @@ TEST_F(Leaderboard, ASecondWrapperComponentIsRemovedAndTheStateStays) {
     EXPECT_EQ(other->GetComponent<PlayServicesScript>(), nullptr);
 }
 
+// An SDK that cannot make a configured query: the request still completes, with nothing.
+class NoQueryGameServices : public headless::FakeGameServices {
+public:
+    using FakeGameServices::FakeGameServices;
+    std::shared_ptr<platform::LeaderboardQuery> CreateLeaderboard() override { return nullptr; }
+};
+
+TEST_F(Leaderboard, WithoutAQueryTheOwnEntryIsNoneAndTheQueueMovesOn) {
+    prefs().SetInt("IsFirstTimeGPGS", 1);
+    NoQueryGameServices sdk(rec());
+    sdk.AttachScene(&app.scene());
+    sdk.scores = {{kBoard, "u1", "Ann", -9, 1, "-9", ""}};  // what a plain load would have returned
+    platform::GameServices* const real = app.platform().services().gameServices;
+    app.platform().services().gameServices = &sdk;
+    PlayServicesScript::Init();
+    app.platform().StepFrame();
+    ASSERT_TRUE(PlayServicesScript::IsInitialized());
+    std::vector<std::string> calls;
+    PlayServicesScript::LoadLocalUserScore(kBoard, [&](const std::string&, const std::optional<platform::ScoreEntry>& e) {
+        calls.push_back(e ? e->userName : "none");
+    });
+    PlayServicesScript::LoadLocalUserScore(kBoard, [&](const std::string&, const std::optional<platform::ScoreEntry>& e) {
+        calls.push_back(e ? e->userName : "none");
+    });
+    app.platform().StepFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"none", "none"}));
+    EXPECT_FALSE(PlayServicesScript::IsLoadingScore());
+    EXPECT_EQ(PlayServicesScript::QueueLength(), 0u);
+    app.platform().services().gameServices = real;
+}
+
 TEST_F(Leaderboard, LocalUserOnlyWhenSignedIn) {
     EXPECT_FALSE(PlayServicesScript::LocalUser().has_value());
     PlayServicesScript::ShowLeaderboardUI();
