@@ -237,7 +237,7 @@ void BuildExitPopup(WiringContext& ctx) {
     engine::Scene& scene = *ctx.scene;
     SceneObject* window = nullptr;
     SceneObject* popup = Popup(scene, "ExitPopup", ctx.overlayLayer, {600, 340}, "Leave Quillory?", window);
-    Label(scene, "Message", window, {0, 40}, {540, 50}, "Your course is kept for next time.", 24, false, kSoftInk);
+    Label(scene, "Message", window, {0, 40}, {540, 50}, "Your progress is saved.", 24, false, kSoftInk);
     TextButton(scene, "StayBtn", window, {-130, -90}, "Stay", true, "HomeBackScript.BtnListener(0)");
     TextButton(scene, "LeaveBtn", window, {130, -90}, "Leave", false, "HomeBackScript.BtnListener(1)");
     ctx.exitPopup = popup;
@@ -263,7 +263,7 @@ void BuildGameSelection(WiringContext& ctx) {
 // One score table: its first child is the row of cells (one per hole, then the total), the
 // second the hole numbers above them.
 SceneObject* ScoreTable(engine::Scene& scene, const std::string& name, SceneObject* window, int holes, float cellWidth) {
-    SceneObject* table = Box(scene, name, window, {0, 30}, {window->size.x - 40, 200});
+    SceneObject* table = Box(scene, name, window, {0, 40}, {window->size.x - 40, 200});
     SceneObject* row = Box(scene, "Row", table, {0, -30}, {table->size.x, 72});
     SceneObject* numbers = Box(scene, "Numbers", table, {0, 40}, {table->size.x, 40});
     const int cells = holes + 1;
@@ -294,10 +294,10 @@ void BuildScorecard(WiringContext& ctx) {
     SceneObject* holes9 = ScoreTable(scene, "Holes9", window, 9, 104);
     SceneObject* holes18 = ScoreTable(scene, "Holes18", window, 18, 60);
     holes18->SetActive(false);
-    Label(scene, "Legend", window, {0, -90}, {1000, 34}, "Lower is better: a course adding up to 0 or less is won.",
+    Label(scene, "Legend", window, {0, -74}, {1000, 34}, "Lower is better: a course adding up to 0 or less is won.",
           22, false, kSoftInk);
-    TextButton(scene, "SummaryBtn", window, {-150, -165}, "Summary", false, "HolesPageScript.SummaryBtnListener");
-    TextButton(scene, "ContinueBtn", window, {150, -165}, "Continue", true, "HolesPageScript.ContinueBtnListener");
+    TextButton(scene, "SummaryBtn", window, {-150, -152}, "Summary", false, "HolesPageScript.SummaryBtnListener");
+    TextButton(scene, "ContinueBtn", window, {150, -152}, "Continue", true, "HolesPageScript.ContinueBtnListener");
     auto* script = popup->AddComponent<HolesPageScript>();
     script->holes9 = engine::RefTo(holes9);
     script->holes18 = engine::RefTo(holes18);
@@ -313,15 +313,16 @@ void BuildEndPanel(WiringContext& ctx) {
     SceneObject* turn = Box(scene, "TurnImg", window, {0, 20}, {330, 330});
     auto* turnImg = turn->AddComponent<engine::Image>();
     turnImg->sprite = "end/turn";
+    turnImg->color = Color::Rgb255(70, 160, 105, 150);  // white rays would vanish on the light window
     turnImg->raycastTarget = false;
     SceneObject* win = Box(scene, "WinImg", window, {0, 20}, {260, 260});
     win->AddComponent<engine::Image>()->sprite = "end/win";
     win->GetComponent<engine::Image>()->raycastTarget = false;
-    Label(scene, "Caption", win, {0, -150}, {400, 40}, "Under par. Well played!", 26, true);
+    Label(scene, "Caption", win, {0, -150}, {400, 40}, "Par or better. Well played!", 26, true);
     SceneObject* lost = Box(scene, "LostImg", window, {0, 20}, {260, 260});
     lost->AddComponent<engine::Image>()->sprite = "end/lost";
     lost->GetComponent<engine::Image>()->raycastTarget = false;
-    Label(scene, "Caption", lost, {0, -150}, {400, 40}, "Over par this time.", 26, true);
+    Label(scene, "Caption", lost, {0, -150}, {400, 40}, "Over par this time. Try again!", 26, true);
     win->SetActive(false);  // the verdict is chosen each time the panel is shown
     lost->SetActive(false);
     SceneObject* home = TextButton(scene, "HomeBtn", window, {0, -218}, "Home", true, "PanelEndScript.HomeBtnListener");
@@ -396,13 +397,15 @@ const char* const kScoringText =
 void BuildHelp(WiringContext& ctx) {
     engine::Scene& scene = *ctx.scene;
     SceneObject* window = nullptr;
-    SceneObject* popup = Popup(scene, "HelpPanel", ctx.stackedLayer, {1080, 620}, "How to play", window);
-    Label(scene, "RulesTitle", window, {0, 200}, {960, 36}, "The game", 28, true, kInk, engine::TextAlign::Left);
-    engine::Text* rules = Label(scene, "Rules", window, {0, 80}, {960, 200}, kHelpText, 24, false, kSoftInk,
+    SceneObject* popup = Popup(scene, "HelpPanel", ctx.stackedLayer, {1080, 580}, "How to play", window);
+    // Wrapped text is centred in its box: each box holds its paragraph (six and five lines of 28
+    // units) with a little room, so both headings sit as far above their text.
+    Label(scene, "RulesTitle", window, {0, 178}, {960, 36}, "The game", 28, true, kInk, engine::TextAlign::Left);
+    engine::Text* rules = Label(scene, "Rules", window, {0, 64}, {960, 180}, kHelpText, 24, false, kSoftInk,
                                 engine::TextAlign::Left);
     rules->wrap = true;
-    Label(scene, "ScoringTitle", window, {0, -46}, {960, 36}, "Scoring", 28, true, kInk, engine::TextAlign::Left);
-    engine::Text* scoring = Label(scene, "Scoring", window, {0, -166}, {960, 200}, kScoringText, 24, false, kSoftInk,
+    Label(scene, "ScoringTitle", window, {0, -52}, {960, 36}, "Scoring", 28, true, kInk, engine::TextAlign::Left);
+    engine::Text* scoring = Label(scene, "Scoring", window, {0, -152}, {960, 152}, kScoringText, 24, false, kSoftInk,
                                   engine::TextAlign::Left);
     scoring->wrap = true;
     CloseButton(scene, window, "HelpBackScript.MoveBack");
@@ -433,16 +436,22 @@ void BuildTheme(WiringContext& ctx) {
         marks[t] = mark;
     }
     // Face sets and backs apply to the cards of the hole on the table, and to later deals.
-    Label(scene, "FacesTitle", window, {-340, -8}, {220, 36}, "Card faces", 24, true, kInk, engine::TextAlign::Left);
-    Label(scene, "BacksTitle", window, {-340, -170}, {220, 36}, "Card backs", 24, true, kInk, engine::TextAlign::Left);
+    Label(scene, "FacesTitle", window, {-340, 2}, {220, 36}, "Card faces", 24, true, kInk, engine::TextAlign::Left);
+    Label(scene, "BacksTitle", window, {-340, -148}, {220, 36}, "Card backs", 24, true, kInk, engine::TextAlign::Left);
     for (int i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i);
         const float x = -110 + 130.0f * i;
-        ButtonBox(scene, "Face" + n + "Btn", window, {x, -20}, {80, 112}, "face/" + n + "/0", {},
+        ButtonBox(scene, "Face" + n + "Btn", window, {x, -10}, {80, 112}, "face/" + n + "/0", {},
                   "CardImageManager.SetCardFace(" + n + ")");
-        ButtonBox(scene, "Back" + n + "Btn", window, {x, -182}, {80, 112}, "back/" + n, {},
+        ButtonBox(scene, "Back" + n + "Btn", window, {x, -160}, {80, 112}, "back/" + n, {},
                   "CardImageManager.SetCardBack(" + n + ")");
     }
+    // The cards take these choices themselves, so without a course on the table a tap has nothing
+    // to change; and a back chosen here outlasts any theme.
+    Label(scene, "CardsNote", window, {0, -262}, {900, 56},
+          "Faces and backs change the cards of the course in play. A back chosen here stays, whatever the theme.",
+          20, false, kSoftInk)
+        ->wrap = true;
     CloseButton(scene, window, "ThemeScript.ThemeBackListener");
     auto* script = popup->AddComponent<ThemeScript>();
     script->Img1 = engine::RefTo(marks[0]);
