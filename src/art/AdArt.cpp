@@ -148,14 +148,16 @@ Bitmap AdArt::Banner(int width, int height, float scale) const {
     Bitmap b(w, h);
     const Mask body = ArtKit::RoundRect(w, h, 0, 0, W, H, std::min(H * 0.2f, 10 * scale));
     ArtKit::FillVertical(b, body, Rgba::Hex(0x2f8f57), Rgba::Hex(0x145a33), 0, H);
-    // Three small cards at the left, then the line, then a pill.
-    const float cardH = H * 0.8f, cardW = cardH / 1.4f;
-    for (int i = 0; i < 3; ++i) {
+    // Three small cards at the left, then the line, then a pill; a banner too short for the
+    // cards keeps the line and the pill.
+    const bool roomy = W >= H * 5;
+    const float cardH = H * 0.8f, cardW = roomy ? cardH / 1.4f : 0;
+    for (int i = 0; roomy && i < 3; ++i) {
         const int v[] = {12, 25, 52};
         Bitmap c = faces_.Face(0, v[i], static_cast<int>(cardW), static_cast<int>(cardH));
         b.Draw(c, static_cast<int>(H * 0.2f + i * cardW * 0.45f), static_cast<int>(H * 0.1f));
     }
-    const float textX = H * 0.2f + cardW * 1.9f + H * 0.2f;
+    const float textX = roomy ? H * 0.2f + cardW * 1.9f + H * 0.2f : H * 0.3f;
     const float pillW = std::min(W * 0.22f, H * 2.6f), pillH = H * 0.56f;
     const float textW = W - textX - pillW - H * 0.5f;
     const Mask line = ArtKit::FitLabel(fonts_, "Quillory: a 9-hole course in minutes", H * 0.26f, true, textW);

@@ -256,7 +256,7 @@ void SceneRenderer::Render(const engine::Scene& scene, int width, int height, do
         Collect(*c, State{}, nullptr);
     }
 
-    HideCovered();
+    if (cull_) HideCovered();
     bool full = force || !partial_ || previous_.empty() || width != previousW_ || height != previousH_ || clear_ != previousClear_;
     std::vector<SDL_Rect> dirty;
     if (!full) {

@@ -58,6 +58,8 @@ public:
     void Render(const engine::Scene& scene, int width, int height, double now, FrameReport* report = nullptr, bool force = false);
     // A digest of everything that decides what a frame shows; equal digests draw equal frames.
     static uint64_t Signature(const engine::Scene& scene, int width, int height);
+    // Leaving out what later opaque pictures hide is on by default; tests compare with it off.
+    void SetCullHidden(bool on) { cull_ = on; }
     // Share of the window drawn by the last frame, 0 to 1.
     float lastDrawnShare() const { return drawnShare_; }
 
@@ -111,6 +113,7 @@ private:
     TextureCache& textures_;
     TextRenderer& texts_;
     bool partial_;
+    bool cull_ = true;
     CanvasMap map_;
     std::vector<Item> items_, previous_;
     uint32_t clear_ = 0, previousClear_ = 0xffffffff;

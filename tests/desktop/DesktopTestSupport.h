@@ -1,0 +1,23 @@
+#pragma once
+#include <SDL.h>
+
+#include <string>
+
+#include "art/ArtFonts.h"
+
+namespace desktoptest {
+
+inline std::string FontDir() { return std::string(QUILLORY_SOURCE_DIR) + "/assets/fonts"; }
+
+// The shipped fonts, opened once for the whole test program.
+inline const art::ArtFonts& Fonts() {
+    static art::ArtFonts* fonts = [] {
+        SDL_Init(0);
+        auto* f = new art::ArtFonts;
+        f->Open(FontDir());
+        return f;
+    }();
+    return *fonts;
+}
+
+}  // namespace desktoptest
