@@ -266,7 +266,7 @@ void LocalAdMediation::ShowInterstitial(const std::string& placementOrId) {
         });
         return;
     }
-    interstitial_.ready = false;  // shown once; the game asks for the next one
+    interstitial_.ready = false;  // shown once
     interstitialPlacement_ = placementOrId.empty() ? "DefaultInterstitial" : placementOrId;
     ShowCreative(interstitialView_.get());
     const platform::AdInfo info = Info(kInterstitialUnit, interstitial_);
@@ -292,6 +292,9 @@ void LocalAdMediation::CloseInterstitial() {
     Deliver("InterstitialClosed", [info](platform::AdMediationEvents& e) {
         if (e.onInterstitialAdClosed) e.onInterstitialAdClosed(info);
     });
+    // The game asks for a load only when a show finds none ready, so without this every other
+    // hole would start without an ad: the next one loads on its own while the hole is played.
+    Schedule(interstitial_);
 }
 
 void LocalAdMediation::ShowRewardedVideo() {

@@ -18,7 +18,8 @@ namespace services {
 // The ad-mediation SDK of the desktop game: house ads of our own, no network. Loads complete
 // after settings.adLoadDelaySeconds on the scene's clock; an interstitial or rewarded video is a
 // full-screen creative in the services layer with a close button that closes it at once; a
-// banner sits at the bottom (or top). Callbacks arrive as a mediation SDK gives them (ready,
+// banner sits at the bottom (or top). A closed interstitial or rewarded video is followed by
+// the next one loading on its own. Callbacks arrive as a mediation SDK gives them (ready,
 // opened, show succeeded, impression data, closed; reward earned before closed), posted to the
 // scene so they run on the main thread at the start of a frame.
 //

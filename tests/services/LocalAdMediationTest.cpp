@@ -85,11 +85,25 @@ TEST_F(HouseAds, AShownInterstitialGivesTheCallbacksInOrderAndClosesWithOneTap) 
     app.platform().StepFrame();
     EXPECT_EQ(Handlers().back(), "InterstitialOnAdClosedEvent");
 
-    // The next hole start finds none ready: the manager asks again and it loads.
-    m().ShowAd();
-    EXPECT_FALSE(ads.IsInterstitialShowing());
+    // The next one loads on its own, so the next hole start (a hole takes longer) shows one too.
+    EXPECT_FALSE(ads.IsInterstitialReady());
     app.platform().Advance(1.1);
     EXPECT_TRUE(ads.IsInterstitialReady());
+    m().ShowAd();
+    EXPECT_TRUE(ads.IsInterstitialShowing());
+}
+
+TEST_F(HouseAds, AShowThatFindsNoneReadyIsAnsweredByTheLoadItRequests) {
+    app.platform().Advance(2.0);
+    m().ShowAd();
+    Tap(ads.InterstitialView()->FindChild("Close"));
+    m().ShowAd();  // at once: the next one is still loading
+    EXPECT_FALSE(ads.IsInterstitialShowing());
+    EXPECT_EQ(Messages().back(), "SHOW INTERSTITIAL - ERROR WITH ID: " + m().currentInter);
+    app.platform().Advance(1.1);
+    EXPECT_TRUE(ads.IsInterstitialReady());
+    m().ShowAd();
+    EXPECT_TRUE(ads.IsInterstitialShowing());
 }
 
 TEST_F(HouseAds, TappingTheCreativeIsAClick) {
