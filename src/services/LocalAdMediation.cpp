@@ -80,18 +80,16 @@ void LocalAdMediation::BuildViews(engine::SceneObject* layer) {
         auto* click = art->AddComponent<engine::Button>();
         click->onClick = std::move(onClick);
         click->binding = std::string(name) + ".Click";
-        if (badge) {
-            engine::SceneObject* pill = ui::Box(s, "Badge", view, {-560, 320}, {120, 48});
-            ui::Picture(pill, "ui/pill", engine::Color::Rgb255(0, 0, 0, 160), false);
-            ui::Label(s, "Text", pill, {0, 0}, {110, 40}, badge, 22, engine::TextAlign::Center, true);
-        }
+        engine::SceneObject* pill = ui::Box(s, "Badge", view, {-560, 320}, {120, 48});
+        ui::Picture(pill, "ui/pill", engine::Color::Rgb255(0, 0, 0, 160), false);
+        ui::Label(s, "Text", pill, {0, 0}, {110, 40}, badge, 22, engine::TextAlign::Center, true);
         ui::CloseButton(s, view, {580, 310}, std::move(onClose), std::string(name) + ".Close");
         view->SetActive(false);
         return view;
     };
-    // The interstitial's art carries its own "AD" badge in that corner; a second one would double it.
+    // The badge is ours alone: the creatives' art leaves that corner empty.
     interstitialView_ = engine::RefTo(creative(
-        "HouseInterstitial", "ad/interstitial", nullptr,
+        "HouseInterstitial", "ad/interstitial", "AD",
         [this] {
             const platform::AdInfo info = shownInterstitial_;
             Deliver("InterstitialClicked", [info](platform::AdMediationEvents& e) {

@@ -197,13 +197,13 @@ std::vector<std::string> TextsUnder(const engine::SceneObject* o) {
 }
 
 TEST_F(HouseAds, EachCreativeCarriesOneBadge) {
-    // The interstitial's art has its own "AD" badge; the rewarded video's art has none.
+    // The creatives' art has no badge of its own: each view draws exactly one.
     struct Case {
         const char* name;
         engine::SceneObject* view;
         std::vector<std::string> texts;
     };
-    const Case cases[] = {{"interstitial", ads.InterstitialView(), {}}, {"rewarded", ads.RewardedView(), {"REWARD"}}};
+    const Case cases[] = {{"interstitial", ads.InterstitialView(), {"AD"}}, {"rewarded", ads.RewardedView(), {"REWARD"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(TextsUnder(c.view), c.texts);
