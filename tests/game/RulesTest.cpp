@@ -1,5 +1,6 @@
 // The rank rule, the two moves and undo, the end of a hole, its score and the course bests.
 #include <limits>
+#include <map>
 
 #include "GameFixture.h"
 #include "game/UndoDataScript.h"
@@ -159,11 +160,33 @@ TEST_F(MovesTest, UndoRecordsOnlyDraws) {
 class EndOfHoleTest : public GameTest {
 protected:
     void Play() { Deal(); HolePanel(); }
-    std::vector<std::string> FloatingTexts() {
-        std::vector<std::string> out;
-        engine::SceneObject* layer = A().ctx().placeHolders->digitsLayer;
-        for (int i = 0; i < layer->childCount(); ++i) out.push_back(layer->GetChild(i)->GetComponent<engine::Text>()->text);
-        return out;
+    // One floating score text from the first frame it was seen to the last.
+    struct Seen {
+        std::string text;
+        engine::Vec3 first, last;
+        int firstFrame = 0, frames = 0;
+    };
+    // Steps `frames` frames and follows every text on the digit layer, in the order they appear.
+    std::vector<Seen> WatchFloatingTexts(int frames) {
+        std::vector<Seen> seen;
+        std::map<const engine::SceneObject*, size_t> live;
+        const engine::SceneObject* layer = A().ctx().placeHolders->digitsLayer;
+        for (int f = 1; f <= frames; ++f) {
+            P().StepFrame();
+            std::map<const engine::SceneObject*, size_t> now;
+            for (int i = 0; i < layer->childCount(); ++i) {
+                const engine::SceneObject* o = layer->GetChild(i);
+                auto it = live.find(o);
+                const size_t k = it != live.end() ? it->second : seen.size();
+                if (k == seen.size())
+                    seen.push_back({o->GetComponent<engine::Text>()->text, o->localPosition, o->localPosition, f, 0});
+                seen[k].last = o->localPosition;
+                ++seen[k].frames;
+                now[o] = k;
+            }
+            live = std::move(now);
+        }
+        return seen;
     }
     // Frames from the ending move until the scorecard shows.
     int FramesToScorecard() {
@@ -203,19 +226,30 @@ TEST_F(EndOfHoleTest, WinWithAFullStock) {
 TEST_F(EndOfHoleTest, FloatingTextsOfAWin) {
     Play();
     SetColumns(14);
-    for (int i = 0; i < 35; ++i) PlayColumn(i % 7);
+    for (int i = 0; i < 34; ++i) PlayColumn(i % 7);
+    std::vector<engine::Vec3> stock;  // where the sixteen stock cards lie, in stock order
+    for (int i : D().dealerDeckArray) stock.push_back(headless::CardObject(A(), i)->localPosition);
+    ASSERT_EQ(stock.size(), 16u);
+    // The shared generator as the texts will find it: each "-1" draws its offset from it.
+    platform::Random offsets = *P().services().random;
+    Tap(D().tableauDeckArray[6].back());  // the winning move
     ASSERT_TRUE(G().isGameCompleted);
-    // PlayColumn stepped 7 frames. The pop starts 1.2 s after the move and peaks 0.1 s later.
-    P().StepFrames(60 + 12 + 6 - 7);
+    // The first pop peaks 1.3 s after the move (1 s, 0.2 s, 0.1 s up).
+    P().StepFrames(78);
     EXPECT_NEAR(headless::CardObject(A(), 36)->localScale.x, 1.5f, 1e-4);
-    int most = 0;
-    for (int f = 0; f < 240; ++f) {
-        P().StepFrame();
-        most = std::max(most, static_cast<int>(FloatingTexts().size()));
-        for (const auto& t : FloatingTexts()) ASSERT_EQ(t, "-1");
+    const std::vector<Seen> texts = WatchFloatingTexts(240);
+    ASSERT_EQ(texts.size(), 16u);
+    for (size_t k = 0; k < texts.size(); ++k) {
+        const Seen& t = texts[k];
+        EXPECT_EQ(t.text, "-1") << k;
+        // 0.1 s into its card's shrink; the pops follow each other every 0.1 s + 0.01 s.
+        EXPECT_EQ(t.firstFrame, 6 + 7 * static_cast<int>(k)) << k;
+        EXPECT_EQ(t.first.x, stock[k].x) << k;
+        EXPECT_EQ(t.first.y, stock[k].y + static_cast<float>(offsets.Range(-30, 30))) << k;
+        EXPECT_NEAR(t.last.y - t.first.y, 30, 0.1) << k;  // rises 30 units over its 1 s
+        EXPECT_EQ(t.frames, 60) << k;                     // and is gone 1.1 s after its routine began
     }
-    EXPECT_GT(most, 0);
-    EXPECT_TRUE(FloatingTexts().empty());  // each is destroyed 1 s after it appears
+    EXPECT_EQ(A().ctx().placeHolders->digitsLayer->childCount(), 0);
     for (int i = 36; i < 52; ++i) EXPECT_NEAR(headless::CardObject(A(), i)->localScale.x, 0.0001f, 1e-6);
 }
 
@@ -248,15 +282,23 @@ TEST_F(EndOfHoleTest, LossWithThreeCardsLeft) {
     P().StepFrames(60);
     EXPECT_EQ(Prefs().GetInt("ScoreHole0", 99), 3);
     EXPECT_EQ(Prefs().GetInt("CurrScore"), 3);
-    int most = 0;
-    int frames = 0;
-    for (; frames < 600 && !HolePanel()->activeSelf(); ++frames) {
-        P().StepFrame();
-        most = std::max(most, static_cast<int>(FloatingTexts().size()));
-        for (const auto& t : FloatingTexts()) ASSERT_EQ(t, "+1");
+    std::vector<engine::Vec3> cards;
+    for (int i : {1, 4, 11}) cards.push_back(headless::CardObject(A(), i)->localPosition);
+    // The scorecard shows 4 s after the losing move (Draw stepped one frame).
+    const std::vector<Seen> texts = WatchFloatingTexts(240 - 1 - 60 - 1);
+    EXPECT_FALSE(HolePanel()->activeSelf());
+    P().StepFrame();
+    EXPECT_TRUE(HolePanel()->activeSelf());
+    // Three "+1" texts, each exactly on its card: no random offset.
+    ASSERT_EQ(texts.size(), 3u);
+    std::vector<bool> used(cards.size(), false);
+    for (const Seen& t : texts) {
+        EXPECT_EQ(t.text, "+1");
+        EXPECT_EQ(t.frames, 60);
+        for (size_t c = 0; c < cards.size(); ++c)
+            if (!used[c] && t.first == cards[c]) used[c] = true;
     }
-    EXPECT_EQ(1 + 60 + frames, 240);  // 4 s after the losing move (Draw stepped one frame)
-    EXPECT_EQ(most, 3);
+    EXPECT_EQ(used, (std::vector<bool>{true, true, true}));
     for (const auto& column : D().tableauDeckArray) EXPECT_TRUE(column.empty());
 }
 
