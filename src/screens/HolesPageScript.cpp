@@ -39,10 +39,11 @@ void HolesPageScript::SetData(int totalHoles) {
     engine::SceneObject* row = table ? table->GetChild(0) : nullptr;
     platform::Preferences& prefs = *Services().prefs;
     // A stored hole count the table cannot show is cut to the table's holes; the total always
-    // lands in a cell of the row (the last one when the count is too large).
+    // lands in a cell of the row (the last one when the count is too large). Without a row the
+    // verdict is still stored, from no more holes than the longest course has.
     const int cells = row ? row->childCount() : 0;
-    int shown = totalHoles < 0 ? 0 : totalHoles;
-    if (cells > 0 && shown > cells - 1) shown = cells - 1;
+    const int limit = cells > 0 ? cells - 1 : kMaxHoles;
+    const int shown = totalHoles < 0 ? 0 : (totalHoles > limit ? limit : totalHoles);
     int64_t total = 0;
     for (int i = 0; i < shown; ++i) {
         const int32_t v = prefs.GetInt("ScoreHole" + std::to_string(i), -1000);

@@ -146,6 +146,20 @@ TEST_F(CourseFlowTest, ScorecardFromStoredScores) {
     }
 }
 
+TEST_F(CourseFlowTest, ScorecardWithoutItsTableStillStoresTheVerdict) {
+    // A scene without the table: the verdict still comes from the stored holes, and a huge stored
+    // length reads no more holes than a course can have.
+    Ctx().holesPage->holes9 = {};
+    Prefs().SetInt("ScoreHole0", 3);
+    Prefs().SetInt("ScoreHole8", -1);
+    Prefs().SetInt("ScoreHole17", -9);
+    Prefs().SetInt("ScoreHole40", -50);
+    Ctx().holesPage->SetData(INT32_MAX);
+    EXPECT_EQ(Prefs().GetInt("GameState", -1), 1);  // 3 - 1 - 9
+    Ctx().holesPage->SetData(9);
+    EXPECT_EQ(Prefs().GetInt("GameState", -1), 0);  // 3 - 1
+}
+
 TEST_F(CourseFlowTest, CourseSelectionButtons) {
     Launch();
     Prefs().SetInt("ScoreHole12", 6);
