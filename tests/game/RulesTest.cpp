@@ -68,14 +68,19 @@ TEST_F(MovesTest, DrawAndUndo) {
     P().Advance(0.2);
     ASSERT_TRUE(C(36).frontVisible);
 
-    const size_t clicks = Count("sound", "play SoundSource click");
+    const size_t sounds = P().recorder().OfKind("sound").size();
     G().UndoFn();
     EXPECT_EQ(D().usedDeckArray, std::vector<int>{35});
     EXPECT_EQ(D().dealerDeckArray.front(), 36);
     EXPECT_EQ(D().dealerDeckArray.size(), 16u);
     EXPECT_FALSE(C(36).frontVisible);
     EXPECT_EQ(Moves(), moves + 2);  // the draw and the undo
-    EXPECT_EQ(Count("sound", "play SoundSource click"), clicks + 1);
+    // The card turns face down on the stock with the card sound, then the undo clicks.
+    std::vector<std::string> played;
+    const auto all = P().recorder().OfKind("sound");
+    for (size_t i = sounds; i < all.size(); ++i)
+        if (all[i].detail.rfind("play ", 0) == 0) played.push_back(all[i].detail);
+    EXPECT_EQ(played, (std::vector<std::string>{"play SoundSourceReveal card", "play SoundSource click"}));
     EXPECT_EQ(Events("undo_action"), 1u);
     EXPECT_EQ(UndoAlphas(), (std::pair{0.5f, 0.5f}));
     P().Advance(0.5);
@@ -253,6 +258,35 @@ TEST_F(EndOfHoleTest, FloatingTextsOfAWin) {
     for (int i = 36; i < 52; ++i) EXPECT_NEAR(headless::CardObject(A(), i)->localScale.x, 0.0001f, 1e-6);
 }
 
+// Passes every call on to the app's store and notes the keys written, in order.
+class WriteLog : public platform::Preferences {
+public:
+    explicit WriteLog(platform::Preferences& inner) : inner_(inner) {}
+    int32_t GetInt(const std::string& key, int32_t defaultValue) override { return inner_.GetInt(key, defaultValue); }
+    void SetInt(const std::string& key, int32_t value) override {
+        writes.push_back(key);
+        inner_.SetInt(key, value);
+    }
+    bool HasKey(const std::string& key) override { return inner_.HasKey(key); }
+    std::vector<std::string> writes;
+
+private:
+    platform::Preferences& inner_;
+};
+
+TEST_F(EndOfHoleTest, TheHoleAndTheCourseEndWriteTheStoreInOrder) {
+    Deal();
+    Prefs().SetInt("CurrHoles", 4);
+    WriteLog log(Prefs());
+    platform::Preferences* store = P().services().prefs;
+    P().services().prefs = &log;
+    G().UpdateData("lost");
+    G().SetWinningData();  // a first course: every best is written
+    P().services().prefs = store;
+    EXPECT_EQ(log.writes, (std::vector<std::string>{"ScoreHole4", "CurrHoles", "CurrScore", "CurrMoves", "CurrTime",
+                                                    "HighScore", "MinMoves", "bTime"}));
+}
+
 TEST_F(EndOfHoleTest, WinWithAnEmptyStockScoresZero) {
     Play();
     SetColumns(14);
@@ -396,11 +430,11 @@ class CourseTest : public GameTest {};
 
 TEST_F(CourseTest, ReachingTheLastHoleEndsTheCourseWithoutADeal) {
     struct Case {
-        int curr, total;
-    } cases[] = {{9, 9}, {18, 18}, {12, 9}, {40, 18}};
+        int curr, total;  // total -1: no "TotalHoles" stored, a course of 9
+    } cases[] = {{9, 9}, {18, 18}, {12, 9}, {40, 18}, {9, -1}};
     for (const Case& c : cases) {
         NewApp();
-        Prefs().SetInt("TotalHoles", c.total);
+        if (c.total != -1) Prefs().SetInt("TotalHoles", c.total);
         Prefs().SetInt("CurrHoles", c.curr);
         Prefs().SetInt("CurrScore", -3);
         Prefs().SetInt("CurrMoves", 200);
