@@ -8,6 +8,10 @@
 #include "services/LocaleDateTimeFormat.h"
 #include "services/TempDir.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using services::LocaleDateTimeFormat;
 
 namespace {
@@ -73,6 +77,10 @@ TEST(LocaleDateTimeFormat, AnInstalledLocaleUsesItsOwnDateAndTime) {
         if (dir.path().empty() || std::system(build.c_str()) != 0) GTEST_SKIP() << "no German locale and none can be built";
         setenv("LOCPATH", dir.path().c_str(), 1);
     }
+#if defined(__SANITIZE_ADDRESS__)
+    // The C library keeps its copy of LOCPATH for good once a locale is found through it.
+    __lsan::ScopedDisabler keptByTheCLibrary;
+#endif
     const LocaleDateTimeFormat f("de_DE.UTF-8");
     EXPECT_FALSE(f.UsesDefaultForm());
     EXPECT_EQ(f.Format(kAfternoon), "23.12.2026 16:05:09");
