@@ -160,7 +160,7 @@ void BuildSplash(WiringContext& ctx) {
     SceneObject* splash = Box(scene, "Splash", ctx.splashLayer, {0, 0}, kCover);
     splash->AddComponent<engine::Image>()->color = kFelt;
     Picture(scene, "Logo", splash, {0, 40}, {560, 280}, "ui/logo");
-    Label(scene, "Tagline", splash, {0, -150}, {700, 44}, "A golf patience, one hole at a time", 28, false, kLight);
+    Label(scene, "Tagline", splash, {0, -116}, {700, 44}, "A golf patience, one hole at a time", 28, false, kLight);
     ctx.splash = splash->AddComponent<SplashScript>();
     ctx.splashPanel = splash;
 }
