@@ -248,7 +248,32 @@ void LocalAdMediation::Tick(double now) {
 void LocalAdMediation::ShowCreative(engine::SceneObject* view) {
     if (!view) return;
     view->SetAsLastSibling();
+    if (engine::SceneObject* root = view->parent()) root->SetAsLastSibling();  // above other services' screens
     view->SetActive(true);
+}
+
+bool LocalAdMediation::HandleBack() {
+    engine::SceneObject* view = interstitialView_.get();
+    engine::SceneObject* root = view ? view->parent() : nullptr;
+    if (!root) return false;
+    // The last active sibling is the one on top.
+    for (int i = root->childCount() - 1; i >= 0; --i) {
+        engine::SceneObject* o = root->GetChild(i);
+        if (!o->activeSelf()) continue;
+        if (o == suiteView_.get()) {
+            o->SetActive(false);
+            return true;
+        }
+        if (o == rewardedView_.get()) {
+            CloseRewarded();
+            return true;
+        }
+        if (o == interstitialView_.get()) {
+            CloseInterstitial();
+            return true;
+        }
+    }
+    return false;
 }
 
 void LocalAdMediation::ShowInterstitial(const std::string& placementOrId) {

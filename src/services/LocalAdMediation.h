@@ -49,6 +49,11 @@ public:
     void OnApplicationPause(bool paused) override;
     platform::AdMediationEvents& Events() override { return events_; }
 
+    // The back key, as a phone's ad activity takes it: closes the topmost screen of ours (the
+    // test suite, a rewarded video, an interstitial) and returns true; false when none is up,
+    // and the key is the game's. The back end asks before the game sees the key.
+    bool HandleBack();
+
     // What is on screen, for the back end and tests.
     bool IsInterstitialShowing() const;
     bool IsRewardedShowing() const;

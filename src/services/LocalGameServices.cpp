@@ -211,6 +211,12 @@ void LocalGameServices::ShowLeaderboardUI() {
     screen->SetActive(true);
 }
 
+bool LocalGameServices::HandleBack() {
+    if (!IsLeaderboardShowing()) return false;
+    screen_->SetActive(false);
+    return true;
+}
+
 bool LocalGameServices::IsLeaderboardShowing() const {
     const auto* v = screen_.get();
     return v && v->activeInHierarchy();

@@ -54,6 +54,10 @@ public:
     const std::string& PlayerId() const { return playerId_; }
     LeaderboardStore& Store() { return *store_; }
 
+    // The back key, as the phone's leaderboard activity takes it: closes the leaderboard screen
+    // and returns true; false when it is not up, and the key is the game's.
+    bool HandleBack();
+
     // The leaderboard screen, for the back end and tests.
     bool IsLeaderboardShowing() const;
     engine::SceneObject* LeaderboardScreen() const { return screen_.get(); }

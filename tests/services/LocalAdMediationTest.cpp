@@ -210,6 +210,32 @@ TEST_F(HouseAds, EachCreativeCarriesOneBadge) {
     }
 }
 
+TEST_F(HouseAds, TheBackKeyClosesTheTopmostScreenFirstAndIsTheGamesOtherwise) {
+    app.platform().Advance(2.0);
+    EXPECT_FALSE(ads.HandleBack());  // nothing of ours is up
+    m().ShowAd();
+    m().ISTest();  // the test suite opened over the interstitial
+    ASSERT_TRUE(ads.IsInterstitialShowing());
+    ASSERT_TRUE(ads.IsTestSuiteShowing());
+    EXPECT_TRUE(ads.HandleBack());
+    EXPECT_FALSE(ads.IsTestSuiteShowing());
+    EXPECT_TRUE(ads.IsInterstitialShowing());
+    EXPECT_TRUE(ads.HandleBack());
+    EXPECT_FALSE(ads.IsInterstitialShowing());
+    app.platform().StepFrame();
+    EXPECT_EQ(Handlers().back(), "InterstitialOnAdClosedEvent");  // closed as by its button
+    EXPECT_FALSE(ads.HandleBack());
+
+    ASSERT_TRUE(m().IsRewardedAdAvailable());
+    m().ShowRewardedVideo();
+    EXPECT_TRUE(ads.HandleBack());
+    app.platform().StepFrame();
+    const auto h = Handlers();
+    ASSERT_GE(h.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(h.end() - 2, h.end()),
+              (std::vector<std::string>{"RewardedVideoOnAdRewardedEvent", "RewardedVideoOnAdClosedEvent"}));
+}
+
 TEST_F(HouseAds, TheTestSuitePanelHasRoomForEveryLineItShows) {
     // More callbacks than the suite remembers: the panel must still show all it keeps.
     app.platform().Advance(1.2);

@@ -263,6 +263,13 @@ TEST_F(LeaderboardScreen, ButtonSignsInFirstThenShowsRanksBestFirstWithTheOwnEnt
     engine::SceneObject* close = gs->LeaderboardScreen()->FindChild("Panel")->FindChild("Close");
     app.scene().TapNow(close);
     EXPECT_FALSE(gs->IsLeaderboardShowing());
+
+    // The back key closes it too, and is the game's again once it is gone.
+    gpgs.ShowLeaderboard();
+    ASSERT_TRUE(gs->IsLeaderboardShowing());
+    EXPECT_TRUE(gs->HandleBack());
+    EXPECT_FALSE(gs->IsLeaderboardShowing());
+    EXPECT_FALSE(gs->HandleBack());
 }
 
 struct Rect {
