@@ -11,11 +11,13 @@ namespace art {
 ArtFonts::~ArtFonts() {
     if (regular_) TTF_CloseFont(regular_);
     if (bold_) TTF_CloseFont(bold_);
+    regular_ = bold_ = nullptr;
     if (ownsInit_) TTF_Quit();
 }
 
 bool ArtFonts::Open(const std::string& fontDir) {
-    if (!TTF_WasInit()) {
+    // SDL_ttf counts its users: each set of fonts holds the library open for itself.
+    if (!ownsInit_) {
         if (TTF_Init() != 0) {
             error_ = std::string("TTF_Init: ") + TTF_GetError();
             return false;

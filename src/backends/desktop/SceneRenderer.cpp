@@ -261,6 +261,28 @@ void SceneRenderer::Render(const engine::Scene& scene, int width, int height, do
     std::vector<SDL_Rect> dirty;
     if (!full) {
         dirty = DirtyRects(width, height);
+        // Scaled and turned pictures are never drawn in pieces (a clipped scaled copy samples
+        // differently): a rectangle that touches one grows to hold it whole.
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (SDL_Rect& r : dirty)
+                for (const Item& it : items_) {
+                    SDL_Rect o;
+                    if (it.aligned || it.culled || !Intersect(it.bounds, r, o) || Contains(r, it.bounds)) continue;
+                    r = Union(r, it.bounds);
+                    grown = true;
+                }
+            for (size_t i = 0; i < dirty.size(); ++i)
+                for (size_t j = i + 1; j < dirty.size(); ++j) {
+                    SDL_Rect o;
+                    if (Intersect(dirty[i], dirty[j], o)) {
+                        dirty[i] = Union(dirty[i], dirty[j]);
+                        dirty.erase(dirty.begin() + static_cast<long>(j));
+                        grown = true;
+                        --j;
+                    }
+                }
+        }
         long area = 0;
         for (const SDL_Rect& r : dirty) area += Area(r);
         if (static_cast<float>(area) > kFullRedrawShare * static_cast<float>(width) * static_cast<float>(height)) full = true;
@@ -401,9 +423,9 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect* area) {
         }
         return;
     }
+    // Whole, unclipped: the dirty rectangles were grown to hold it.
     SDL_Rect clip;
     bool useClip = false;
-    if (area) clip = *area, useClip = true;
     if (it.clipped) {
         if (useClip) {
             if (!Intersect(clip, it.clip, clip)) return;
@@ -516,9 +538,14 @@ void SceneRenderer::CollectImage(const engine::SceneObject& o, const engine::Ima
         if (!t.texture) return;
         item.texture = t.texture;
         item.baked = t.baked;
-        if (!turned && item.flip == 0 && std::fabs(item.dst.w - t.width) < 0.01f && std::fabs(item.dst.h - t.height) < 0.01f) {
+        // A picture shown at its raster's size is put on whole pixels (at most half a pixel
+        // off): a plain copy, sharp, and the same whether drawn whole or in pieces.
+        if (!turned && item.flip == 0 && std::fabs(item.dst.w - t.width) < 0.75f && std::fabs(item.dst.h - t.height) < 0.75f) {
             item.aligned = true;
-            item.pixels = {static_cast<int>(std::lround(item.dst.x)), static_cast<int>(std::lround(item.dst.y)), t.width, t.height};
+            item.pixels = {static_cast<int>(std::lround(item.dst.x + (item.dst.w - t.width) / 2)),
+                           static_cast<int>(std::lround(item.dst.y + (item.dst.h - t.height) / 2)), t.width, t.height};
+            item.dst = {static_cast<float>(item.pixels.x), static_cast<float>(item.pixels.y), static_cast<float>(t.width),
+                        static_cast<float>(t.height)};
             if (t.opaqueW > 0 && !item.clipped)
                 item.opaque = {item.pixels.x + t.opaqueX, item.pixels.y + t.opaqueY, t.opaqueW, t.opaqueH};
         }
@@ -565,9 +592,10 @@ void SceneRenderer::CollectText(const engine::SceneObject& o, const engine::Text
     item.centre = {cx - item.dst.x, cy - item.dst.y};
     item.texture = tex;
     item.baked = baked;
-    if (!Turned(s.angle) && std::fabs(w - tw) < 0.01f && std::fabs(h - th) < 0.01f) {
+    if (!Turned(s.angle) && std::fabs(w - tw) < 0.75f && std::fabs(h - th) < 0.75f) {
         item.aligned = true;
         item.pixels = {static_cast<int>(std::lround(item.dst.x)), static_cast<int>(std::lround(item.dst.y)), tw, th};
+        item.dst = {static_cast<float>(item.pixels.x), static_cast<float>(item.pixels.y), static_cast<float>(tw), static_cast<float>(th)};
     }
     Hasher content;
     content.S(txt.text), content.F(txt.fontSize * k * qy), content.Pod(boxW), content.Pod(boxH);

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "DesktopTestSupport.h"
+#include "art/PngWriter.h"
+#include "backends/desktop/OffscreenFrame.h"
+#include "backends/desktop/ScreenshotSession.h"
+#include "backends/desktop/TextureCache.h"
+#include "engine/Ui.h"
+
+namespace {
+
+using desktop::OffscreenFrame;
+using desktop::ScreenshotSession;
+
+const char* kToTable =
+    "advance 2\n"
+    "tap Canvas/Base/HomePanel/PlayBtn\n"
+    "advance 0.5\n"
+    "tap Canvas/Popups/GameSelectionPanel/Window/Holes9Btn\n"
+    "advance 0.2\n"
+    "tap Canvas/Services/HouseAds/HouseInterstitial/Close\n"
+    "advance 2.5\n";
+
+// Pixels that differ by more than a rounding step.
+int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(a[i + c] - b[i + c]) > 3) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+// At 1280 x 720 a reference unit is one pixel; at 1366 x 768 pictures land between pixels.
+class Redraw : public ::testing::TestWithParam<std::pair<int, int>> {
+protected:
+    Redraw() : session(desktoptest::FontDir(), platform::AppSettings{}), lib(desktoptest::Fonts()) {
+        session.SetScreenSize(W(), H());
+        EXPECT_EQ(session.RunScript(kToTable), 0);
+    }
+    int W() const { return GetParam().first; }
+    int H() const { return GetParam().second; }
+    // The same state drawn from scratch, everything at once.
+    std::vector<uint8_t> Fresh() {
+        OffscreenFrame f(W(), H(), lib, desktoptest::Fonts());
+        f.Render(session.app().scene(), session.app().scene().time());
+        return f.Pixels();
+    }
+    ScreenshotSession session;
+    art::SpriteLibrary lib;
+};
+
+TEST_P(Redraw, DrawingOnlyWhatChangedGivesTheSamePictureAsDrawingAll) {
+    OffscreenFrame window(W(), H(), lib, desktoptest::Fonts());
+    engine::Scene& scene = session.app().scene();
+    window.Render(scene, scene.time());
+    struct Change {
+        const char* what;
+        const char* commands;
+    };
+    // Column tops are card indexes 28 to 34; tapping one that cannot be played changes nothing.
+    const Change changes[] = {
+        {"a draw from the stock", "tap card 36\nadvance 0.6\n"},
+        {"plays from the columns", "tap card 28\nadvance 0.6\ntap card 29\nadvance 0.6\ntap card 30\nadvance 0.6\ntap card 31\n"
+                                   "advance 0.6\ntap card 32\nadvance 0.6\ntap card 33\nadvance 0.6\ntap card 34\nadvance 0.6\n"},
+        {"the clock's second", "advance 1\n"},
+        {"a draw and its undo", "tap card 37\nadvance 0.6\ntap Canvas/Base/Game/BottomBar/UndoBtn\nadvance 0.6\n"},
+        {"a hint glow", "call GameScript BottomBtnFn 2\nadvance 0.4\n"},
+        {"the settings popup", "call OverviewHandleScript ShowSettingPanel\nadvance 0.5\n"},
+        {"closing it", "call SettingBackScript MoveBack\nadvance 0.5\n"},
+        {"the quit popup", "call OverviewHandleScript ShowQuitPanel\nadvance 0.5\n"},
+    };
+    int moved = 0;
+    for (const Change& c : changes) {
+        const auto before = window.Pixels();
+        ASSERT_EQ(session.RunScript(c.commands), 0) << c.what;
+        window.Render(scene, scene.time());
+        moved += Differing(before, window.Pixels()) > 0;
+        EXPECT_EQ(Differing(window.Pixels(), Fresh()), 0) << "after " << c.what;
+    }
+    EXPECT_GE(moved, 6);  // the changes did change the picture
+}
+
+TEST_P(Redraw, AClockTickRedrawsAFewPixelsOnly) {
+    ASSERT_EQ(session.RunScript("tap card 36\nadvance 1.2\n"), 0);  // the first draw starts the clock
+    OffscreenFrame window(W(), H(), lib, desktoptest::Fonts());
+    engine::Scene& scene = session.app().scene();
+    window.Render(scene, scene.time());
+    ASSERT_EQ(session.RunScript("advance 1\n"), 0);
+    window.Render(scene, scene.time());
+    EXPECT_FALSE(window.report().fullRedraw);
+    EXPECT_GT(window.renderer().lastDrawnShare(), 0.0f);
+    EXPECT_LT(window.renderer().lastDrawnShare(), 0.02f);
+    // Nothing changed: nothing is drawn.
+    window.Render(scene, scene.time());
+    EXPECT_EQ(window.renderer().lastDrawnShare(), 0.0f);
+}
+
+TEST_P(Redraw, LeavingOutHiddenPicturesChangesNoPixel) {
+    engine::Scene& scene = session.app().scene();
+    for (const char* state : {"", "call OverviewHandleScript ShowRestartPanel\nadvance 0.5\n"}) {
+        ASSERT_EQ(session.RunScript(state), 0);
+        OffscreenFrame culled(W(), H(), lib, desktoptest::Fonts()), all(W(), H(), lib, desktoptest::Fonts());
+        all.renderer().SetCullHidden(false);
+        culled.Render(scene, scene.time());
+        all.Render(scene, scene.time());
+        EXPECT_EQ(Differing(culled.Pixels(), all.Pixels()), 0) << state;
+    }
+}
+
+// A small hand-made scene: a canvas, a table, and pictures the test moves about.
+class Handmade : public ::testing::Test {
+protected:
+    Handmade() : lib(desktoptest::Fonts()) {
+        canvas = scene.CreateObject("Canvas");
+        canvas->size = {1280, 720};
+        canvas->AddComponent<engine::Canvas>();
+        Picture("Table", {0, 0}, {1280, 720}, "bg/0");
+        a = Picture("A", {-200, 0}, {100, 140}, "face/0/5");
+        b = Picture("B", {-150, 30}, {100, 140}, "back/0");
+        turned = Picture("Turned", {200, 0}, {120, 120}, "ui/panel");
+        turned->localEulerAngles.z = 30;
+        cover = Picture("Cover", {260, 40}, {100, 140}, "face/0/9");
+        scene.Load();
+    }
+    engine::SceneObject* Picture(const char* name, engine::Vec2 at, engine::Vec2 size, const char* sprite) {
+        engine::SceneObject* o = scene.CreateObject(name, canvas);
+        o->localPosition = {at.x, at.y, 0};
+        o->size = size;
+        o->AddComponent<engine::Image>()->sprite = sprite;
+        return o;
+    }
+    std::vector<uint8_t> Fresh(bool cull = true) {
+        OffscreenFrame f(1366, 768, lib, desktoptest::Fonts());
+        f.renderer().SetCullHidden(cull);
+        f.Render(scene);
+        return f.Pixels();
+    }
+    engine::Scene scene;
+    art::SpriteLibrary lib;
+    engine::SceneObject *canvas, *a, *b, *turned, *cover;
+};
+
+TEST_F(Handmade, MovesTurnsFadesAndReordersRepaintWhatTheyLeave) {
+    OffscreenFrame window(1366, 768, lib, desktoptest::Fonts());
+    window.Render(scene);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a move into open table", [&] { a->localPosition.y -= 200; }},
+        {"a turn", [&] { turned->localEulerAngles.z += 25; }},
+        {"a fade", [&] { b->GetComponent<engine::Image>()->color.a = 0.4f; }},
+        {"an order change", [&] { a->SetAsLastSibling(); }},
+        {"a picture hidden", [&] { cover->SetActive(false); }},
+        {"a new sprite", [&] { a->GetComponent<engine::Image>()->sprite = "face/0/51"; }},
+    };
+    int n = 0;
+    for (const Step& st : steps) {
+        st.change();
+        window.Render(scene);
+        EXPECT_FALSE(window.report().fullRedraw) << st.what;
+        const auto fresh = Fresh();
+        EXPECT_EQ(Differing(window.Pixels(), fresh), 0) << "after " << st.what;
+        if (Differing(window.Pixels(), fresh) > 0) {
+            // Both pictures, to see what was left behind.
+            window.WritePng("redraw-failure-" + std::to_string(n) + "-partial.png");
+            art::PngWriter::Write("redraw-failure-" + std::to_string(n) + "-full.png", 1366, 768, fresh);
+        }
+        ++n;
+    }
+}
+
+TEST_F(Handmade, APictureHalfUnderAnotherIsStillDrawn) {
+    // The turned panel is partly under the opaque card: only wholly hidden pictures go.
+    EXPECT_EQ(Differing(Fresh(true), Fresh(false)), 0);
+    cover->localPosition = turned->localPosition;
+    EXPECT_EQ(Differing(Fresh(true), Fresh(false)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Redraw, ::testing::Values(std::pair{1280, 720}, std::pair{1366, 768}));
+
+TEST(TextureCacheTest, KeepsOnlyTheFaceSetAndBacksInUse) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    const art::SpriteLibrary lib(desktoptest::Fonts());
+    {
+        desktop::TextureCache cache(r, lib, true);
+        auto frame = [&](double t, std::initializer_list<const char*> ids) {
+            cache.BeginFrame(t, 0.5f);
+            for (const char* id : ids) EXPECT_NE(cache.Get(id, 50, 70, 0.5f, {}).texture, nullptr) << id;
+            cache.EndFrame();
+        };
+        frame(0, {"face/0/1", "face/0/2", "face/1/1", "back/0", "back/1", "ui/panel"});
+        EXPECT_TRUE(cache.Has("face/1/1", 50, 70));
+        frame(1, {"face/0/1", "back/0"});
+        EXPECT_FALSE(cache.Has("face/1/1", 50, 70));  // another set is in use now
+        EXPECT_TRUE(cache.Has("face/0/2", 50, 70));   // same set: kept while off screen
+        EXPECT_FALSE(cache.Has("back/1", 50, 70));
+        EXPECT_TRUE(cache.Has("ui/panel", 50, 70));
+        frame(1 + desktop::TextureCache::kIdleSeconds + 1, {"back/0"});
+        EXPECT_FALSE(cache.Has("ui/panel", 50, 70));  // unused for a while
+        EXPECT_TRUE(cache.Has("face/0/2", 50, 70));   // the face set stays however long
+        // A new pixel density draws everything afresh.
+        cache.BeginFrame(20, 0.75f);
+        EXPECT_EQ(cache.Count(), 0u);
+        cache.EndFrame();
+        // Unknown ids give nothing.
+        EXPECT_EQ(cache.Get("icon/nothing", 10, 10, 1, {}).texture, nullptr);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+}
+
+TEST(TextureCacheTest, BakedTintsKeepOnlyTheCurrentStepOfAFade) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    const art::SpriteLibrary lib(desktoptest::Fonts());
+    {
+        desktop::TextureCache cache(r, lib, true);
+        cache.BeginFrame(0, 1);
+        const auto plain = cache.Get("card/glow", 62, 82, 1, {});
+        EXPECT_FALSE(plain.baked);
+        for (int step = 0; step < 5; ++step) {
+            cache.BeginFrame(0.1 * step, 1);
+            const auto t = cache.Get("card/glow", 62, 82, 1, {255, 204, 0, static_cast<uint8_t>(50 + step * 40)});
+            EXPECT_TRUE(t.baked);
+            EXPECT_NE(t.texture, plain.texture);
+            cache.EndFrame();
+            EXPECT_EQ(cache.Count(), 2u) << "step " << step;  // the picture and one tint
+        }
+        // A see-through tint hides nothing; an opaque one keeps the picture's opaque middle.
+        cache.BeginFrame(1, 1);
+        const auto face = cache.Get("face/0/3", 100, 140, 1, {});
+        EXPECT_GT(face.opaqueW * face.opaqueH, 100 * 140 * 85 / 100);
+        EXPECT_EQ(cache.Get("face/0/3", 100, 140, 1, {255, 255, 255, 128}).opaqueW, 0);
+        cache.EndFrame();
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+}
+
+TEST(TextLayout, TextsShrinkUntilTheyFitTheirBox) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    {
+        desktop::TextRenderer texts(r, desktoptest::Fonts(), true);
+        struct Case {
+            const char* text;
+            float size;
+            bool wrap;
+            int boxW, boxH;
+            bool shrinks;
+        };
+        const Case cases[] = {
+            {"Continue course", 28, false, 400, 60, false},
+            {"Continue course", 28, false, 120, 60, true},
+            {"A very long line that cannot fit", 40, false, 200, 30, true},
+            {"Two\nlines", 30, false, 300, 40, true},
+            {"Words that wrap onto several lines inside a narrow box", 24, true, 180, 200, false},
+            {"Words that wrap onto several lines inside a narrow box", 24, true, 180, 60, true},
+            {"No limits", 30, false, 0, 0, false},
+        };
+        for (const Case& c : cases) {
+            desktop::TextFit fit;
+            const auto lines = texts.Layout(c.text, c.size, true, c.wrap, c.boxW, c.boxH, fit);
+            EXPECT_TRUE(fit.fits) << c.text;
+            if (c.boxW) {
+                EXPECT_LE(fit.width, c.boxW) << c.text;
+            }
+            if (c.boxH) {
+                EXPECT_LE(fit.height, c.boxH) << c.text;
+            }
+            EXPECT_EQ(fit.usedSize < c.size, c.shrinks) << c.text << " at " << fit.usedSize;
+            if (c.wrap && c.boxH == 200) {
+                EXPECT_GT(lines.size(), 2u);
+            }
+        }
+        // Nothing fits a box one pixel high: the smallest size is used and said not to fit.
+        desktop::TextFit fit;
+        texts.Layout("Hopeless", 30, false, false, 100, 1, fit);
+        EXPECT_FALSE(fit.fits);
+        EXPECT_EQ(fit.usedSize, desktop::TextRenderer::kMinimumSize);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
