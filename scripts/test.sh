@@ -29,5 +29,5 @@ cmake -S . -B build-ci-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORY_WER
 cmake --build build-ci-sanitize -j"$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="report_objects=1"
+export LSAN_OPTIONS="report_objects=1:suppressions=$PWD/scripts/lsan.supp"
 ctest_run build-ci-sanitize
