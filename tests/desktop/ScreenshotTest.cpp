@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DesktopTestSupport.h"
+#include "backends/desktop/ScreenshotSession.h"
+#include "cards/Card.h"
+#include "cards/PlaceHolderManagerScript.h"
+#include "game/DeckManager.h"
+
+namespace {
+
+using desktop::FrameReport;
+using desktop::ScreenshotSession;
+
+const std::string kToTable =
+    "advance 2\n"
+    "tap Canvas/Base/HomePanel/PlayBtn\n"
+    "advance 0.5\n"
+    "tap Canvas/Popups/GameSelectionPanel/Window/Holes9Btn\n"
+    "advance 0.2\n"
+    "tap Canvas/Services/HouseAds/HouseInterstitial/Close\n"
+    "advance 2.5\n";
+
+struct Panel {
+    const char* name;
+    std::string commands;
+    bool table = false;  // the game table is on show, cards and all
+};
+
+const std::vector<Panel>& Panels() {
+    static const std::vector<Panel> panels = {
+        {"splash", "frames 1\n"},
+        {"home", "advance 2\n"},
+        {"course-selection", "advance 2\ntap Canvas/Base/HomePanel/PlayBtn\nadvance 0.5\n"},
+        {"interstitial", "advance 2\ntap Canvas/Base/HomePanel/PlayBtn\nadvance 0.5\ntap Canvas/Popups/GameSelectionPanel/Window/Holes9Btn\nadvance 0.3\n"},
+        {"table", kToTable, true},
+        {"table-midnight", "set ThemeSelected 1\n" + kToTable, true},
+        {"table-dark-deck", kToTable + "call CardImageManager SetCardFace 3\nadvance 0.5\n", true},
+        {"settings", kToTable + "call OverviewHandleScript ShowSettingPanel\nadvance 1\n"},
+        {"help", kToTable + "call OverviewHandleScript ShowHelpPanel\nadvance 1\n"},
+        {"scorecard", kToTable + "call OverviewHandleScript ShowHolePanel\nadvance 1\n"},
+        {"quit", kToTable + "call OverviewHandleScript ShowQuitPanel\nadvance 1\n"},
+        {"restart", kToTable + "call OverviewHandleScript ShowRestartPanel\nadvance 1\n"},
+        {"end", kToTable + "call OverviewHandleScript ShowEndPanel\nadvance 1\n"},
+        {"theme", kToTable + "call OverviewHandleScript ShowThemePanel true\nadvance 1\n"},
+        {"exit", "advance 2\nback 2\nadvance 0.5\n"},
+        {"statistics", "advance 2\ncall StatScript ShowPanel true\nadvance 0.5\n"},
+        {"ad-test", kToTable + "call AdTestPanel Show\nadvance 0.5\n"},
+        {"rewarded", kToTable + "advance 1\ncall AdManagerScript ShowRewardedVideo\nadvance 0.5\n"},
+        {"banner", kToTable + "call AdManagerScript ShowBanner\nadvance 2\n", true},
+        {"leaderboard", "advance 2\ncall GPGSScript ShowLeaderboard\nadvance 1\n"},
+    };
+    return panels;
+}
+
+struct Size {
+    int w, h;
+};
+const Size kSizes[] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {1024, 768}};
+
+float Luma(uint32_t rgb) {
+    return (0.299f * ((rgb >> 16) & 0xff) + 0.587f * ((rgb >> 8) & 0xff) + 0.114f * (rgb & 0xff)) / 255.0f;
+}
+float Red(uint32_t rgb) { return ((rgb >> 16) & 0xff) / 255.0f; }
+float Green(uint32_t rgb) { return ((rgb >> 8) & 0xff) / 255.0f; }
+
+bool Inside(const FrameReport::Rect& r, float w, float h, float slack) {
+    return r.x >= -slack && r.y >= -slack && r.x + r.w <= w + slack && r.y + r.h <= h + slack;
+}
+
+class Screens : public ::testing::TestWithParam<Size> {};
+
+TEST_P(Screens, EveryPanelFitsTheWindowWithEveryTextInsideItsBox) {
+    const Size size = GetParam();
+    std::filesystem::create_directories("screenshots");
+    for (const Panel& p : Panels()) {
+        ScreenshotSession session(desktoptest::FontDir(), platform::AppSettings{});
+        session.SetScreenSize(size.w, size.h);
+        ASSERT_EQ(session.RunScript(p.commands), 0) << p.name;
+        const desktop::OffscreenFrame& frame = session.Render();
+        const std::string where = std::string(p.name) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
+        frame.WritePng("screenshots/" + std::string(p.name) + "-" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png");
+        const FrameReport& report = frame.report();
+        ASSERT_FALSE(report.images.empty()) << where;
+        for (const auto& t : report.texts) {
+            EXPECT_TRUE(t.fit.fits) << where << ": " << t.path << " \"" << t.text << "\"";
+            if (t.box.w > 0 && t.box.h > 0) {
+                EXPECT_TRUE(t.block.x >= t.box.x - 1.5f && t.block.y >= t.box.y - 1.5f && t.block.x + t.block.w <= t.box.x + t.box.w + 1.5f &&
+                            t.block.y + t.block.h <= t.box.y + t.box.h + 1.5f)
+                    << where << ": " << t.path << " \"" << t.text << "\" overflows its box";
+            }
+            // Texts shrunk to a fraction of their size would be a layout fault, not a fit.
+            EXPECT_GE(t.fit.usedSize, t.fit.requestedSize * 0.5f) << where << ": " << t.path << " \"" << t.text << "\"";
+            if (!t.clipped) {
+                EXPECT_TRUE(Inside(t.block, static_cast<float>(size.w), static_cast<float>(size.h), 1)) << where << ": " << t.path;
+            }
+        }
+        // Plain colour fills may bleed past the window on purpose (a header band reaching the
+        // edges of a wide screen); pictures and texts may not.
+        for (const auto& i : report.images) {
+            if (i.sprite.empty()) continue;
+            EXPECT_TRUE(Inside(i.rect, static_cast<float>(size.w), static_cast<float>(size.h), 1))
+                << where << ": " << i.path << " (" << i.sprite << ") is cut off at " << i.rect.x << "," << i.rect.y << " " << i.rect.w << "x"
+                << i.rect.h;
+        }
+    }
+}
+
+TEST_P(Screens, CardsLieOnTheirAnchors) {
+    const Size size = GetParam();
+    for (const Panel& p : Panels()) {
+        if (!p.table) continue;
+        ScreenshotSession session(desktoptest::FontDir(), platform::AppSettings{});
+        session.SetScreenSize(size.w, size.h);
+        ASSERT_EQ(session.RunScript(p.commands), 0) << p.name;
+        const desktop::OffscreenFrame& frame = session.Render();
+        const std::string where = std::string(p.name) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
+        const FrameReport& report = frame.report();
+        const desktop::CanvasMap& map = report.map;
+        const quillory::DeckManager* deck = session.app().ctx().deck;
+        const quillory::PlaceHolderManagerScript* anchors = session.app().ctx().placeHolders;
+        ASSERT_TRUE(deck && anchors);
+        auto drawnAt = [&](int card) -> const FrameReport::Image* {
+            const quillory::Card* c = deck->CardAt(card);
+            if (!c) return nullptr;
+            const std::string path = c->object()->Path() + "/Override";
+            for (const auto& i : report.images)
+                if (i.path == path) return &i;
+            return nullptr;
+        };
+        auto pixelAt = [&](engine::Vec3 world, float dy) {
+            return frame.PixelAt(static_cast<int>(map.PixelX(world.x)), static_cast<int>(map.PixelY(world.y + dy)));
+        };
+        for (int c = 0; c < quillory::DeckManager::kColumns; ++c) {
+            const std::vector<int>& column = deck->tableauDeckArray[static_cast<size_t>(c)];
+            ASSERT_EQ(column.size(), 5u) << where;
+            // The first card of the column lies on the column's anchor.
+            const engine::Vec3 anchor = anchors->topPlaceGrp->GetChild(c)->WorldPosition();
+            const FrameReport::Image* first = drawnAt(column.front());
+            ASSERT_NE(first, nullptr) << where << " column " << c;
+            EXPECT_NEAR(first->rect.x + first->rect.w / 2, map.PixelX(anchor.x), 1.0) << where << " column " << c;
+            EXPECT_NEAR(first->rect.y + first->rect.h / 2, map.PixelY(anchor.y), 1.0) << where << " column " << c;
+            // Its back shows in the strip the next card leaves: red, not the felt.
+            const uint32_t strip = pixelAt(anchor, 50);
+            if (p.name == std::string("table-midnight")) {
+                EXPECT_GT(Luma(strip), 0.55f) << where << " column " << c;  // ivory backs
+            } else {
+                EXPECT_TRUE(Red(strip) > 0.45f && Red(strip) > Green(strip) + 0.2f) << where << " column " << c;
+            }
+            // The top card shows its face, whose top edge is the body colour.
+            const engine::Vec3 top = deck->CardAt(column.back())->object()->WorldPosition();
+            const uint32_t face = pixelAt(top, 62);
+            if (p.name == std::string("table-dark-deck")) {
+                EXPECT_LT(Luma(face), 0.3f) << where << " column " << c;
+            } else {
+                EXPECT_GT(Luma(face), 0.85f) << where << " column " << c;
+            }
+        }
+        // The opening card lies on the waste anchor, face up.
+        const engine::Vec3 waste = anchors->bottomPlaceGrp->GetChild(1)->WorldPosition();
+        const FrameReport::Image* opening = drawnAt(deck->WasteTop());
+        ASSERT_NE(opening, nullptr) << where;
+        EXPECT_NEAR(opening->rect.x + opening->rect.w / 2, map.PixelX(waste.x), 1.0) << where;
+        EXPECT_NEAR(opening->rect.y + opening->rect.h / 2, map.PixelY(waste.y), 1.0) << where;
+        EXPECT_EQ(opening->sprite.rfind("face/", 0), 0u) << where;
+        // The stock's next card lies on the stock anchor, face down.
+        const engine::Vec3 stock = anchors->bottomPlaceGrp->GetChild(0)->WorldPosition();
+        const FrameReport::Image* next = drawnAt(deck->dealerDeckArray.front());
+        ASSERT_NE(next, nullptr) << where;
+        EXPECT_NEAR(next->rect.x + next->rect.w / 2, map.PixelX(stock.x), 1.0) << where;
+        EXPECT_EQ(next->sprite.rfind("back/", 0), 0u) << where;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Screens, ::testing::ValuesIn(kSizes), [](const ::testing::TestParamInfo<Size>& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+});
+
+}  // namespace
