@@ -1,10 +1,16 @@
 // quillory: the desktop game.
 #include <SDL.h>
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
+#include "art/ArtFonts.h"
+#include "art/PngWriter.h"
+#include "art/SpriteLibrary.h"
 #include "backends/desktop/AssetPaths.h"
 #include "backends/desktop/CommandLine.h"
 #include "backends/desktop/DesktopApp.h"
@@ -27,8 +33,10 @@ int main(int argc, char** argv) {
     // Pictures are drawn in large passing buffers: a fixed threshold keeps them out of the heap
     // (glibc would otherwise raise it after the first one is freed), so they go back to the
     // system at once instead of growing the heap for good.
+#if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_TRIM_THRESHOLD, 512 * 1024);
+#endif
     const desktop::CommandLine cl = desktop::CommandLine::Parse(argc, argv);
     if (!cl.error.empty()) {
         std::cerr << "quillory: " << cl.error << "\n(run quillory --help for the options)" << std::endl;
@@ -42,17 +50,36 @@ int main(int argc, char** argv) {
         std::cout << "quillory " << QUILLORY_VERSION << std::endl;
         return 0;
     }
+    const std::string assets = desktop::AssetPaths::Find();
+    // The settings shipped with the game, unless another file is named.
+    std::string configFile = cl.configFile;
+    if (configFile.empty() && !assets.empty() && std::ifstream(assets + "/settings.ini")) configFile = assets + "/settings.ini";
     platform::AppSettings settings;
-    if (!cl.configFile.empty()) {
-        if (!std::ifstream(cl.configFile)) {
-            std::cerr << "quillory: cannot read the settings file " << cl.configFile << std::endl;
+    if (!configFile.empty()) {
+        if (!std::ifstream(configFile)) {
+            std::cerr << "quillory: cannot read the settings file " << configFile << std::endl;
             return 2;
         }
         SettingsLog log;
-        settings = platform::LoadAppSettingsFile(cl.configFile, &log);
+        settings = platform::LoadAppSettingsFile(configFile, &log);
     }
-    const std::string assets = desktop::AssetPaths::Find();
 
+    if (!cl.icon.empty()) {
+        // The desktop entry's icon, drawn by the same art code as the game.
+        art::ArtFonts fonts;
+        if (assets.empty() || !fonts.Open(desktop::AssetPaths::FontDir(assets))) {
+            std::cerr << "quillory: cannot find the game's fonts" << std::endl;
+            return 1;
+        }
+        const int side = std::min(cl.width, cl.height);
+        const art::Bitmap icon = art::SpriteLibrary(fonts).Build("ui/icon", side, side, 1);
+        std::string why;
+        if (!art::PngWriter::Write(cl.icon, icon.width(), icon.height(), icon.StraightRgba(), &why)) {
+            std::cerr << "quillory: " << why << std::endl;
+            return 1;
+        }
+        return 0;
+    }
     if (!cl.screenshot.empty()) {
         desktop::ScreenshotRun::Request r;
         r.png = cl.screenshot;

@@ -52,7 +52,7 @@ bool SpriteLibrary::Known(const std::string& id) {
     if (StartsWith(id, "icon/", rest)) return IconArt::Has(rest);
     static const char* fixed[] = {"card/shadow", "card/base", "card/glow", "end/win", "end/lost", "end/turn",
                                   "ad/interstitial", "ad/rewarded", "ad/banner", "ui/panel", "ui/button",
-                                  "ui/button_primary", "ui/pill", "ui/circle", "ui/toggle_on", "ui/toggle_off", "ui/logo"};
+                                  "ui/button_primary", "ui/pill", "ui/circle", "ui/toggle_on", "ui/toggle_off", "ui/logo", "ui/icon"};
     for (const char* f : fixed)
         if (id == f) return true;
     return false;
@@ -67,7 +67,7 @@ std::vector<std::string> SpriteLibrary::AllIds() {
     for (const char* f : {"card/shadow", "card/base", "card/glow"}) ids.push_back(f);
     for (const std::string& n : IconArt::Names()) ids.push_back("icon/" + n);
     for (const char* f : {"end/win", "end/lost", "end/turn", "ad/interstitial", "ad/rewarded", "ad/banner", "ui/panel",
-                          "ui/button", "ui/button_primary", "ui/pill", "ui/circle", "ui/toggle_on", "ui/toggle_off", "ui/logo"})
+                          "ui/button", "ui/button_primary", "ui/pill", "ui/circle", "ui/toggle_on", "ui/toggle_off", "ui/logo", "ui/icon"})
         ids.push_back(f);
     return ids;
 }
@@ -98,6 +98,7 @@ Bitmap SpriteLibrary::Build(const std::string& id, int width, int height, float 
     if (id == "ui/toggle_on") return UiArt::Toggle(width, height, scale, true);
     if (id == "ui/toggle_off") return UiArt::Toggle(width, height, scale, false);
     if (id == "ui/logo") return ui_.Logo(width, height, scale);
+    if (id == "ui/icon") return ui_.AppIcon(width, height);
     return {};
 }
 

@@ -15,6 +15,7 @@ namespace art {
 //   face/<set>/<deckValue>   back/<i>   bg/<theme>   card/shadow  card/base  card/glow
 //   icon/<name>   end/win  end/lost  end/turn   ad/interstitial  ad/rewarded  ad/banner
 //   ui/panel  ui/button  ui/button_primary  ui/pill  ui/circle  ui/toggle_on  ui/toggle_off  ui/logo
+//   ui/icon (the application's icon, for the desktop entry)
 // Numbers out of range fall back to the first set, back or theme.
 class SpriteLibrary {
 public:

@@ -5,6 +5,8 @@
 
 #include "art/ArtKit.h"
 #include "art/CardBackArt.h"
+#include "art/CardFaceArt.h"
+#include "art/TableArt.h"
 #include "art/Path.h"
 
 namespace art {
@@ -168,6 +170,56 @@ Bitmap UiArt::Logo(int width, int height, float scale) const {
         return full;
     }(), Rgba::Hex(0xffffff), Rgba::Hex(0xf3e3bd), ty, ty + word.height());
     b.Draw(wordArt, 0, 0);
+    return b;
+}
+
+}  // namespace art
+
+namespace art {
+
+Bitmap UiArt::AppIcon(int width, int height) const {
+    const int side = std::max(16, std::min(width, height));
+    const float S = static_cast<float>(side);
+    Bitmap b(side, side);
+    const Mask shape = ArtKit::RoundRect(side, side, S * 0.04f, S * 0.04f, S * 0.92f, S * 0.92f, S * 0.2f);
+    Bitmap felt = TableArt::Background(0, side, side);
+    felt.ClipTo(shape);
+    Mask drop = shape;
+    drop.Blur(S * 0.015f);
+    b.Fill(drop, Rgba::Hex(0x000000, 0.35f), 0, static_cast<int>(S * 0.012f));
+    b.Draw(felt, 0, 0);
+    // Two cards fanned from the lower middle: the red back and the ace of spades.
+    const CardFaceArt faces(fonts_);
+    const int cw = static_cast<int>(S * 0.36f), ch = static_cast<int>(cw * 1.4f);
+    const Bitmap cards[2] = {CardBackArt::Back(0, cw, ch), faces.Face(0, 13, cw, ch)};
+    for (int i = 0; i < 2; ++i) {
+        int ox = 0, oy = 0;
+        const Bitmap r = cards[i].Rotated(i == 0 ? -0.3f : 0.26f, ox, oy);
+        const float cx = S * (i == 0 ? 0.39f : 0.6f), cy = S * 0.47f;
+        Mask sh(r.width(), r.height());
+        for (int y = 0; y < r.height(); ++y)
+            for (int x = 0; x < r.width(); ++x) sh.Cell(x, y) = r.Pixel(x, y).a;
+        sh = sh.Padded(8);
+        sh.Blur(S * 0.012f);
+        const int dx = static_cast<int>(cx - r.width() / 2.0f), dy = static_cast<int>(cy - r.height() / 2.0f);
+        b.Fill(sh, Rgba::Hex(0x000000, 0.4f), dx - 8, dy - 8 + static_cast<int>(S * 0.01f));
+        b.Draw(r, dx, dy);
+    }
+    // The gold badge with the quill, over the cards' feet.
+    const float bx = S * 0.5f, by = S * 0.7f, br = S * 0.17f;
+    Path disc;
+    disc.AddCircle(bx, by, br);
+    Mask dm = disc.Rasterize(side, side);
+    Mask ds = dm;
+    ds.Blur(S * 0.012f);
+    b.Fill(ds, Rgba::Hex(0x000000, 0.45f), 0, static_cast<int>(S * 0.01f));
+    ArtKit::FillVertical(b, dm, Rgba::Hex(0xffe08a), Rgba::Hex(0xd1931f), by - br, by + br);
+    Path ring;
+    ring.AddCircle(bx, by, br * 0.88f).AddCircle(bx, by, br * 0.84f).Hole();
+    b.Fill(ring.Rasterize(side, side), Rgba::Hex(0xfff3c9, 0.9f));
+    const float qs = br * 1.45f;
+    const Affine qm = Affine::Translate(bx - qs / 2, by - qs / 2) * Affine::Scale(qs / 100.0f);
+    b.Fill(CardBackArt::Quill().Transformed(qm).Rasterize(side, side), Rgba::Hex(0x5a3a0c));
     return b;
 }
 

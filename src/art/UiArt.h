@@ -18,6 +18,8 @@ public:
     // The game's logo: the quill in a gold badge and the name beside it (wide rectangles) or
     // under it (tall ones).
     Bitmap Logo(int width, int height, float scale) const;
+    // The application icon: a rounded square of green felt with two fanned cards and the quill.
+    Bitmap AppIcon(int width, int height) const;
 
 private:
     const ArtFonts& fonts_;

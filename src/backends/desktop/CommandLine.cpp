@@ -18,6 +18,7 @@ const char* CommandLine::Usage() {
            "                       --script, run the script's commands first (see quillory-headless\n"
            "                       --help for them); the store is in memory unless --data-dir is given\n"
            "  --script FILE        the commands for --screenshot\n"
+           "  --write-icon FILE    write the game's icon as a PNG at --size (square) and quit\n"
            "  --log                write the whole debug log to standard error\n"
            "  --quit-after SECONDS leave after this many seconds (for measurements)\n"
            "  --version            print the version\n"
@@ -34,7 +35,7 @@ bool CommandLine::ParseSize(const std::string& text, int& width, int& height) {
         for (char c : s)
             if (c < '0' || c > '9') return false;
         out = std::atoi(s.c_str());
-        return out >= 64 && out <= 16384;
+        return out >= 16 && out <= 16384;
     };
     int w = 0, h = 0;
     if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
@@ -85,6 +86,9 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         } else if (arg == "--screenshot") {
             if (!take("a file name")) return c;
             c.screenshot = value;
+        } else if (arg == "--write-icon") {
+            if (!take("a file name")) return c;
+            c.icon = value;
         } else if (arg == "--script") {
             if (!take("a file")) return c;
             c.script = value;
@@ -99,7 +103,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         } else if (arg == "--size") {
             if (!take("a size such as 1280x720")) return c;
             if (!ParseSize(value, c.width, c.height)) {
-                c.error = "--size wants WIDTHxHEIGHT, each 64 to 16384, not \"" + value + "\"";
+                c.error = "--size wants WIDTHxHEIGHT, each 16 to 16384, not \"" + value + "\"";
                 return c;
             }
             c.sizeGiven = true;

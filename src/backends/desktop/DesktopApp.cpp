@@ -1,8 +1,10 @@
 #include "backends/desktop/DesktopApp.h"
 
 #include <SDL.h>
-#include <malloc.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +30,9 @@ constexpr float kCardWidth = 100, kCardHeight = 140;
 // would be a software rasteriser that costs far more memory and start-up time than SDL's own
 // software renderer.
 bool HasGraphicsDevice() {
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+    return true;  // always OpenGL ES or WebGL there
+#endif
     for (const char* dev : {"/dev/dri/renderD128", "/dev/dri/renderD129", "/dev/dri/card0", "/dev/dri/card1", "/dev/nvidia0"})
         if (access(dev, R_OK | W_OK) == 0) return true;
     return false;
@@ -280,9 +285,11 @@ int DesktopApp::Run() {
         if (platform_->app().QuitRequested()) running = false;
     }
     auto us = [](double t, uint64_t n) { return std::to_string(n ? static_cast<int>(t * 1e6 / static_cast<double>(n)) : 0); };
+#if defined(__GLIBC__)
     const struct mallinfo2 mi = mallinfo2();
     platform_->log().Log("heap in use " + std::to_string(mi.uordblks / 1024) + " KiB, free in heap " + std::to_string(mi.fordblks / 1024) +
                          " KiB, mapped " + std::to_string(mi.hblkhd / 1024) + " KiB");
+#endif
     platform_->log().Log("textures " + std::to_string(textures_->Count()) + " (" + std::to_string(textures_->Bytes() / 1024) + " KiB), texts " +
                          std::to_string(texts_->Count()) + " (" + std::to_string(texts_->Bytes() / 1024) + " KiB)");
     platform_->log().Log("frames drawn " + std::to_string(framesDrawn_) + " (drawing " + us(renderSeconds_, framesDrawn_) +

@@ -1,0 +1,29 @@
+# Installation of the desktop game: the program, its assets (fonts and their licence), the
+# desktop entry and the icon in the sizes desktops look for. The icon is drawn by the game's own
+# art code at build time (quillory --write-icon), so nothing drawn elsewhere is shipped.
+include(GNUInstallDirs)
+
+if(TARGET quillory)
+  install(TARGETS quillory RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The game looks for its assets in ../share/quillory next to its folder, then in the prefix
+  # it was configured with.
+  install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quillory
+          PATTERN "README*" EXCLUDE)
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/quillory.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+  set(QUILLORY_ICON_SIZES 48 64 128 256 512)
+  set(QUILLORY_ICON_FILES "")
+  foreach(size ${QUILLORY_ICON_SIZES})
+    set(icon ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size}/quillory.png)
+    add_custom_command(
+      OUTPUT ${icon}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size}
+      COMMAND $<TARGET_FILE:quillory> --write-icon ${icon} --size ${size}x${size}
+      DEPENDS quillory
+      COMMENT "Drawing the ${size}x${size} icon"
+      VERBATIM)
+    list(APPEND QUILLORY_ICON_FILES ${icon})
+    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  add_custom_target(quillory_icons ALL DEPENDS ${QUILLORY_ICON_FILES})
+endif()
