@@ -178,7 +178,7 @@ Bitmap UiArt::Logo(int width, int height, float scale) const {
 namespace art {
 
 Bitmap UiArt::AppIcon(int width, int height) const {
-    const int side = std::max(16, std::min(width, height));
+    const int side = std::max(1, std::min(width, height));
     const float S = static_cast<float>(side);
     Bitmap b(side, side);
     const Mask shape = ArtKit::RoundRect(side, side, S * 0.04f, S * 0.04f, S * 0.92f, S * 0.92f, S * 0.2f);
@@ -190,7 +190,7 @@ Bitmap UiArt::AppIcon(int width, int height) const {
     b.Draw(felt, 0, 0);
     // Two cards fanned from the lower middle: the red back and the ace of spades.
     const CardFaceArt faces(fonts_);
-    const int cw = static_cast<int>(S * 0.36f), ch = static_cast<int>(cw * 1.4f);
+    const int cw = std::max(2, static_cast<int>(S * 0.36f)), ch = static_cast<int>(cw * 1.4f);
     const Bitmap cards[2] = {CardBackArt::Back(0, cw, ch), faces.Face(0, 13, cw, ch)};
     for (int i = 0; i < 2; ++i) {
         int ox = 0, oy = 0;
@@ -220,7 +220,11 @@ Bitmap UiArt::AppIcon(int width, int height) const {
     const float qs = br * 1.45f;
     const Affine qm = Affine::Translate(bx - qs / 2, by - qs / 2) * Affine::Scale(qs / 100.0f);
     b.Fill(CardBackArt::Quill().Transformed(qm).Rasterize(side, side), Rgba::Hex(0x5a3a0c));
-    return b;
+    if (width == side && height == side) return b;
+    // Any other rectangle gets the square icon in its middle.
+    Bitmap out(std::max(1, width), std::max(1, height));
+    out.Draw(b, (out.width() - side) / 2, (out.height() - side) / 2);
+    return out;
 }
 
 }  // namespace art

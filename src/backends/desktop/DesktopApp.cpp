@@ -164,6 +164,7 @@ void DesktopApp::Draw() {
     SDL_RenderFlush(renderer_);
     const double t1 = Seconds();
     const double frame = t1 - t0;
+    if (textures_->BuiltThisFrame() == 0) longestPlainDraw_ = std::max(longestPlainDraw_, frame);
     if (frame > 0.004) {
         ++slowFrames_;
         platform_->log().Log("frame " + std::to_string(framesDrawn_) + " took " + std::to_string(static_cast<int>(frame * 1e6)) + " us: " +
@@ -294,7 +295,8 @@ int DesktopApp::Run() {
                          std::to_string(texts_->Count()) + " (" + std::to_string(texts_->Bytes() / 1024) + " KiB)");
     platform_->log().Log("frames drawn " + std::to_string(framesDrawn_) + " (drawing " + us(renderSeconds_, framesDrawn_) +
                          " us, presenting " + us(presentSeconds_, framesDrawn_) + " us each; longest drawing " + us(longestDraw_, 1) +
-                         " us, " + std::to_string(slowFrames_) + " over 4 ms), steps " + std::to_string(steps_) +
+                         " us, longest with no picture to draw " + us(longestPlainDraw_, 1) + " us, " + std::to_string(slowFrames_) +
+                         " over 4 ms), steps " + std::to_string(steps_) +
                          " (" + us(stepSeconds_, steps_) + " us, digest " + us(signatureSeconds_, steps_) + " us each)");
     return 0;
 }
