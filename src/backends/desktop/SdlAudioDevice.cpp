@@ -74,6 +74,11 @@ bool SdlAudioDevice::Open() {
         silent_ = true;
         for (auto& [name, p] : players_) p->pending_ = false;
         log_.LogError("no sound device (" + why + "): the game runs silent");
+        // Without a device the audio subsystem would only keep a thread looking for one.
+        if (ownsAudioInit_) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            ownsAudioInit_ = false;
+        }
         return false;
     };
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
