@@ -85,7 +85,7 @@ TEST_F(RunnerFixture, FramesAndAdvanceStepWholeFrames) {
         EXPECT_EQ(app.scene().frame(), c.frame) << c.line;
     }
     Ok("dump time");
-    EXPECT_EQ(Output(), (Lines{"{\"time\":{\"seconds\":1.61666667,\"frame\":97}}"}));
+    EXPECT_EQ(Output(), (Lines{"{\"time\":{\"seconds\":1.61666667,\"frame\":97,\"local\":\"2026-12-23 12:00:01\"}}"}));
 }
 
 TEST_F(RunnerFixture, CommentsBlankLinesAndSpacingAreIgnored) {
@@ -189,13 +189,17 @@ TEST_F(RunnerFixture, ClockSetsTheLocalTimeThatThenRunsWithTheFrames) {
 TEST_F(RunnerFixture, SetWritesAndGetPrintsStoredValues) {
     Ok("set Sound 0");
     Ok("set bTime -2147483648");
+    Ok("set \"Card Face\" 2");
     Ok("get Sound");
     Ok("get bTime");
     Ok("get NeverWritten");
+    Ok("get \"Card Face\"");
     EXPECT_EQ(Output(), (Lines{"{\"key\":\"Sound\",\"value\":0,\"exists\":true}",
                                "{\"key\":\"bTime\",\"value\":-2147483648,\"exists\":true}",
-                               "{\"key\":\"NeverWritten\",\"value\":0,\"exists\":false}"}));
+                               "{\"key\":\"NeverWritten\",\"value\":0,\"exists\":false}",
+                               "{\"key\":\"Card Face\",\"value\":2,\"exists\":true}"}));
     EXPECT_EQ(app.platform().prefs().GetInt("Sound", 1), 0);
+    EXPECT_EQ(app.platform().prefs().GetInt("Card Face", 0), 2);
 }
 
 // Every ad-mediation callback, as the ad manager would subscribe to it.
@@ -419,7 +423,7 @@ TEST_F(RunnerFixture, RunStopsAtTheFirstBadLineAndNamesIt) {
     std::istringstream script("frames 1\n# comment\n\ndump time\nframes x\ndump time\n");
     std::ostringstream err;
     EXPECT_EQ(runner.Run(script, err), 2);
-    EXPECT_EQ(Output(), (Lines{"{\"time\":{\"seconds\":0.0166666667,\"frame\":1}}"}));
+    EXPECT_EQ(Output(), (Lines{"{\"time\":{\"seconds\":0.0166666667,\"frame\":1,\"local\":\"2026-12-23 12:00:00\"}}"}));
     EXPECT_EQ(err.str(),
               "quillory-headless: line 5: \"frames x\": N must be a whole number from 0 to 5184000, got 'x'\n");
 }

@@ -2,6 +2,8 @@
 
 #include "backends/headless/HeadlessApp.h"
 
+#include <cstdio>
+
 namespace headless {
 
 namespace {
@@ -15,6 +17,12 @@ const Section kSections[] = {
          w.BeginObject();
          w.Field("seconds", app.platform().clock());
          w.Field("frame", app.scene().frame());
+         // The local date and time the app sees, as set by `clock` and run on with the frames.
+         const platform::LocalDateTime t = app.platform().app().Now();
+         char local[32];
+         std::snprintf(local, sizeof local, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                       t.second);
+         w.Field("local", std::string(local));
          w.EndObject();
      }},
     {"scene", DumpScene},

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iomanip>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -31,11 +32,12 @@ constexpr double kMaxAdvanceSeconds = 86400;
 constexpr int64_t kMaxFrames = 86400 * 60;
 constexpr int64_t kMaxScreenPixels = 16384;
 
+// Words split on blanks; a word in double quotes may hold blanks ("Card Face").
 std::vector<std::string> SplitWords(const std::string& line) {
     std::vector<std::string> words;
     std::istringstream in(line);
     std::string w;
-    while (in >> w) words.push_back(w);
+    while (in >> std::quoted(w)) words.push_back(w);
     return words;
 }
 
