@@ -146,23 +146,39 @@ TEST_F(Input, EveryTouchPhaseIsSeenForAFrameInOrder) {
     EXPECT_FALSE(input.HasPending());
 }
 
-TEST_F(Input, EscapeIsTheBackKeyAndAQuickPressIsNotLost) {
+TEST_F(Input, EscapeIsTheBackKeyAndEachPressIsDownForOneFrame) {
     const CanvasMap m = Map(1280, 720);
     input.Handle(Key(SDL_KEYDOWN, SDLK_ESCAPE), scene, m, 1);
     input.Handle(Key(SDL_KEYUP, SDLK_ESCAPE), scene, m, 1);
     input.ApplyFrame(scene);
-    EXPECT_TRUE(scene.input().backKeyDown);
+    EXPECT_TRUE(scene.input().backKeyDown) << "a quick press is not lost";
     input.ApplyFrame(scene);
     EXPECT_FALSE(scene.input().backKeyDown);
-    // Held: down on every frame until released.
+    // Held: one frame for the press, and one more for each auto-repeat the system sends.
     input.Handle(Key(SDL_KEYDOWN, SDLK_ESCAPE), scene, m, 1);
-    for (int i = 0; i < 3; ++i) {
+    const bool expected[] = {true, false, false};
+    for (bool down : expected) {
         input.ApplyFrame(scene);
-        EXPECT_TRUE(scene.input().backKeyDown);
+        EXPECT_EQ(scene.input().backKeyDown, down);
     }
+    SDL_Event repeat = Key(SDL_KEYDOWN, SDLK_ESCAPE);
+    repeat.key.repeat = 1;
+    input.Handle(repeat, scene, m, 1);
+    input.ApplyFrame(scene);
+    EXPECT_TRUE(scene.input().backKeyDown);
     input.Handle(Key(SDL_KEYUP, SDLK_ESCAPE), scene, m, 1);
     input.ApplyFrame(scene);
     EXPECT_FALSE(scene.input().backKeyDown);
+    // A screen above the game that takes the press keeps it from the game.
+    int taken = 0;
+    input.onBackPress = [&taken] { return ++taken == 1; };
+    input.Handle(Key(SDL_KEYDOWN, SDLK_ESCAPE), scene, m, 1);
+    input.ApplyFrame(scene);
+    EXPECT_FALSE(scene.input().backKeyDown);
+    input.Handle(Key(SDL_KEYDOWN, SDLK_ESCAPE), scene, m, 1);
+    input.ApplyFrame(scene);
+    EXPECT_TRUE(scene.input().backKeyDown);
+    EXPECT_EQ(taken, 2);
     EXPECT_EQ(input.Handle(Key(SDL_KEYDOWN, SDLK_F11), scene, m, 1), InputTranslator::Effect::ToggleFullscreen);
     EXPECT_EQ(input.Handle(Key(SDL_KEYDOWN, SDLK_a), scene, m, 1), InputTranslator::Effect::None);
 }

@@ -46,6 +46,9 @@ DesktopApp::DesktopApp(Options options) : options_(std::move(options)) {
     po.settings = options_.settings;
     po.verbose = options_.verbose;
     platform_ = std::make_unique<DesktopPlatform>(po);
+    // An ad or the leaderboard over the game takes the back key first, as their own screens do
+    // on a phone.
+    input_.onBackPress = [this] { return platform_->ads().HandleBack() || platform_->gameServices().HandleBack(); };
 }
 
 DesktopApp::~DesktopApp() {

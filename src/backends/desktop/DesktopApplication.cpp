@@ -25,12 +25,7 @@ platform::LocalDateTime DesktopApplication::Now() const {
 }
 
 std::string DesktopApplication::FormatGeneralDateTime(const platform::LocalDateTime& t) const {
-    // The general date-and-time form: month/day/year, 12-hour clock with seconds.
-    const int hour12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%d/%d/%d %d:%02d:%02d %s", t.month, t.day, t.year, hour12, t.minute, t.second,
-                  t.hour < 12 ? "AM" : "PM");
-    return buf;
+    return dateTimeFormat_.Format(t);
 }
 
 }  // namespace desktop

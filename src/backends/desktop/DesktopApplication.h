@@ -3,6 +3,7 @@
 
 #include "platform/Application.h"
 #include "platform/DebugLog.h"
+#include "services/LocaleDateTimeFormat.h"
 
 namespace desktop {
 
@@ -21,6 +22,7 @@ public:
 
 private:
     platform::DebugLog& log_;
+    services::LocaleDateTimeFormat dateTimeFormat_;  // the user's locale, read once at start
     bool quitRequested_ = false;
     int urlsOpened_ = 0;
 };

@@ -99,18 +99,12 @@ InputTranslator::Effect InputTranslator::Handle(const SDL_Event& e, engine::Scen
             return Effect::Redraw;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
-                if (!e.key.repeat) backLatched_ = true;
-                backHeld_ = true;
+                if (!(onBackPress && onBackPress())) backLatched_ = true;
                 return Effect::Redraw;
             }
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) return Effect::ToggleFullscreen;
             return Effect::None;
-        case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
-                backHeld_ = false;
-                return Effect::Redraw;
-            }
-            return Effect::None;
+        case SDL_KEYUP: return Effect::None;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -130,7 +124,7 @@ InputTranslator::Effect InputTranslator::Handle(const SDL_Event& e, engine::Scen
 
 void InputTranslator::ApplyFrame(engine::Scene& scene) {
     engine::InputState& in = scene.input();
-    in.backKeyDown = backHeld_ || backLatched_;
+    in.backKeyDown = backLatched_;
     backLatched_ = false;
     in.touches.clear();
     for (auto& [id, f] : fingers_) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 
 #include "backends/desktop/CanvasMap.h"
@@ -15,7 +16,9 @@ namespace desktop {
 // receiver under it, delivered when the button or finger comes up over the receiver it went down
 // on. Finger touches, and a held mouse button, feed the touch list the gestures read; each touch
 // change is seen by the scene for at least one frame. Escape (and the Android back key) is the
-// back key, held while the key is down and seen for at least one frame however short the press.
+// back key: each press, and each auto-repeat of a held key, is down for exactly one frame. The game
+// reads the key as a held state; a desktop key stays down for several frames of an ordinary press,
+// which would open and at once close the exit popup, so a press counts once.
 class InputTranslator {
 public:
     // What an event asks of the loop besides input.
@@ -29,6 +32,9 @@ public:
     void AfterStep(engine::Scene& scene);
     // Whether a touch change or a back-key release still waits for a frame.
     bool HasPending() const;
+    // Asked first on every back press; true means a screen above the game (an ad, the
+    // leaderboard) took it, and the game does not see the press.
+    std::function<bool()> onBackPress;
 
 private:
     struct Finger {
@@ -43,7 +49,6 @@ private:
     void Scroll(float wheelY, float px, float py, engine::Scene& scene, const CanvasMap& map);
 
     std::map<int64_t, Finger> fingers_;
-    bool backHeld_ = false;
     bool backLatched_ = false;  // pressed since the last frame
     float lastScreenH_ = 0;
 };
