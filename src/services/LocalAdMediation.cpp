@@ -38,6 +38,9 @@ LocalAdMediation::LocalAdMediation(const platform::AppSettings& settings, platfo
 double LocalAdMediation::Now() const { return scene_ ? scene_->time() : 0; }
 
 void LocalAdMediation::AttachScene(engine::Scene* scene, engine::SceneObject* servicesLayer) {
+    // A scene that is still alive keeps no timers of ours: they would complete loads on it.
+    if (auto* old = ticker_.get()) old->CancelAll();
+    ticker_.reset();
     scene_ = scene;
     interstitialView_.reset();
     rewardedView_.reset();
@@ -55,7 +58,13 @@ void LocalAdMediation::AttachScene(engine::Scene* scene, engine::SceneObject* se
 void LocalAdMediation::BuildViews(engine::SceneObject* layer) {
     engine::Scene& s = *scene_;
     engine::SceneObject* root = ui::Box(s, "HouseAds", layer, {0, 0}, {0, 0});
-    root->AddComponent<ServiceTicker>([this](double now) { Tick(now); });
+    // Pending loads start their timers once the ticker is active (when the scene loads, or at
+    // once when it already has).
+    ticker_ = engine::RefTo(root->AddComponent<ServiceTicker>([this](ServiceTicker& ticker) {
+        ticker_ = engine::RefTo(&ticker);
+        for (Slot* slot : {&interstitial_, &rewarded_, &banner_})
+            if (slot->loading) StartTimer(*slot);
+    }));
 
     // Banner first, so full-screen creatives cover it.
     engine::SceneObject* banner = ui::Box(s, "HouseBanner", root, {0, -330}, {640, 60});
@@ -169,7 +178,10 @@ platform::ImpressionData LocalAdMediation::Impression(const platform::AdInfo& in
     return d;
 }
 
-void LocalAdMediation::SetMetaData(const std::string& key, const std::string& value) { metaData_[key] = value; }
+void LocalAdMediation::SetMetaData(const std::string& key, const std::string& value) {
+    metaData_[key] = value;
+    Changed();
+}
 
 void LocalAdMediation::ValidateIntegration() {
     _log.Log("House ads: integration is complete (local creatives, no network)");
@@ -180,6 +192,7 @@ void LocalAdMediation::Init(const std::string& appKey) {
     initialized_ = true;
     appKeyGiven_ = !appKey.empty();  // the key itself is a secret and is not kept
     _log.Log("House ads: initialised");
+    Changed();
     Deliver("SdkInitializationCompleted", [](platform::AdMediationEvents& e) {
         if (e.onSdkInitializationCompleted) e.onSdkInitializationCompleted();
     });
@@ -191,6 +204,17 @@ void LocalAdMediation::Schedule(Slot& slot) {
     if (slot.loading) return;
     slot.loading = true;
     slot.due = Now() + loadDelay_;
+    StartTimer(slot);
+    Changed();
+}
+
+void LocalAdMediation::StartTimer(Slot& slot) {
+    if (auto* ticker = ticker_.get()) ticker->After(slot.timer, slot.due - Now(), [this, &slot] { Loaded(slot); });
+}
+
+void LocalAdMediation::Changed() {
+    // The test suite shows the SDK's state as it is: redrawn whenever that changes.
+    if (IsTestSuiteShowing()) RefreshTestSuite();
 }
 
 void LocalAdMediation::LoadInterstitial() {
@@ -211,26 +235,21 @@ void LocalAdMediation::LoadInterstitial() {
     Schedule(interstitial_);
 }
 
-void LocalAdMediation::Tick(double now) {
-    if (interstitial_.loading && now >= interstitial_.due) {
-        interstitial_.loading = false;
-        interstitial_.ready = true;
+void LocalAdMediation::Loaded(Slot& slot) {
+    if (!slot.loading) return;
+    slot.loading = false;
+    slot.ready = true;
+    if (&slot == &interstitial_) {
         const platform::AdInfo info = Info(kInterstitialUnit, interstitial_);
         Deliver("InterstitialReady", [info](platform::AdMediationEvents& e) {
             if (e.onInterstitialAdReady) e.onInterstitialAdReady(info);
         });
-    }
-    if (rewarded_.loading && now >= rewarded_.due) {
-        rewarded_.loading = false;
-        rewarded_.ready = true;
+    } else if (&slot == &rewarded_) {
         const platform::AdInfo info = Info(kRewardedUnit, rewarded_);
         Deliver("RewardedVideoAvailable", [info](platform::AdMediationEvents& e) {
             if (e.onRewardedVideoAdAvailable) e.onRewardedVideoAdAvailable(info);
         });
-    }
-    if (banner_.loading && now >= banner_.due) {
-        banner_.loading = false;
-        banner_.ready = true;
+    } else {
         PlaceBanner();
         const platform::AdInfo info = Info(kBannerUnit, banner_);
         const platform::ImpressionData impression = Impression(info, "DefaultBanner");
@@ -242,7 +261,7 @@ void LocalAdMediation::Tick(double now) {
             if (e.onImpressionDataReady) e.onImpressionDataReady(impression);
         });
     }
-    if (IsTestSuiteShowing()) RefreshTestSuite();
+    Changed();
 }
 
 void LocalAdMediation::ShowCreative(engine::SceneObject* view) {
@@ -250,6 +269,7 @@ void LocalAdMediation::ShowCreative(engine::SceneObject* view) {
     view->SetAsLastSibling();
     if (engine::SceneObject* root = view->parent()) root->SetAsLastSibling();  // above other services' screens
     view->SetActive(true);
+    Changed();
 }
 
 bool LocalAdMediation::HandleBack() {
@@ -311,6 +331,7 @@ void LocalAdMediation::CloseInterstitial() {
     engine::SceneObject* view = interstitialView_.get();
     if (!view || !view->activeSelf()) return;
     view->SetActive(false);
+    Changed();
     const platform::AdInfo info = shownInterstitial_;
     Deliver("InterstitialClosed", [info](platform::AdMediationEvents& e) {
         if (e.onInterstitialAdClosed) e.onInterstitialAdClosed(info);
@@ -350,6 +371,7 @@ void LocalAdMediation::CloseRewarded() {
     engine::SceneObject* view = rewardedView_.get();
     if (!view || !view->activeSelf()) return;
     view->SetActive(false);
+    Changed();
     const platform::AdInfo info = shownRewarded_;
     const platform::AdPlacement placement{"DefaultRewardedVideo", "Reward", 1};
     Deliver("RewardedVideoRewarded", [placement, info](platform::AdMediationEvents& e) {
@@ -386,13 +408,16 @@ void LocalAdMediation::PlaceBanner() {
     const float y = 360 - size.y / 2;
     view->localPosition = {0, bannerPosition_ == platform::BannerPosition::Bottom ? -y : y, 0};
     view->SetActive(bannerWanted_);
+    Changed();
 }
 
 void LocalAdMediation::DestroyBanner() {
     bannerWanted_ = false;
     banner_.ready = false;
     banner_.loading = false;
+    if (auto* ticker = ticker_.get()) ticker->Cancel(banner_.timer);
     if (auto* view = bannerView_.get()) view->SetActive(false);
+    Changed();
 }
 
 void LocalAdMediation::LaunchTestSuite() {
@@ -404,7 +429,10 @@ void LocalAdMediation::LaunchTestSuite() {
     ShowCreative(suiteView_.get());
 }
 
-void LocalAdMediation::OnApplicationPause(bool paused) { paused_ = paused; }
+void LocalAdMediation::OnApplicationPause(bool paused) {
+    paused_ = paused;
+    Changed();
+}
 
 bool LocalAdMediation::IsInterstitialShowing() const {
     const auto* v = interstitialView_.get();

@@ -12,6 +12,7 @@
 #include "platform/AdMediation.h"
 #include "platform/AppSettings.h"
 #include "platform/DebugLog.h"
+#include "services/ServiceTicker.h"
 
 namespace services {
 
@@ -24,8 +25,8 @@ namespace services {
 // scene so they run on the main thread at the start of a frame.
 //
 // Construct it once, before the scene, and keep it alive longer than any scene; after each
-// scene is built, call AttachScene(scene, ctx.servicesLayer). It ticks itself through a
-// component it adds there.
+// scene is built, call AttachScene(scene, ctx.servicesLayer). Its loads are routines of a
+// ServiceTicker it adds there, so the scene's next wake-up includes a pending load.
 class LocalAdMediation : public platform::AdMediation {
 public:
     static constexpr const char* kNetwork = "house";
@@ -68,10 +69,9 @@ public:
     // The lines the test-suite panel shows.
     std::vector<std::string> TestSuiteLines() const;
 
-    void Tick(double now);
-
 private:
     struct Slot {
+        const char* timer;  // the name of its load's routine
         bool ready = false;
         bool loading = false;
         double due = 0;
@@ -79,6 +79,9 @@ private:
     };
     double Now() const;
     void Schedule(Slot& slot);
+    void StartTimer(Slot& slot);
+    void Loaded(Slot& slot);
+    void Changed();
     void Deliver(const std::string& name, std::function<void(platform::AdMediationEvents&)> call);
     platform::AdInfo Info(const std::string& unit, const Slot& slot) const;
     platform::ImpressionData Impression(const platform::AdInfo& info, const std::string& placement) const;
@@ -97,7 +100,7 @@ private:
     bool initialized_ = false;
     bool appKeyGiven_ = false;
     bool paused_ = false;
-    Slot interstitial_, rewarded_, banner_;
+    Slot interstitial_{"HouseInterstitialLoad"}, rewarded_{"HouseRewardedVideoLoad"}, banner_{"HouseBannerLoad"};
     bool bannerWanted_ = false;
     platform::BannerSize bannerSize_ = platform::BannerSize::Banner;
     platform::BannerPosition bannerPosition_ = platform::BannerPosition::Bottom;
@@ -105,6 +108,7 @@ private:
     platform::AdInfo shownInterstitial_, shownRewarded_;  // what the open creative reports on click and close
     std::deque<std::string> lastCallbacks_;
 
+    engine::Ref<ServiceTicker> ticker_;
     engine::Ref<engine::SceneObject> interstitialView_, rewardedView_, bannerView_, suiteView_;
     std::vector<engine::Ref<engine::Text>> suiteLines_;
 };

@@ -130,6 +130,8 @@ void LocalGameServices::SetGravityForPopups(platform::PopupGravity gravity) {
 // The screens.
 
 void LocalGameServices::AttachScene(engine::Scene* scene, engine::SceneObject* servicesLayer) {
+    if (auto* old = ticker_.get()) old->CancelAll();
+    ticker_.reset();
     scene_ = scene;
     screen_.reset();
     toast_.reset();
@@ -141,14 +143,16 @@ void LocalGameServices::AttachScene(engine::Scene* scene, engine::SceneObject* s
     nameTexts_.clear();
     scoreTexts_.clear();
     tabImages_.clear();
-    toastPending_ = false;
     if (scene_) BuildScreen(servicesLayer ? servicesLayer : scene_->root());
 }
 
 void LocalGameServices::BuildScreen(engine::SceneObject* layer) {
     engine::Scene& s = *scene_;
     engine::SceneObject* root = ui::Box(s, "LocalGameServices", layer, {0, 0}, {0, 0});
-    root->AddComponent<ServiceTicker>([this](double now) { Tick(now); });
+    ticker_ = engine::RefTo(root->AddComponent<ServiceTicker>([this](ServiceTicker& ticker) {
+        ticker_ = engine::RefTo(&ticker);
+        if (IsToastShowing()) StartToastTimer(ticker);
+    }));
 
     engine::SceneObject* screen = ui::Box(s, "Leaderboard", root, {0, 0}, {1280, 720});
     ui::Picture(screen, "", engine::Color::Rgb255(0, 0, 0, 170));  // blocks taps to the game below
@@ -274,13 +278,19 @@ std::vector<std::string> LocalGameServices::LeaderboardRows() const {
 
 void LocalGameServices::ShowToast(const std::string& text) {
     if (auto* t = toastText_.get()) t->text = text;
-    toastPending_ = true;  // shown from the next tick, when the scene's time is known
     PlaceToast();
     if (auto* toast = toast_.get()) {
         toast->SetAsLastSibling();
         toast->SetActive(true);
     }
     toastUntil_ = (scene_ ? scene_->time() : 0) + kToastSeconds;
+    if (auto* ticker = ticker_.get()) StartToastTimer(*ticker);
+}
+
+void LocalGameServices::StartToastTimer(ServiceTicker& ticker) {
+    ticker.After("HideSignInToast", toastUntil_ - (scene_ ? scene_->time() : 0), [this] {
+        if (auto* toast = toast_.get()) toast->SetActive(false);
+    });
 }
 
 void LocalGameServices::PlaceToast() {
@@ -290,13 +300,6 @@ void LocalGameServices::PlaceToast() {
 bool LocalGameServices::IsToastShowing() const {
     const auto* t = toast_.get();
     return t && t->activeSelf();
-}
-
-void LocalGameServices::Tick(double now) {
-    if (toastPending_ && now >= toastUntil_) {
-        toastPending_ = false;
-        if (auto* toast = toast_.get()) toast->SetActive(false);
-    }
 }
 
 }  // namespace services

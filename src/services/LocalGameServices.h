@@ -12,6 +12,7 @@
 #include "platform/DebugLog.h"
 #include "platform/GameServices.h"
 #include "services/LeaderboardStore.h"
+#include "services/ServiceTicker.h"
 
 struct sqlite3;
 
@@ -26,7 +27,8 @@ namespace services {
 // Construct it with the store's connection (platform::SqlitePreferences::Handle(); null keeps
 // the leaderboards in memory), the settings, the application (local time) and the debug log,
 // before the scene; keep it alive longer than any scene; after each scene is built, call
-// AttachScene(scene, ctx.servicesLayer).
+// AttachScene(scene, ctx.servicesLayer). The toast's timer is a routine of a ServiceTicker it
+// adds there, so the scene's next wake-up includes it.
 class LocalGameServices : public platform::GameServices {
 public:
     LocalGameServices(sqlite3* db, const platform::AppSettings& settings, const platform::Application& clock,
@@ -81,7 +83,7 @@ private:
     void RefreshScreen();
     void ShowToast(const std::string& text);
     void PlaceToast();
-    void Tick(double now);
+    void StartToastTimer(ServiceTicker& ticker);
 
     sqlite3* ownDb_ = nullptr;  // in-memory tables when no store connection was given
     std::unique_ptr<LeaderboardStore> store_;
@@ -96,12 +98,12 @@ private:
     platform::TimeScope screenScope_ = platform::TimeScope::AllTime;
 
     engine::Scene* scene_ = nullptr;
+    engine::Ref<ServiceTicker> ticker_;
     engine::Ref<engine::SceneObject> screen_, toast_;
     engine::Ref<engine::Text> toastText_, ownRow_, emptyText_, subtitle_;
     std::vector<engine::Ref<engine::Text>> rankTexts_, nameTexts_, scoreTexts_;
     std::vector<engine::Ref<engine::Image>> tabImages_;
-    double toastUntil_ = 0;
-    bool toastPending_ = false;
+    double toastUntil_ = 0;  // scene time at which the sign-in toast goes
 };
 
 }  // namespace services

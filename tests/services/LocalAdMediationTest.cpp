@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -254,6 +257,87 @@ TEST_F(HouseAds, TheTestSuitePanelHasRoomForEveryLineItShows) {
     // The oldest remembered callback is the last line on the panel.
     const auto* last = panel->FindChild("Line" + std::to_string(lines.size() - 1))->GetComponent<engine::Text>();
     EXPECT_EQ(last->text, "  " + ads.LastCallbacks().front());
+}
+
+// The names of the running routines, for messages.
+std::string Routines(engine::Scene& scene) {
+    std::string out;
+    for (const auto& n : scene.routines().RunningNames()) out += n + " ";
+    return out.empty() ? "none" : out;
+}
+
+// A back end that sleeps until Scene::NextWakeTime must wake for a pending load, and only once:
+// a load the scene cannot see would wait for the next tap.
+TEST_F(HouseAds, APendingLoadIsTheScenesNextWakeUpAndCompletesInTheStepThatWakesForIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"interstitial after a close",
+         [&] {
+             m().ShowAd();
+             Tap(ads.InterstitialView()->FindChild("Close"));
+         },
+         [&] { return ads.IsInterstitialReady(); }},
+        {"rewarded video after a close",
+         [&] {
+             m().ShowRewardedVideo();
+             Tap(ads.RewardedView()->FindChild("Close"));
+         },
+         [&] { return ads.IsRewardedVideoAvailable(); }},
+        {"banner", [&] { m().ShowBanner(); }, [&] { return ads.IsBannerShowing(); }},
+    };
+    engine::Scene& scene = app.scene();
+    app.platform().Advance(2.0);  // the splash is gone and the first loads are done
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.platform().StepFrame();  // callbacks of the last case
+        ASSERT_EQ(scene.NextWakeTime(), std::numeric_limits<double>::infinity()) << "running: " << Routines(scene);
+        const double startedAt = scene.time();
+        c.start();
+        app.platform().StepFrame();  // the show's callbacks; the load waits
+        ASSERT_FALSE(c.done());
+        const double wake = scene.NextWakeTime();
+        EXPECT_NEAR(wake, startedAt + settings.adLoadDelaySeconds, 1e-6) << "running: " << Routines(scene);
+        ASSERT_TRUE(std::isfinite(wake));
+        scene.Step(wake - scene.time());  // one step, as after a sleep
+        EXPECT_TRUE(c.done());
+    }
+    app.platform().StepFrame();
+    EXPECT_EQ(scene.NextWakeTime(), std::numeric_limits<double>::infinity()) << "running: " << Routines(scene);
+}
+
+TEST_F(HouseAds, ALoadGoesOnWhenItsTickerIsSwitchedOffAndOnAgain) {
+    app.platform().Advance(2.0);
+    m().ShowAd();
+    Tap(ads.InterstitialView()->FindChild("Close"));
+    const double due = app.scene().time() + settings.adLoadDelaySeconds;
+    engine::SceneObject* houseAds = ads.InterstitialView()->parent();
+    houseAds->SetActive(false);  // stops its routines
+    app.platform().Advance(0.5);
+    houseAds->SetActive(true);
+    EXPECT_NEAR(app.scene().NextWakeTime(), due, 1e-6);
+    app.platform().Advance(0.6);
+    EXPECT_TRUE(ads.IsInterstitialReady());
+}
+
+TEST_F(HouseAds, TheTestSuitePanelFollowsALoadWithoutATap) {
+    app.platform().Advance(2.0);
+    m().ShowAd();
+    Tap(ads.InterstitialView()->FindChild("Close"));
+    m().ISTest();
+    ASSERT_TRUE(ads.IsTestSuiteShowing());
+    auto panelSays = [&](const std::string& line) {
+        for (const auto& t : TextsUnder(ads.TestSuiteView()))
+            if (t == line) return true;
+        return false;
+    };
+    EXPECT_TRUE(panelSays("Interstitial: loading"));
+    app.platform().Advance(1.1);
+    EXPECT_TRUE(panelSays("Interstitial: ready"));
+    EXPECT_FALSE(panelSays("Interstitial: loading"));
 }
 
 }  // namespace

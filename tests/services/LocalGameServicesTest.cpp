@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -270,6 +271,23 @@ TEST_F(LeaderboardScreen, ButtonSignsInFirstThenShowsRanksBestFirstWithTheOwnEnt
     EXPECT_TRUE(gs->HandleBack());
     EXPECT_FALSE(gs->IsLeaderboardShowing());
     EXPECT_FALSE(gs->HandleBack());
+}
+
+// A back end that sleeps until Scene::NextWakeTime takes the toast down on time, not at the
+// next tap.
+TEST_F(LeaderboardScreen, TheSignInToastGoesInTheStepThatWakesForIt) {
+    app.ctx().gpgs->ShowLeaderboard();  // signs in first
+    app.platform().StepFrame();
+    ASSERT_TRUE(gs->IsToastShowing());
+    engine::Scene& scene = app.scene();
+    const double shownAt = scene.time();
+    for (int wakes = 0; gs->IsToastShowing() && wakes < 10; ++wakes) {
+        const double wake = scene.NextWakeTime();
+        ASSERT_TRUE(std::isfinite(wake)) << "nothing wakes the scene while the toast is up";
+        scene.Step(std::max(0.0, wake - scene.time()));
+    }
+    EXPECT_FALSE(gs->IsToastShowing());
+    EXPECT_NEAR(scene.time(), shownAt + 2.5, 1e-6);
 }
 
 struct Rect {

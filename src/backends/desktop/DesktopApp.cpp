@@ -18,11 +18,9 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 // The longest step while frames follow one another: a stall does not jump an animation further.
 constexpr double kLongestStep = 0.25;
-// The longest catch-up after sleeping (a suspended machine does not run the game on waking).
+// The longest catch-up after sleeping past what was due (a suspended machine does not run the
+// game on waking).
 constexpr double kLongestSleep = 5.0;
-// While nothing is due the loop still looks in on the local services' own timers (an ad that
-// finishes loading) this often; a step costs a few microseconds and draws nothing.
-constexpr double kServicePoll = 0.5;
 // A card's size in reference units (the card template's).
 constexpr float kCardWidth = 100, kCardHeight = 140;
 
@@ -236,13 +234,23 @@ int DesktopApp::Run() {
             have = SDL_PollEvent(&e) != 0;
             if (!have) continue;
         } else {
-            // Nothing moves: sleep until input arrives or something falls due.
-            const double wait = std::min(due, kServicePoll);
-            const int ms = std::max(1, static_cast<int>(std::ceil(wait * 1000)));
-            have = SDL_WaitEventTimeout(&e, ms) != 0;
+            // Nothing moves: sleep until input arrives or something falls due. Everything that
+            // can fall due is in `due` (the scene's routines, the local services' timers among
+            // them, and the reminders): nothing else wakes the loop.
+            double wait = due;
+            if (options_.quitAfter > 0) wait = std::min(wait, options_.quitAfter - Seconds());
+            if (std::isfinite(wait)) {
+                constexpr double kLongestWaitMs = std::numeric_limits<int>::max();
+                const int ms = static_cast<int>(std::clamp(std::ceil(wait * 1000), 1.0, kLongestWaitMs));
+                have = SDL_WaitEventTimeout(&e, ms) != 0;
+            } else {
+                have = SDL_WaitEvent(&e) != 0;
+            }
             // The scene catches up with the time it slept through before new input counts, so
-            // its routines keep real time and a tap starts its animations from a fresh frame.
-            stepAndMaybeDraw(std::min(Seconds() - lastStep, kLongestSleep));
+            // its routines keep real time and a tap starts its animations from a fresh frame. A
+            // wait longer than kLongestSleep is made up in full, up to what was due.
+            const double catchUp = std::isfinite(wait) ? std::max(kLongestSleep, wait + kLongestStep) : kLongestSleep;
+            stepAndMaybeDraw(std::min(Seconds() - lastStep, catchUp));
             platform_->notifications().Poll();
             if (!have) continue;
         }
