@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "art/SoundSynth.h"
 #include "backends/desktop/SdlAudioDevice.h"
@@ -13,13 +14,16 @@ namespace {
 
 class CountingLog : public platform::DebugLog {
 public:
-    void Log(const std::string&) override {}
+    void Log(const std::string& m) override {
+        if (m.rfind("sound: ", 0) == 0) sounds.push_back(m);
+    }
     void LogError(const std::string& m) override {
         ++errors;
         last = m;
     }
     int errors = 0;
     std::string last;
+    std::vector<std::string> sounds;
 };
 
 constexpr int kRate = 44100;
@@ -99,6 +103,22 @@ TEST(AudioDevice, WithoutASoundDeviceTheGameRunsSilentAndSaysSoOnce) {
     unsetenv("SDL_AUDIODRIVER");
 }
 
+TEST(AudioDevice, TheSoundLibrarysOwnComplaintsGoToTheDebugLogNotTheTerminal) {
+    // Where ALSA finds no card it prints a page of its own errors; the player is told once, in
+    // the game's words. (Where a card is found, or ALSA is not built in, nothing is printed either.)
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    CountingLog log;
+    testing::internal::CaptureStderr();
+    {
+        desktop::SdlAudioDevice device(log);
+        device.Open();
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    EXPECT_LE(log.errors, 1);
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 TEST(AudioDevice, EachPlayerHasItsOwnChannelAndTheMusicLoops) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     CountingLog log;
@@ -129,6 +149,11 @@ TEST(AudioDevice, EachPlayerHasItsOwnChannelAndTheMusicLoops) {
         EXPECT_FALSE(names[1]->IsPlaying());
     }
     EXPECT_EQ(log.errors, 0);
+    // What is heard can be told from the debug log alone: each start, a loop's stop, a missing clip.
+    const std::vector<std::string> heard = {"sound: BgMusicSource plays music (looping)", "sound: SoundSourceReveal plays card",
+                                            "sound: BgMusicSource stops music",
+                                            "sound: SoundSource has no clip \"no such clip\" to play"};
+    EXPECT_EQ(log.sounds, heard);
     unsetenv("SDL_AUDIODRIVER");
 }
 

@@ -4,10 +4,62 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <set>
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
 
 #include "art/SoundSynth.h"
 
 namespace desktop {
+
+namespace {
+// ALSA prints its own errors on standard error (a page of them where there is no sound card);
+// they go to the debug log instead, and the player reads one line of ours.
+std::atomic<platform::DebugLog*> alsaLog{nullptr};
+
+#if defined(__linux__) && !defined(__ANDROID__)
+void AlsaError(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+    platform::DebugLog* log = alsaLog.load();
+    if (!log || !fmt) return;
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    (void)err;
+    std::string message = std::string("ALSA: ") + (file ? file : "") + ":" + std::to_string(line) + " " + (function ? function : "") + ": " + text;
+    // ALSA repeats itself for every device it probes: each message is logged once.
+    static std::mutex mutex;
+    static std::set<std::string> seen;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (seen.size() > 200 || !seen.insert(message).second) return;
+    }
+    log->Log(message);
+}
+
+// SDL loads ALSA itself; the handler is set on the same library, before SDL first opens it.
+void RouteAlsaErrors(platform::DebugLog& log) {
+    alsaLog.store(&log);
+    static const bool routed = [] {
+        void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"));
+        // The library stays loaded for good: its handler is ours from now on.
+        return set && set(&AlsaError) == 0;
+    }();
+    (void)routed;
+}
+#else
+void RouteAlsaErrors(platform::DebugLog& log) { alsaLog.store(&log); }
+#endif
+}  // namespace
 
 void SdlAudioPlayer::Play() {
     if (!device_.IsOpen()) {
@@ -20,14 +72,22 @@ void SdlAudioPlayer::Play() {
 void SdlAudioPlayer::Start() {
     pending_ = false;
     Mix_Chunk* chunk = device_.Chunk(clip_);
-    if (!chunk) return;
+    if (!chunk) {
+        device_.log_.Log("sound: " + name_ + " has no clip \"" + clip_ + "\" to play");
+        return;
+    }
     Mix_HaltChannel(channel_);
     Mix_PlayChannel(channel_, chunk, loop_ ? -1 : 0);
+    // Nothing else tells what is heard: the debug log says it.
+    device_.log_.Log("sound: " + name_ + " plays " + clip_ + (loop_ ? " (looping)" : ""));
 }
 
 void SdlAudioPlayer::Stop() {
     pending_ = false;
-    if (device_.IsOpen()) Mix_HaltChannel(channel_);
+    if (!device_.IsOpen()) return;
+    // Only a looping player's stop is news; an effect ends on its own.
+    if (loop_ && Mix_Playing(channel_)) device_.log_.Log("sound: " + name_ + " stops " + clip_);
+    Mix_HaltChannel(channel_);
 }
 
 bool SdlAudioPlayer::IsPlaying() const {
@@ -46,6 +106,8 @@ SdlAudioDevice::~SdlAudioDevice() {
         Mix_CloseAudio();
     }
     if (ownsAudioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    platform::DebugLog* mine = &log_;
+    alsaLog.compare_exchange_strong(mine, nullptr);
 }
 
 platform::AudioPlayer* SdlAudioDevice::CreatePlayer(const std::string& name) {
@@ -70,6 +132,7 @@ SdlAudioPlayer* SdlAudioDevice::Player(const std::string& name) const {
 bool SdlAudioDevice::Open() {
     if (tried_) return open_;
     tried_ = true;
+    RouteAlsaErrors(log_);
     auto silent = [&](const std::string& why) {
         silent_ = true;
         for (auto& [name, p] : players_) p->pending_ = false;

@@ -43,7 +43,7 @@ private:
 // The four players of the sound manager on SDL_mixer. The clips are synthesised by the art code:
 // the short ones when the device opens, the music on a worker thread (it takes a moment) that
 // the first play of the music waits for. Without a sound device the game runs silent and says
-// so once.
+// so once; with one, the debug log names each clip as it starts.
 class SdlAudioDevice : public platform::AudioDevice {
 public:
     explicit SdlAudioDevice(platform::DebugLog& log);
@@ -62,6 +62,7 @@ public:
     static constexpr int kRate = 44100;
 
 private:
+    friend class SdlAudioPlayer;
     struct Clip {
         std::vector<int16_t> samples;
         Mix_Chunk* chunk = nullptr;
