@@ -22,6 +22,7 @@ public:
     engine::Ref<engine::SceneObject> helpPanel;
     engine::Ref<engine::SceneObject> themePanel;
     engine::Ref<engine::SceneObject> GameSelPanel;
+    engine::Ref<engine::SceneObject> statsPanel;
 
 private:
     engine::Routine ShowExitPopup();

@@ -6,7 +6,8 @@
 namespace quillory {
 
 void SettingBackScript::Update(float) {
-    if (BackKeyHeld(*this)) MoveBack();
+    // The statistics panel opened from here is on top and closes itself.
+    if (BackKeyHeld(*this) && !IsShown(statsPanel.get())) MoveBack();
 }
 
 void SettingBackScript::MoveBack() {

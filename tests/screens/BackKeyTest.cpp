@@ -131,6 +131,52 @@ TEST_F(BackKeyTest, PanelsOverHomeTakeTheKeyThemselves) {
     }
 }
 
+TEST_F(BackKeyTest, StatisticsTakeTheKeyFromWhatLiesBeneath) {
+    // Without its own handler the key fell through: the home screen asked to leave, the hidden
+    // settings closed and resumed play, then the quit popup opened under the statistics.
+    struct Case {
+        const char* what;
+        bool inGame;
+        bool viaSettings;
+    };
+    const Case cases[] = {{"home", false, false}, {"settings over home", false, true}, {"settings over the game", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewApp();
+        Launch();
+        if (c.inGame) {
+            StartCourseFromHome(9);
+            G().BottomBtnFn(1);
+        } else if (c.viaSettings) {
+            Tap(Ctx().homePopup, "SettingsBtn");
+        }
+        if (c.viaSettings)
+            Tap(Ctx().settingPopup, "StatsBtn");
+        else
+            Tap(Ctx().homePopup, "StatsBtn");
+        ASSERT_TRUE(Shown(Ctx().statsPanel));
+        const size_t clicks = Clicks();
+        Press();
+        EXPECT_FALSE(Shown(Ctx().statsPanel));
+        EXPECT_EQ(Clicks(), clicks);
+        P().Advance(0.5);
+        EXPECT_EQ(Shown(Ctx().settingPopup), c.viaSettings);
+        EXPECT_FALSE(ExitShown());
+        EXPECT_FALSE(Flag());
+        if (c.inGame) {
+            EXPECT_TRUE(G().isGamePaused);
+            EXPECT_FALSE(Shown(Ctx().quitPopup));
+        }
+        if (!c.viaSettings) continue;
+        // The next press is the settings panel's again.
+        Press();
+        EXPECT_FALSE(Shown(Ctx().settingPopup));
+        if (c.inGame) {
+            EXPECT_FALSE(G().isGamePaused);
+        }
+    }
+}
+
 TEST_F(BackKeyTest, SettingsAndHelpOverTheGame) {
     StartPlaying();
     // Settings from the bottom bar pauses; the key closes it and resumes the clock.

@@ -35,6 +35,7 @@
 #include "screens/SettingBackScript.h"
 #include "screens/SettingsBtnListener.h"
 #include "screens/SplashScript.h"
+#include "screens/StatBackScript.h"
 #include "screens/StatScript.h"
 #include "screens/ThemeBackScript.h"
 #include "screens/ThemeScript.h"
@@ -493,6 +494,7 @@ void BuildStats(WiringContext& ctx) {
     }
     Label(scene, "Note", window, {0, -180}, {680, 32}, "Bests count finished courses only.", 20, false, kSoftInk);
     CloseButton(scene, window, "StatScript.ShowPanel(false)");
+    popup->AddComponent<StatBackScript>();
     ctx.stats = script;
     ctx.statsPanel = popup;
 }
@@ -573,6 +575,7 @@ void RegisterScreenOperations(WiringContext& ctx) {
           &SettingBackScript::MoveBack);
     AddOp(ops, ctx.themePopup->GetComponent<ThemeBackScript>(), "ThemeBackScript", "MoveBack",
           &ThemeBackScript::MoveBack);
+    AddOp(ops, ctx.statsPanel->GetComponent<StatBackScript>(), "StatBackScript", "MoveBack", &StatBackScript::MoveBack);
 }
 
 // Binds every button under `root` whose binding names an operation ("Comp.Op", "Comp.Op(3)",
@@ -640,6 +643,7 @@ void LinkScreens(WiringContext& ctx) {
     ctx.homeBack->helpPanel = engine::RefTo(ctx.helpPopup);
     ctx.homeBack->themePanel = engine::RefTo(ctx.themePopup);
     ctx.homeBack->GameSelPanel = engine::RefTo(ctx.gameSelectionPopup);
+    ctx.homeBack->statsPanel = engine::RefTo(ctx.statsPanel);
     ctx.gameSelection->_overViewHandle = ctx.overview;
     ctx.holesPage->finishScreen = engine::RefTo(ctx.finishPanel);
     ctx.settingsButtons->_soundManager = ctx.sound;
@@ -648,6 +652,7 @@ void LinkScreens(WiringContext& ctx) {
     ctx.stats->PG = engine::RefTo(ctx.gamePopup);
     ctx.helpPopup->GetComponent<HelpBackScript>()->GP = engine::RefTo(ctx.gamePopup);
     ctx.settingPopup->GetComponent<SettingBackScript>()->GP = engine::RefTo(ctx.gamePopup);
+    ctx.settingPopup->GetComponent<SettingBackScript>()->statsPanel = engine::RefTo(ctx.statsPanel);
 
     for (SceneObject* root : {ctx.homePopup, ctx.gameSelectionPopup, ctx.holePopup, ctx.endPopup, ctx.quitPopup,
                               ctx.settingPopup, ctx.helpPopup, ctx.themePopup, ctx.statsPanel, ctx.finishPanel,
