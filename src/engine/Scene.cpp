@@ -29,6 +29,13 @@ SceneObject* Scene::CreateObject(const std::string& name, SceneObject* parent) {
     return raw;
 }
 
+SceneObject* Scene::CreateObject(const std::string& name, SceneObject* parent, Vec2 centre, Vec2 size) {
+    SceneObject* o = CreateObject(name, parent);
+    o->localPosition = {centre.x, centre.y, 0};
+    o->size = size;
+    return o;
+}
+
 void Scene::Register(Component* c) {
     components_.push_back(c);
     if (!loaded_) return;

@@ -37,6 +37,8 @@ public:
 
     SceneObject* root() { return root_.get(); }
     SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
+    // The same, with its rectangle: centred at `centre` in the parent's space, `size` units large.
+    SceneObject* CreateObject(const std::string& name, SceneObject* parent, Vec2 centre, Vec2 size);
     // Deactivates and detaches the object at once (its handles read empty); frees it at the end
     // of the frame.
     void Destroy(SceneObject* object);

@@ -4,10 +4,7 @@ namespace services::ui {
 
 engine::SceneObject* Box(engine::Scene& scene, const std::string& name, engine::SceneObject* parent, engine::Vec2 centre,
                          engine::Vec2 size) {
-    engine::SceneObject* o = scene.CreateObject(name, parent);
-    o->localPosition = {centre.x, centre.y, 0};
-    o->size = size;
-    return o;
+    return scene.CreateObject(name, parent, centre, size);
 }
 
 engine::Image* Picture(engine::SceneObject* object, const std::string& sprite, engine::Color color, bool raycastTarget) {

@@ -19,10 +19,7 @@ const engine::Color kLogColor = engine::Color::Rgb255(170, 230, 180);
 
 engine::SceneObject* Box(engine::Scene& scene, const char* name, engine::SceneObject* parent, engine::Vec2 centre,
                          engine::Vec2 size) {
-    engine::SceneObject* o = scene.CreateObject(name, parent);
-    o->localPosition = {centre.x, centre.y, 0};
-    o->size = size;
-    return o;
+    return scene.CreateObject(name, parent, centre, size);
 }
 
 engine::Text* Label(engine::Scene& scene, const char* name, engine::SceneObject* parent, engine::Vec2 centre,

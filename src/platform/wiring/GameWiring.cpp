@@ -51,10 +51,7 @@ const engine::Color kFloating = engine::Color::Rgb255(255, 226, 90);
 
 engine::SceneObject* Box(engine::Scene& scene, const std::string& name, engine::SceneObject* parent, engine::Vec2 centre,
                          engine::Vec2 size) {
-    engine::SceneObject* o = scene.CreateObject(name, parent);
-    o->localPosition = {centre.x, centre.y, 0};
-    o->size = size;
-    return o;
+    return scene.CreateObject(name, parent, centre, size);
 }
 
 engine::Image* Picture(engine::Scene& scene, const std::string& name, engine::SceneObject* parent, engine::Vec2 centre,

@@ -61,10 +61,7 @@ constexpr Vec2 kScreen{1280, 720};
 constexpr Vec2 kCover{2560, 1440};  // wider than any screen the canvas adapts to
 
 SceneObject* Box(engine::Scene& scene, const std::string& name, SceneObject* parent, Vec2 centre, Vec2 size) {
-    SceneObject* o = scene.CreateObject(name, parent);
-    o->localPosition = {centre.x, centre.y, 0};
-    o->size = size;
-    return o;
+    return scene.CreateObject(name, parent, centre, size);
 }
 
 engine::Image* Picture(engine::Scene& scene, const std::string& name, SceneObject* parent, Vec2 centre, Vec2 size,
