@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "DesktopTestSupport.h"
+#include "backends/desktop/ScreenshotRun.h"
 #include "backends/desktop/ScreenshotSession.h"
 #include "cards/Card.h"
 #include "cards/PlaceHolderManagerScript.h"
@@ -174,6 +178,28 @@ TEST_P(Screens, CardsLieOnTheirAnchors) {
         EXPECT_NEAR(next->rect.x + next->rect.w / 2, map.PixelX(stock.x), 1.0) << where;
         EXPECT_EQ(next->sprite.rfind("back/", 0), 0u) << where;
     }
+}
+
+// --screenshot --script runs the script runner's own checks: a line that opens a double quote and
+// never closes it is a bad line, one message and status 2, and no picture is written.
+TEST(ScreenshotRunTest, AnOpenQuoteInTheScriptIsABadLine) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quillory-screenshot-quote";
+    std::filesystem::create_directories(dir);
+    for (const char* line : {"\"", "advance 1\n\"frames 2", "tap \"Canvas/Base"}) {
+        std::ofstream(dir / "s.txt", std::ios::binary | std::ios::trunc) << line << "\n";
+        desktop::ScreenshotRun::Request request;
+        request.png = (dir / "a.png").string();
+        request.script = (dir / "s.txt").string();
+        request.assets = std::string(QUILLORY_SOURCE_DIR) + "/assets";
+        std::filesystem::remove(request.png);
+        std::ostringstream out, err;
+        EXPECT_EQ(desktop::ScreenshotRun::Run(request, out, err), 2) << line;
+        const std::string message = err.str();
+        EXPECT_NE(message.find("is never closed"), std::string::npos) << message;
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+        EXPECT_FALSE(std::filesystem::exists(request.png)) << line;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Screens, ::testing::ValuesIn(kSizes), [](const ::testing::TestParamInfo<Size>& info) {

@@ -113,6 +113,9 @@ TEST(HeadlessProcess, ABadLineStopsTheRunWithStatus2AndOneMessageNamingIt) {
         {"dump time\ntap Canvas/NoSuchButton\ndump time\n", 2, "tap Canvas/NoSuchButton"},
         {"dump time\ncall NoScript NoOperation\n", 2, "call NoScript NoOperation"},
         {"dump time\n   dump nowhere   \ndump time\n", 2, "dump nowhere"},
+        {"dump time\n\"\ndump time\n", 2, "\""},
+        {"dump time\n  \"frames 2\ndump time\n", 2, "\"frames 2"},
+        {"dump time\ntap \"Canvas/Base/HomePanel\ndump time\n", 2, "tap \"Canvas/Base/HomePanel"},
     };
     for (const Case& c : cases) {
         const Result r = RunHeadless({}, c.script);

@@ -194,10 +194,13 @@ TEST_F(RunnerFixture, SetWritesAndGetPrintsStoredValues) {
     Ok("get bTime");
     Ok("get NeverWritten");
     Ok("get \"Card Face\"");
+    Ok("\"set\" \"Say \\\"hi\\\" \\\\\"\t3");  // a quoted command; \" and \\ inside quotes
+    Ok("get \"Say \\\"hi\\\" \\\\\"");
     EXPECT_EQ(Output(), (Lines{"{\"key\":\"Sound\",\"value\":0,\"exists\":true}",
                                "{\"key\":\"bTime\",\"value\":-2147483648,\"exists\":true}",
                                "{\"key\":\"NeverWritten\",\"value\":0,\"exists\":false}",
-                               "{\"key\":\"Card Face\",\"value\":2,\"exists\":true}"}));
+                               "{\"key\":\"Card Face\",\"value\":2,\"exists\":true}",
+                               "{\"key\":\"Say \\\"hi\\\" \\\\\",\"value\":3,\"exists\":true}"}));
     EXPECT_EQ(app.platform().prefs().GetInt("Sound", 1), 0);
     EXPECT_EQ(app.platform().prefs().GetInt("Card Face", 0), 2);
 }
@@ -409,7 +412,8 @@ TEST_F(RunnerFixture, ABadLineChangesNothing) {
         "sdk ads interstitial-ready maybe", "sdk ads rewarded-available", "sdk gs sign-in perhaps",
         "sdk gs complete-sign-in succeed", "sdk gs complete-load succeed", "sdk gs complete-load succeed some",
         "sdk gs score Ann many", "sdk gs player", "sdk gs unknown", "sdk phone ring", "dump nonsense",
-        "dump time extra", "quit now", "operations GameScript"};
+        "dump time extra", "quit now", "operations GameScript", "\"", "  \"  ", "\"frames 2", "frames \"2",
+        "tap \"Probe/Button", "\"\"", "\"quit"};
     for (const char* line : bad) {
         const std::string before = Snapshot(app);
         const std::string output = out.str();

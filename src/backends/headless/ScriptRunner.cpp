@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <iomanip>
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <type_traits>
+#include <utility>
 
 #include "backends/headless/Dump.h"
 #include "backends/headless/HeadlessApp.h"
@@ -32,13 +32,37 @@ constexpr double kMaxAdvanceSeconds = 86400;
 constexpr int64_t kMaxFrames = 86400 * 60;
 constexpr int64_t kMaxScreenPixels = 16384;
 
-// Words split on blanks; a word in double quotes may hold blanks ("Card Face").
-std::vector<std::string> SplitWords(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> std::quoted(w)) words.push_back(w);
-    return words;
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Words split on blanks. A word that opens with a double quote runs to its closing quote and may
+// hold blanks ("Card Face"), with \" and \\ inside it for a quote and a backslash. `firstEnd` is
+// where the first word ends in `line`, so the rest of the line can be read as typed. A quote left
+// open fails with `why` set.
+bool SplitWords(const std::string& line, std::vector<std::string>& words, size_t& firstEnd, std::string& why) {
+    words.clear();
+    firstEnd = 0;
+    size_t i = 0;
+    while (true) {
+        while (i < line.size() && IsBlank(line[i])) ++i;
+        if (i == line.size()) return true;
+        std::string w;
+        if (line[i] == '"') {
+            const size_t open = i++;
+            while (i < line.size() && line[i] != '"') {
+                if (line[i] == '\\' && i + 1 < line.size()) ++i;
+                w += line[i++];
+            }
+            if (i == line.size()) {
+                why = "the double quote at column " + std::to_string(open + 1) + " is never closed";
+                return false;
+            }
+            ++i;
+        } else {
+            while (i < line.size() && !IsBlank(line[i])) w += line[i++];
+        }
+        if (words.empty()) firstEnd = i;
+        words.push_back(std::move(w));
+    }
 }
 
 std::string Trim(const std::string& s) {
@@ -346,8 +370,10 @@ ScriptRunner::Status ScriptRunner::Execute(const std::string& line) {
     error_.clear();
     const std::string text = Trim(line);
     if (text.empty() || text[0] == '#') return Status::Ok;
-    const Words words = SplitWords(text);
-    const std::string rest = Trim(text.substr(words[0].size()));
+    Words words;
+    size_t firstEnd = 0;
+    if (!SplitWords(text, words, firstEnd, error_)) return Status::Error;
+    const std::string rest = Trim(text.substr(firstEnd));
     if (words[0] == "quit") {
         if (words.size() != 1) {
             error_ = "'quit' takes no arguments";
