@@ -9,6 +9,7 @@
 #include "cards/Card.h"
 #include "game/DeckManager.h"
 #include "game/GameScript.h"
+#include "game/StoredKeys.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void BM_WholeDeal(benchmark::State& state) {
         app.ctx().game->RestartGame();
         if (!player.WaitForDeal()) state.SkipWithError("the deal did not finish");
         state.PauseTiming();
-        app.platform().prefs().SetInt("CurrHoles", 0);  // never reach the end of the course
+        quillory::keys::CurrHoles.Write(app.platform().prefs(), 0);  // never reach the end of the course
         state.ResumeTiming();
     }
 }

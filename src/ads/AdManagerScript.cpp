@@ -2,6 +2,7 @@
 
 #include "ads/AnalyticsEvents.h"
 #include "engine/Scene.h"
+#include "game/StoredKeys.h"
 #include "platform/Services.h"
 
 namespace quillory {
@@ -204,7 +205,7 @@ bool AdManagerScript::IsRewardedAdAvailable() const {
 
 void AdManagerScript::RemoveADS() {
     isADSRemoved = true;
-    if (platform::Preferences* prefs = Services().prefs) prefs->SetInt("ADSRemove", 1);
+    if (platform::Preferences* prefs = Services().prefs) keys::ADSRemove.Write(*prefs, 1);
     HideBanner();
 }
 

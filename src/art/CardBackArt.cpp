@@ -74,7 +74,7 @@ std::vector<Pt> CardBackArt::QuillSpine() {
 }
 
 Bitmap CardBackArt::Back(int design, int width, int height) {
-    if (design < 0 || design >= kBacks) design = 0;
+    if (!content::IsBack(design)) design = 0;
     Frame f{};
     f.w = std::max(1, width), f.h = std::max(1, height);
     f.ux = f.w / 100.0f, f.uy = f.h / 140.0f, f.s = std::min(f.ux, f.uy);
@@ -146,7 +146,7 @@ Bitmap CardBackArt::Back(int design, int width, int height) {
             trim = Rgba::Hex(0xf2c75c, 0.9f);
             break;
         }
-        default: {
+        case 3: {
             ArtKit::FillRadial(art, all, Rgba::Hex(0x2b2b33), Rgba::Hex(0x111115), cx, cy, std::hypot(cx, cy));
             // Sunbursts from the middle and fans from top and bottom, in gold.
             Mask rays(f.w, f.h);
@@ -173,6 +173,9 @@ Bitmap CardBackArt::Back(int design, int width, int height) {
             trim = Rgba::Hex(0xe0bb62);
             break;
         }
+        default:
+            // A listed back not drawn yet looks like design 0, which the art test catches.
+            return Back(0, width, height);
     }
     if (design == 0 || design == 2) {
         // The quill at the centre.

@@ -1,6 +1,7 @@
 #pragma once
 #include "art/Bitmap.h"
 #include "art/Path.h"
+#include "content/GameContent.h"
 
 namespace art {
 
@@ -9,8 +10,7 @@ namespace art {
 //   3 black and gold
 class CardBackArt {
 public:
-    static constexpr int kBacks = 4;
-    // Out-of-range designs draw design 0.
+    // Design b is content::kBacks[b]; out-of-range designs draw design 0.
     static Bitmap Back(int design, int width, int height);
     // The game's quill emblem in a 100 x 100 box, pointing up and to the right.
     static Path Quill();

@@ -257,8 +257,8 @@ void CardFaceArt::DrawJoker(Bitmap& b, const Palette& p, bool large) const {
 }
 
 Bitmap CardFaceArt::Face(int set, int deckValue, int width, int height) const {
-    if (set < 0 || set >= kSets) set = 0;
-    if (deckValue < 0 || deckValue > 52) deckValue = 52;
+    if (!content::IsFaceSet(set)) set = 0;
+    if (deckValue < 0 || deckValue >= content::kFacesPerSet) deckValue = content::kFacesPerSet - 1;
     Palette p;
     p.w = std::max(1, width), p.h = std::max(1, height);
     p.ux = p.w / 100.0f, p.uy = p.h / 140.0f, p.s = std::min(p.ux, p.uy);

@@ -2,19 +2,17 @@
 #include "art/ArtFonts.h"
 #include "art/Bitmap.h"
 #include "art/Path.h"
+#include "content/GameContent.h"
 
 namespace art {
 
-// The faces of the four card sets, drawn at any pixel size. A face is a whole card (rounded white
+// The faces of the card sets (content::kFaceSets), drawn at any pixel size. A face is a whole card (rounded white
 // or dark body with its border), so it looks right on its own and over the blank base.
 //   set 0: classic two-colour      set 1: four-colour (clubs green, diamonds blue)
 //   set 2: large index for small screens and low vision      set 3: dark deck
 // Deck value d: suit d / 13 (club, spade, diamond, heart), rank d % 13 + 1; 52 is the joker.
 class CardFaceArt {
 public:
-    static constexpr int kSets = 4;
-    static constexpr int kFaces = 53;
-
     explicit CardFaceArt(const ArtFonts& fonts) : fonts_(fonts) {}
     // Out-of-range sets draw set 0 and out-of-range values the joker.
     Bitmap Face(int set, int deckValue, int width, int height) const;

@@ -29,7 +29,7 @@ bool ParseIndex(const std::string& s, int& out) {
 
 bool SpriteLibrary::ParseFace(const std::string& id, int& set, int& value) {
     std::string rest;
-    if (!StartsWith(id, "face/", rest)) return false;
+    if (!StartsWith(id, content::kFacePrefix, rest)) return false;
     const size_t slash = rest.find('/');
     if (slash == std::string::npos) return false;
     return ParseIndex(rest.substr(0, slash), set) && ParseIndex(rest.substr(slash + 1), value);
@@ -37,10 +37,10 @@ bool SpriteLibrary::ParseFace(const std::string& id, int& set, int& value) {
 
 std::string SpriteLibrary::Group(const std::string& id) {
     int set = 0, value = 0;
-    if (ParseFace(id, set, value)) return "face/" + std::to_string(set);
+    if (ParseFace(id, set, value)) return content::kFacePrefix + std::to_string(set);
     std::string rest;
-    if (StartsWith(id, "back/", rest)) return "back";
-    if (StartsWith(id, "bg/", rest)) return "bg";
+    if (StartsWith(id, content::kBackPrefix, rest)) return "back";
+    if (StartsWith(id, content::kBackgroundPrefix, rest)) return "bg";
     return id;
 }
 
@@ -48,7 +48,7 @@ bool SpriteLibrary::Known(const std::string& id) {
     int a = 0, b = 0;
     if (ParseFace(id, a, b)) return true;
     std::string rest;
-    if (StartsWith(id, "back/", rest) || StartsWith(id, "bg/", rest)) return ParseIndex(rest, a);
+    if (StartsWith(id, content::kBackPrefix, rest) || StartsWith(id, content::kBackgroundPrefix, rest)) return ParseIndex(rest, a);
     if (StartsWith(id, "icon/", rest)) return IconArt::Has(rest);
     static const char* fixed[] = {"card/shadow", "card/base", "card/glow", "end/win", "end/lost", "end/turn",
                                   "ad/interstitial", "ad/rewarded", "ad/banner", "ui/panel", "ui/button",
@@ -60,10 +60,10 @@ bool SpriteLibrary::Known(const std::string& id) {
 
 std::vector<std::string> SpriteLibrary::AllIds() {
     std::vector<std::string> ids;
-    for (int s = 0; s < CardFaceArt::kSets; ++s)
-        for (int v = 0; v < CardFaceArt::kFaces; ++v) ids.push_back("face/" + std::to_string(s) + "/" + std::to_string(v));
-    for (int b = 0; b < CardBackArt::kBacks; ++b) ids.push_back("back/" + std::to_string(b));
-    for (int t = 0; t < TableArt::kThemes; ++t) ids.push_back("bg/" + std::to_string(t));
+    for (int s = 0; s < content::kFaceSetCount; ++s)
+        for (int v = 0; v < content::kFacesPerSet; ++v) ids.push_back(content::FaceSprite(s, v));
+    for (int b = 0; b < content::kBackCount; ++b) ids.push_back(content::BackSprite(b));
+    for (int t = 0; t < content::kThemeCount; ++t) ids.push_back(content::BackgroundSprite(t));
     for (const char* f : {"card/shadow", "card/base", "card/glow"}) ids.push_back(f);
     for (const std::string& n : IconArt::Names()) ids.push_back("icon/" + n);
     for (const char* f : {"end/win", "end/lost", "end/turn", "ad/interstitial", "ad/rewarded", "ad/banner", "ui/panel",
@@ -78,8 +78,8 @@ Bitmap SpriteLibrary::Build(const std::string& id, int width, int height, float 
     if (ParseFace(id, set, value)) return faces_.Face(set, value, width, height);
     std::string rest;
     int index = 0;
-    if (StartsWith(id, "back/", rest)) return ParseIndex(rest, index) ? CardBackArt::Back(index, width, height) : Bitmap{};
-    if (StartsWith(id, "bg/", rest)) return ParseIndex(rest, index) ? TableArt::Background(index, width, height) : Bitmap{};
+    if (StartsWith(id, content::kBackPrefix, rest)) return ParseIndex(rest, index) ? CardBackArt::Back(index, width, height) : Bitmap{};
+    if (StartsWith(id, content::kBackgroundPrefix, rest)) return ParseIndex(rest, index) ? TableArt::Background(index, width, height) : Bitmap{};
     if (StartsWith(id, "icon/", rest)) return icons_.Icon(rest, width, height);
     if (id == "card/shadow") return CardLayerArt::Shadow(width, height);
     if (id == "card/base") return CardLayerArt::Base(width, height);

@@ -12,17 +12,21 @@ namespace {
 struct Felt {
     Rgba centre, edge;
 };
+// A listed theme without a felt of its own gets theme 0's, which the art test catches.
 Felt FeltOf(int theme) {
-    if (theme == 1) return {Rgba::Hex(0x2a5297), Rgba::Hex(0x0a1836)};
-    return {Rgba::Hex(0x2f8f57), Rgba::Hex(0x0c3a20)};
+    switch (theme) {
+        case 1: return {Rgba::Hex(0x2a5297), Rgba::Hex(0x0a1836)};
+        default: return {Rgba::Hex(0x2f8f57), Rgba::Hex(0x0c3a20)};
+    }
 }
+int Listed(int theme) { return content::IsTheme(theme) ? theme : 0; }
 }  // namespace
 
-Rgba TableArt::TableColor(int theme) { return FeltOf(theme == 1 ? 1 : 0).edge; }
+Rgba TableArt::TableColor(int theme) { return FeltOf(Listed(theme)).edge; }
 
 Bitmap TableArt::Background(int theme, int width, int height) {
     const int w = std::max(1, width), h = std::max(1, height);
-    const Felt felt = FeltOf(theme == 1 ? 1 : 0);
+    const Felt felt = FeltOf(Listed(theme));
     Bitmap b(w, h);
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     const float cx = w * 0.5f, cy = h * 0.42f;

@@ -5,6 +5,7 @@
 #include "cards/SoundManagerScript.h"
 #include "engine/Scene.h"
 #include "game/GameScript.h"
+#include "game/StoredKeys.h"
 #include "platform/Services.h"
 
 namespace quillory {
@@ -35,14 +36,14 @@ void Card::Flip(engine::SceneObject* /*self*/) {
 
 void Card::SetFaces() {
     platform::Preferences& prefs = *Services().prefs;
-    const int faceSet = prefs.HasKey(CARD_FACE) ? prefs.GetInt(CARD_FACE) : 0;
+    const int faceSet = keys::CardFace.IsStored(prefs) ? keys::CardFace.Read(prefs) : 0;
     if (_cardImageManager) front = _cardImageManager->GetCardWithIndex(faceSet, imageSeq);
     SetCardOverrideImage();
 }
 
 void Card::SetBacks() {
     platform::Preferences& prefs = *Services().prefs;
-    const int backIndex = prefs.HasKey(CARD_BACK) ? prefs.GetInt(CARD_BACK) : prefs.GetInt("ThemeSelected", 0);
+    const int backIndex = keys::CardBack.IsStored(prefs) ? keys::CardBack.Read(prefs) : keys::ThemeSelected.Read(prefs);
     if (_cardImageManager) back = _cardImageManager->GetCardBackWithIndex(backIndex);
     SetCardOverrideImage();
 }
@@ -53,12 +54,12 @@ void Card::SetImages() {
 }
 
 void Card::UpdateFaces(int faceIndex) {
-    Services().prefs->SetInt(CARD_FACE, faceIndex);
+    keys::CardFace.Write(*Services().prefs, faceIndex);
     SetFaces();
 }
 
 void Card::UpdateBack(int backIndex) {
-    Services().prefs->SetInt(CARD_BACK, backIndex);
+    keys::CardBack.Write(*Services().prefs, backIndex);
     SetBacks();
 }
 

@@ -12,9 +12,6 @@ class ImageHolder;
 // One card of the current hole: what it is, where it lies, which side is up and its two pictures.
 class Card : public engine::Component {
 public:
-    static constexpr const char* CARD_FACE = "Card Face";
-    static constexpr const char* CARD_BACK = "Card Back";
-
     const char* TypeName() const override { return "Card"; }
 
     void SetData(int index, int seq);

@@ -4,6 +4,7 @@
 #include "cards/Card.h"
 #include "game/DeckManager.h"
 #include "game/GameScript.h"
+#include "game/StoredKeys.h"
 #include "platform/Services.h"
 
 namespace quillory {
@@ -46,7 +47,7 @@ void CardTouchHandler::OnPointerClick() {
         game->MakeValidMove(_card->sequence);
         Services().analytics->LogEvent(AnalyticsEvents::kMoveMade);
     }
-    if (Services().prefs->GetInt("Vib", 1) == 1) Services().vibration->Vibrate();
+    if (keys::Vib.Read(*Services().prefs) == 1) Services().vibration->Vibrate();
 }
 
 }  // namespace quillory

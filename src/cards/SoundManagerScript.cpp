@@ -1,6 +1,7 @@
 #include "cards/SoundManagerScript.h"
 
 #include "engine/Scene.h"
+#include "game/StoredKeys.h"
 #include "platform/Services.h"
 
 namespace quillory {
@@ -19,18 +20,16 @@ void PlayClip(platform::AudioPlayer* player, const std::string& clip) {
 
 void SoundManagerScript::Awake() { HandleBgMusic(); }
 
-bool SoundManagerScript::SettingOn(const char* key, int defaultValue) const {
-    return Services().prefs->GetInt(key, defaultValue) == 1;
-}
+bool SoundManagerScript::SettingOn(const StoredKey& key) const { return key.Read(*Services().prefs) == 1; }
 
 void SoundManagerScript::PlayClickSound() {
     StopIfPlaying(SoundSource);
-    if (SettingOn("Sound", 1)) PlayClip(SoundSource, ClickSFX);
+    if (SettingOn(keys::Sound)) PlayClip(SoundSource, ClickSFX);
 }
 
 void SoundManagerScript::PlayCardReveal() {
     StopIfPlaying(SoundSourceReveal);
-    if (SettingOn("Sound", 1)) PlayClip(SoundSourceReveal, RevealSFX);
+    if (SettingOn(keys::Sound)) PlayClip(SoundSourceReveal, RevealSFX);
 }
 
 void SoundManagerScript::PlayCardSwapping() { PlayCardReveal(); }
@@ -38,13 +37,13 @@ void SoundManagerScript::PlayCardSwapping() { PlayCardReveal(); }
 void SoundManagerScript::PlayDistribute() {
     // The card player is cut, not the deal player: a new deal silences the last card sound.
     StopIfPlaying(SoundSourceReveal);
-    if (SettingOn("Sound", 1)) PlayClip(SoundSourceDist, DistSFX);
+    if (SettingOn(keys::Sound)) PlayClip(SoundSourceDist, DistSFX);
 }
 
 void SoundManagerScript::StopDistribute() { StopIfPlaying(SoundSourceDist); }
 
 void SoundManagerScript::HandleBgMusic() {
-    if (SettingOn("Music", 0))
+    if (SettingOn(keys::Music))
         PlayClip(BgMusicSource, BgSFX);
     else
         StopIfPlaying(BgMusicSource);

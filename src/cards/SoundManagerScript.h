@@ -6,6 +6,8 @@
 
 namespace quillory {
 
+struct StoredKey;
+
 // The one component that makes sound: clicks, card turns, the deal and the background music,
 // each on its own player so that a new sound of one kind cuts the last one of that kind.
 // Settings are read from the store at every use; nothing is cached.
@@ -33,7 +35,7 @@ public:
     std::string RevealSFX;
 
 private:
-    bool SettingOn(const char* key, int defaultValue) const;
+    bool SettingOn(const StoredKey& key) const;
 };
 
 }  // namespace quillory

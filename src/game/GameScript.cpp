@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "game/CreateCardsScript.h"
 #include "game/DeckManager.h"
+#include "game/StoredKeys.h"
 #include "game/UndoDataScript.h"
 #include "leaderboard/GPGSScript.h"
 #include "platform/Services.h"
@@ -33,7 +34,6 @@ int32_t Saturate(int64_t v) {
     return static_cast<int32_t>(v);
 }
 
-std::string HoleKey(int32_t hole) { return "ScoreHole" + std::to_string(hole); }
 }  // namespace
 
 GameScript::GameScript() = default;
@@ -66,14 +66,14 @@ void GameScript::Update(float) {
 
 void GameScript::RestartGame() {
     platform::Preferences& prefs = *Services().prefs;
-    const int32_t currHoles = prefs.GetInt("CurrHoles", 0);
-    const int32_t totalHoles = prefs.GetInt("TotalHoles", 9);
+    const int32_t currHoles = keys::CurrHoles.Read(prefs);
+    const int32_t totalHoles = keys::TotalHoles.Read(prefs);
     if (_placeHolderManager) _placeHolderManager->EmptyDigitsLayer();
 
     engine::SceneObject* holder = object()->GetChild(0);
     engine::SceneObject* background = holder ? holder->GetChild(0) : nullptr;
     if (engine::Image* img = background ? background->GetComponent<engine::Image>() : nullptr) {
-        const int32_t theme = prefs.GetInt("ThemeSelected", 0);
+        const int32_t theme = keys::ThemeSelected.Read(prefs);
         // A theme with no background of its own shows background 0.
         if (theme >= 0 && static_cast<size_t>(theme) < bg.size())
             img->sprite = bg[static_cast<size_t>(theme)];
@@ -90,12 +90,12 @@ void GameScript::RestartGame() {
 
 void GameScript::NormalGame() {
     platform::Preferences& prefs = *Services().prefs;
-    if (prefs.GetInt("IsNewGame") == 1) prefs.SetInt("IsNewGame", 0);
-    const int32_t currHoles = prefs.GetInt("CurrHoles", 0);
+    if (keys::IsNewGame.Read(prefs) == 1) keys::IsNewGame.Write(prefs, 0);
+    const int32_t currHoles = keys::CurrHoles.Read(prefs);
     if (holesTxt) holesTxt->text = std::to_string(Saturate(static_cast<int64_t>(currHoles) + 1));
-    if (movesTxt) movesTxt->text = std::to_string(prefs.GetInt("CurrMoves", 0));
-    if (scoreTxt) scoreTxt->text = std::to_string(prefs.GetInt("CurrScore", 0));
-    const int32_t currTime = prefs.GetInt("CurrTime", 0);
+    if (movesTxt) movesTxt->text = std::to_string(keys::CurrMoves.Read(prefs));
+    if (scoreTxt) scoreTxt->text = std::to_string(keys::CurrScore.Read(prefs));
+    const int32_t currTime = keys::CurrTime.Read(prefs);
     if (timeTxt) timeTxt->text = std::to_string(currTime);
     totalTime = currTime < 0 ? 0 : currTime;  // a negative stored time restarts the clock at zero
     if (_adManager) _adManager->ShowAd();
@@ -142,12 +142,12 @@ void GameScript::RestartBtnListener(int i) {
     if (i == 2) {
         if (_soundManager) _soundManager->PlayClickSound();
         platform::Preferences& prefs = *Services().prefs;
-        prefs.SetInt("CurrHoles", 0);
-        prefs.SetInt("CurrMoves", 0);
-        prefs.SetInt("CurrScore", 0);
-        prefs.SetInt("CurrTime", 0);
-        prefs.SetInt("IsNewGame", 1);
-        for (int hole = 0; hole < 18; ++hole) prefs.SetInt(HoleKey(hole), -1000);
+        keys::CurrHoles.Write(prefs, 0);
+        keys::CurrMoves.Write(prefs, 0);
+        keys::CurrScore.Write(prefs, 0);
+        keys::CurrTime.Write(prefs, 0);
+        keys::IsNewGame.Write(prefs, 1);
+        for (const StoredKey& hole : keys::kHoleScores) hole.Write(prefs, keys::kUnplayedHole);
         RestartGame();
     } else if (i == 1) {
         if (_soundManager) _soundManager->PlayClickSound();
@@ -373,20 +373,20 @@ int32_t GameScript::GetScore(const std::string& s) const {
 void GameScript::UpdateData(const std::string& s) {
     platform::Preferences& prefs = *Services().prefs;
     const int32_t score = GetScore(s);
-    int32_t hole = prefs.GetInt("CurrHoles", 0);
+    int32_t hole = keys::CurrHoles.Read(prefs);
     if (hole < 0) hole = 0;  // a stored negative count starts the course's keys at hole 0
-    prefs.SetInt(HoleKey(hole), score);
-    prefs.SetInt("CurrHoles", Saturate(static_cast<int64_t>(hole) + 1));
-    const int32_t courseScore = Saturate(static_cast<int64_t>(prefs.GetInt("CurrScore", 0)) + score);
-    prefs.SetInt("CurrScore", courseScore);
+    if (const StoredKey* key = keys::HoleScore(hole)) key->Write(prefs, score);
+    keys::CurrHoles.Write(prefs, Saturate(static_cast<int64_t>(hole) + 1));
+    const int32_t courseScore = Saturate(static_cast<int64_t>(keys::CurrScore.Read(prefs)) + score);
+    keys::CurrScore.Write(prefs, courseScore);
     if (scoreTxt) scoreTxt->text = std::to_string(courseScore);
     int32_t moves = 0;
     if (movesTxt) {
         const std::string& t = movesTxt->text;
         std::from_chars(t.data(), t.data() + t.size(), moves);
     }
-    prefs.SetInt("CurrMoves", moves);
-    prefs.SetInt("CurrTime", totalTime);
+    keys::CurrMoves.Write(prefs, moves);
+    keys::CurrTime.Write(prefs, totalTime);
 }
 
 engine::Routine GameScript::ShowScoreForWin() {
@@ -441,15 +441,15 @@ engine::Routine GameScript::ShowFlyingScore(engine::Ref<engine::SceneObject> car
 
 void GameScript::SetWinningData() {
     platform::Preferences& prefs = *Services().prefs;
-    const int32_t score = prefs.GetInt("CurrScore", 0);
-    if (score < prefs.GetInt("HighScore", 1000000)) {
-        prefs.SetInt("HighScore", score);
+    const int32_t score = keys::CurrScore.Read(prefs);
+    if (score < keys::HighScore.Read(prefs)) {
+        keys::HighScore.Write(prefs, score);
         if (_gpgs) _gpgs->SendScoreToLeaderBoard();
     }
-    const int32_t moves = prefs.GetInt("CurrMoves", 0);
-    if (moves < prefs.GetInt("MinMoves", 1000000)) prefs.SetInt("MinMoves", moves);
-    const int32_t time = prefs.GetInt("CurrTime", 0);
-    if (time < prefs.GetInt("bTime", 1000000)) prefs.SetInt("bTime", time);
+    const int32_t moves = keys::CurrMoves.Read(prefs);
+    if (moves < keys::MinMoves.Read(prefs)) keys::MinMoves.Write(prefs, moves);
+    const int32_t time = keys::CurrTime.Read(prefs);
+    if (time < keys::bTime.Read(prefs)) keys::bTime.Write(prefs, time);
 }
 
 // ---- Undo ---------------------------------------------------------------------------------
@@ -569,7 +569,7 @@ engine::Routine GameScript::UpdateTime() {
         isClockRunning = true;
         co_await engine::WaitSeconds(1);
         totalTime = Saturate(static_cast<int64_t>(totalTime) + 1);
-        Services().prefs->SetInt("CurrTime", totalTime);
+        keys::CurrTime.Write(*Services().prefs, totalTime);
         SetTime(totalTime);
     }
 }
@@ -595,7 +595,7 @@ void GameScript::UpdateMove() {
     }
     moves = Saturate(static_cast<int64_t>(moves) + 1);
     if (movesTxt) movesTxt->text = std::to_string(moves);
-    Services().prefs->SetInt("CurrMoves", moves);
+    keys::CurrMoves.Write(*Services().prefs, moves);
     if (moves >= 2) {
         const engine::RoutineId id = StartRoutine("UpdateTime", UpdateTime());
         if (scene()->routines().IsRunning(id)) clockRoutine_ = id;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/Scene.h"
+#include "game/StoredKeys.h"
 #include "platform/Services.h"
 
 namespace quillory {
@@ -14,17 +15,17 @@ int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(stat
 
 int32_t RandomnessScript::GetNormalGameSeed(int isReplay) {
     platform::Preferences& prefs = *Services().prefs;
-    int64_t v = prefs.GetInt("currentSeedValue", 0);
+    int64_t v = keys::currentSeedValue.Read(prefs);
     if (isReplay == 1) {
-        prefs.SetInt("IsReplay", 0);
+        keys::IsReplay.Write(prefs, 0);
         v -= 1;
     }
     const int32_t seed = Wrap(v + 1);
-    prefs.SetInt("currentSeedValue", seed);
+    keys::currentSeedValue.Write(prefs, seed);
     return seed;
 }
 
-int32_t RandomnessScript::GetDailyChallengeSeed(int) { return Services().prefs->GetInt("DailySeed", 0); }
+int32_t RandomnessScript::GetDailyChallengeSeed(int) { return keys::DailySeed.Read(*Services().prefs); }
 
 std::vector<int> RandomnessScript::GetUnshuffledDeckValues() const {
     std::vector<int> values;
@@ -52,8 +53,8 @@ std::vector<int> RandomnessScript::CompositionValues(int32_t currGame) {
 std::vector<int> RandomnessScript::GetShuffledDeckValues() {
     platform::Preferences& prefs = *Services().prefs;
     platform::Random& random = *Services().random;
-    const int32_t isReplay = prefs.GetInt("IsReplay", 0);
-    const int32_t lastMode = prefs.GetInt("LastMode", 1);
+    const int32_t isReplay = keys::IsReplay.Read(prefs);
+    const int32_t lastMode = keys::LastMode.Read(prefs);
     int32_t seed = 0;
     if (lastMode == 1)
         seed = GetNormalGameSeed(isReplay);
@@ -61,7 +62,7 @@ std::vector<int> RandomnessScript::GetShuffledDeckValues() {
         seed = GetDailyChallengeSeed(isReplay);
     random.InitState(seed);
 
-    std::vector<int> values = CompositionValues(prefs.GetInt("currGame", 0));
+    std::vector<int> values = CompositionValues(keys::currGame.Read(prefs));
     const int jokers = random.Range(3, 6);
     for (int j = 0; j < jokers; ++j) values.push_back(kJoker);
 

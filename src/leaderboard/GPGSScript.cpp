@@ -1,5 +1,6 @@
 #include "leaderboard/GPGSScript.h"
 
+#include "game/StoredKeys.h"
 #include "leaderboard/PlayServicesScript.h"
 #include "platform/Services.h"
 
@@ -32,8 +33,8 @@ void GPGSScript::SendScoreToLeaderBoard() {
     if (!PlayServicesScript::IsInitialized()) return;
     platform::Preferences* prefs = Services().prefs;
     // No stored best means no finished course yet: there is nothing to submit.
-    if (!prefs || !prefs->HasKey("HighScore")) return;
-    const int64_t best = prefs->GetInt("HighScore", 0);
+    if (!prefs || !keys::HighScore.IsStored(*prefs)) return;
+    const int64_t best = keys::HighScore.Read(*prefs);
     const engine::Ref<GPGSScript> self = engine::RefTo(this);
     PlayServicesScript::ReportScore(best, courseLeaderboardId_, [self, best](bool success) {
         if (auto* g = self.get())
@@ -45,11 +46,11 @@ void GPGSScript::SendScoreToLeaderBoard() {
 void GPGSScript::OnUserLoginSucceeded() {
     platform::Preferences* prefs = Services().prefs;
     if (!prefs) return;
-    if (prefs->GetInt("IsFirstTimeGPGS", 0) != 0) {
+    if (keys::IsFirstTimeGPGS.Read(*prefs) != 0) {
         SendScoreToLeaderBoard();
         return;
     }
-    prefs->SetInt("IsFirstTimeGPGS", 1);
+    keys::IsFirstTimeGPGS.Write(*prefs, 1);
     const engine::Ref<GPGSScript> self = engine::RefTo(this);
     PlayServicesScript::LoadLocalUserScore(courseLeaderboardId_,
                                            [self](const std::string& name, const std::optional<platform::ScoreEntry>& score) {

@@ -4,6 +4,7 @@
 
 #include "engine/Ui.h"
 #include "game/GameScript.h"
+#include "game/StoredKeys.h"
 #include "platform/Services.h"
 #include "screens/BackKey.h"
 
@@ -18,12 +19,9 @@ void SetText(engine::SceneObject* o, const std::string& text) {
 
 void FinishScreenScript::OnEnable() {
     platform::Preferences& prefs = *Services().prefs;
-    SetText(scoreTxt.get(), "Score : " + std::to_string(prefs.GetInt("currScore", 0)));
-    SetText(highScoreTxt.get(), "High Score : " + std::to_string(prefs.GetInt("Highest", 0)));
-    SetText(courseScoreTxt.get(), "Course so far : " + std::to_string(prefs.GetInt("CurrScore", 0)));
-    SetText(bestScoreTxt.get(), prefs.HasKey("HighScore")
-                                    ? "Best course : " + std::to_string(prefs.GetInt("HighScore", 0))
-                                    : std::string("Best course : --"));
+    // The course's score so far and the best finished course; a best not yet set shows as absent.
+    SetText(scoreTxt.get(), "Score : " + NumberText(keys::CurrScore.ReadValid(prefs)));
+    SetText(highScoreTxt.get(), "High Score : " + NumberText(keys::HighScore.ReadValid(prefs)));
 }
 
 void FinishScreenScript::Update(float) {

@@ -5,8 +5,8 @@
 
 namespace quillory {
 
-// The finish screen: two texts from stored keys, and closing it (or the back key) goes on with
-// play. Two further lines show the course score so far and the best course score.
+// The finish screen: the course score so far and the best course score, and closing it (or the
+// back key) goes on with play.
 class FinishScreenScript : public engine::Component {
 public:
     const char* TypeName() const override { return "FinishScreenScript"; }
@@ -17,8 +17,6 @@ public:
 
     engine::Ref<engine::SceneObject> scoreTxt;
     engine::Ref<engine::SceneObject> highScoreTxt;
-    engine::Ref<engine::SceneObject> courseScoreTxt;
-    engine::Ref<engine::SceneObject> bestScoreTxt;
 };
 
 }  // namespace quillory

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/StoredKeys.h"
 #include "platform/Services.h"
 #include "screens/OverviewHandleScript.h"
 
@@ -24,19 +25,20 @@ void GameSelectionScript::Set18Holes() { StartCourse(18); }
 void GameSelectionScript::StartCourse(int holes) {
     platform::Preferences& prefs = *Services().prefs;
     // Only this course's holes are cleared; a 9-hole table never reads holes 9 to 17.
-    for (int n = 0; n < holes; ++n) prefs.SetInt("ScoreHole" + std::to_string(n), -1000);
-    prefs.SetInt("TotalHoles", holes);
+    for (int n = 0; n < holes; ++n)
+        if (const StoredKey* hole = keys::HoleScore(n)) hole->Write(prefs, keys::kUnplayedHole);
+    keys::TotalHoles.Write(prefs, holes);
     ResetAllData();
     if (_overViewHandle) _overViewHandle->ShowGamePanel();
 }
 
 void GameSelectionScript::ResetAllData() {
     platform::Preferences& prefs = *Services().prefs;
-    prefs.SetInt("CurrHoles", 0);
-    prefs.SetInt("CurrMoves", 0);
-    prefs.SetInt("CurrScore", 0);
-    prefs.SetInt("CurrTime", 0);
-    prefs.SetInt("IsNewGame", 1);
+    keys::CurrHoles.Write(prefs, 0);
+    keys::CurrMoves.Write(prefs, 0);
+    keys::CurrScore.Write(prefs, 0);
+    keys::CurrTime.Write(prefs, 0);
+    keys::IsNewGame.Write(prefs, 1);
 }
 
 }  // namespace quillory

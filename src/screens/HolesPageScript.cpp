@@ -5,6 +5,7 @@
 #include "cards/SoundManagerScript.h"
 #include "engine/Ui.h"
 #include "game/GameScript.h"
+#include "game/StoredKeys.h"
 #include "platform/Services.h"
 #include "screens/BackKey.h"
 
@@ -22,7 +23,7 @@ void HolesPageScript::OnEnable() {
     // The game's back key would open the quit popup, which hides this card and leaves the
     // finished hole with no way on; while the card is up it counts as the game's popup.
     if (GameScript::Instance) GameScript::Instance->isPopupActive = true;
-    const int n = Services().prefs->GetInt("TotalHoles", 9);
+    const int n = keys::TotalHoles.Read(*Services().prefs);
     // The table shown is the one SetData fills: the 18-hole table for 18, the 9-hole one otherwise.
     const bool eighteen = n == 18;
     SetShown(holes9.get(), !eighteen);
@@ -42,12 +43,13 @@ void HolesPageScript::SetData(int totalHoles) {
     // lands in a cell of the row (the last one when the count is too large). Without a row the
     // verdict is still stored, from no more holes than the longest course has.
     const int cells = row ? row->childCount() : 0;
-    const int limit = cells > 0 ? cells - 1 : kMaxHoles;
+    const int limit = cells > 0 ? cells - 1 : keys::kMaxHoles;
     const int shown = totalHoles < 0 ? 0 : (totalHoles > limit ? limit : totalHoles);
     int64_t total = 0;
     for (int i = 0; i < shown; ++i) {
-        const int32_t v = prefs.GetInt("ScoreHole" + std::to_string(i), -1000);
-        if (v == -1000) {
+        const StoredKey* key = keys::HoleScore(i);
+        const int32_t v = key ? key->Read(prefs) : keys::kUnplayedHole;
+        if (v == keys::kUnplayedHole) {
             SetCellText(row, i, "-");
         } else {
             SetCellText(row, i, std::to_string(v));
@@ -56,7 +58,7 @@ void HolesPageScript::SetData(int totalHoles) {
     }
     SetCellText(row, shown, std::to_string(total));
     for (int i = shown + 1; i < cells; ++i) SetCellText(row, i, "");
-    prefs.SetInt("GameState", total <= 0 ? 1 : 0);
+    keys::GameState.Write(prefs, total <= 0 ? 1 : 0);
 }
 
 void HolesPageScript::Click() {

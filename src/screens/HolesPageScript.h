@@ -21,8 +21,6 @@ public:
     // Opens the finish screen in place of the scorecard; closing it continues as Continue does.
     void SummaryBtnListener();
 
-    static constexpr int kMaxHoles = 18;  // the longest course
-
     engine::Ref<engine::SceneObject> holes9;
     engine::Ref<engine::SceneObject> holes18;
     engine::Ref<engine::SceneObject> finishScreen;

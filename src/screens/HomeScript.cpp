@@ -1,6 +1,7 @@
 #include "screens/HomeScript.h"
 
 #include "cards/SoundManagerScript.h"
+#include "game/StoredKeys.h"
 #include "platform/Services.h"
 #include "screens/BackKey.h"
 #include "screens/OverviewHandleScript.h"
@@ -14,11 +15,11 @@ void HomeScript::OnEnable() {
 
 void HomeScript::ShowThemeHighlight() {
     platform::Preferences& prefs = *Services().prefs;
-    const int shown = prefs.GetInt("RedThemeShowed", 1);
+    const int shown = keys::RedThemeShowed.Read(prefs);
     if (shown == 1) {
         SetShown(themeBtnRed.get(), true);
         SetShown(themeBtn.get(), false);
-        prefs.SetInt("RedThemeShowed", 0);
+        keys::RedThemeShowed.Write(prefs, 0);
     } else if (shown == 0) {
         SetShown(themeBtnRed.get(), false);
         SetShown(themeBtn.get(), true);
@@ -28,9 +29,9 @@ void HomeScript::ShowThemeHighlight() {
 bool HomeScript::IsCourseInProgress() const {
     platform::Preferences& prefs = *Services().prefs;
     // "IsNewGame" is written 1 when a course starts and 0 when its first hole begins.
-    if (!prefs.HasKey("IsNewGame") || prefs.GetInt("IsNewGame", 0) != 0) return false;
-    const int played = prefs.GetInt("CurrHoles", 0);
-    return played >= 0 && played < prefs.GetInt("TotalHoles", 9);
+    if (!keys::IsNewGame.IsStored(prefs) || keys::IsNewGame.Read(prefs) != 0) return false;
+    const int played = keys::CurrHoles.Read(prefs);
+    return played >= 0 && played < keys::TotalHoles.Read(prefs);
 }
 
 void HomeScript::SetContinueVisibility() { SetShown(continueBtn.get(), IsCourseInProgress()); }

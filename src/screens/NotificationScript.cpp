@@ -1,5 +1,6 @@
 #include "screens/NotificationScript.h"
 
+#include "game/StoredKeys.h"
 #include "platform/Services.h"
 
 namespace quillory {
@@ -11,7 +12,7 @@ void NotificationScript::OnApplicationPause(bool paused) {
         Services().notifications->CancelAll();
         return;
     }
-    if (Services().prefs->GetInt("Notif", 1) == 1) SetNotif(kReminderHour);
+    if (keys::Notif.Read(*Services().prefs) == 1) SetNotif(kReminderHour);
 }
 
 int64_t NotificationScript::DelayUntil(int hr, int h, int m, int s) {

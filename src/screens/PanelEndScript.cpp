@@ -2,6 +2,7 @@
 
 #include "cards/SoundManagerScript.h"
 #include "game/GameScript.h"
+#include "game/StoredKeys.h"
 #include "platform/Services.h"
 #include "screens/BackKey.h"
 #include "screens/OverviewHandleScript.h"
@@ -11,7 +12,7 @@ namespace quillory {
 void PanelEndScript::OnEnable() {
     // The panel is left only through its home button: the game's back key stays shut meanwhile.
     if (GameScript::Instance) GameScript::Instance->isPopupActive = true;
-    const bool won = Services().prefs->GetInt("GameState", 0) != 0;
+    const bool won = keys::GameState.Read(*Services().prefs) != 0;
     SetShown(winImg.get(), won);
     SetShown(lostImg.get(), !won);
 }

@@ -1,6 +1,7 @@
 #include "screens/SettingsBtnListener.h"
 
 #include "cards/SoundManagerScript.h"
+#include "game/StoredKeys.h"
 #include "leaderboard/GPGSScript.h"
 #include "platform/Services.h"
 #include "screens/BackKey.h"
@@ -8,12 +9,8 @@
 namespace quillory {
 
 namespace {
-struct Setting {
-    const char* key;
-    int defaultValue;
-};
 // By toggle index. Music is the one setting that starts off.
-constexpr Setting kSettings[] = {{"Sound", 1}, {"Music", 0}, {"Vib", 1}, {"Notif", 1}};
+constexpr const StoredKey* kSettings[] = {&keys::Sound, &keys::Music, &keys::Vib, &keys::Notif};
 constexpr int kSettingCount = 4;
 }  // namespace
 
@@ -24,15 +21,15 @@ void SettingsBtnListener::SetVisibility() {
     for (int i = 0; i < kSettingCount && i < static_cast<int>(toggleBtn.size()); ++i) {
         engine::SceneObject* btn = toggleBtn[i].get();
         if (!btn) continue;
-        SetShown(btn->GetChild(0), prefs.GetInt(kSettings[i].key, kSettings[i].defaultValue) == 1);
+        SetShown(btn->GetChild(0), kSettings[i]->Read(prefs) == 1);
     }
 }
 
 void SettingsBtnListener::ToggleBtnFn(int id) {
     if (id >= 0 && id < kSettingCount) {
         platform::Preferences& prefs = *Services().prefs;
-        const Setting& s = kSettings[id];
-        prefs.SetInt(s.key, prefs.GetInt(s.key, s.defaultValue) == 1 ? 0 : 1);
+        const StoredKey& s = *kSettings[id];
+        s.Write(prefs, s.Read(prefs) == 1 ? 0 : 1);
         if (id == 1 && _soundManager) _soundManager->HandleBgMusic();
     }
     // After the store, so switching sound effects off is silent and switching them on clicks.

@@ -3,6 +3,7 @@
 #include "cards/SoundManagerScript.h"
 #include "engine/Ui.h"
 #include "game/GameScript.h"
+#include "game/StoredKeys.h"
 #include "platform/Services.h"
 #include "screens/BackKey.h"
 
@@ -18,20 +19,25 @@ void SetText(engine::SceneObject* o, const std::string& text) {
 }  // namespace
 
 void StatScript::OnEnable() {
+    // A value the game could not have stored shows as absent, like one not stored yet.
     platform::Preferences& prefs = *Services().prefs;
+    const auto time = [&prefs](const StoredKey& key) {
+        const std::optional<int32_t> t = key.ReadValid(prefs);
+        return t ? TimeText(*t) : std::string(kAbsentText);
+    };
     if (IsShown(PG.get())) {
-        SetEntry(0, std::to_string(prefs.GetInt("CurrScore", 0)));
-        SetEntry(4, std::to_string(prefs.GetInt("CurrMoves", 0)));
-        SetEntry(2, TimeText(prefs.GetInt("CurrTime", 0)));
+        SetEntry(0, NumberText(keys::CurrScore.ReadValid(prefs)));
+        SetEntry(4, NumberText(keys::CurrMoves.ReadValid(prefs)));
+        SetEntry(2, time(keys::CurrTime));
     } else {
         SetEntry(0, "--");
         SetEntry(4, "--");
         SetEntry(2, "--");
     }
-    if (prefs.HasKey("HighScore")) {
-        SetEntry(1, std::to_string(prefs.GetInt("HighScore", 0)));
-        SetEntry(3, TimeText(prefs.GetInt("bTime", 0)));
-        SetEntry(5, std::to_string(prefs.GetInt("MinMoves", 0)));
+    if (keys::HighScore.IsStored(prefs)) {
+        SetEntry(1, NumberText(keys::HighScore.ReadValid(prefs)));
+        SetEntry(3, time(keys::bTime));
+        SetEntry(5, NumberText(keys::MinMoves.ReadValid(prefs)));
     } else {
         SetEntry(1, "--");
         SetEntry(3, "--");

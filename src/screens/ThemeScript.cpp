@@ -1,6 +1,7 @@
 #include "screens/ThemeScript.h"
 
 #include "cards/SoundManagerScript.h"
+#include "game/StoredKeys.h"
 #include "platform/Services.h"
 #include "screens/BackKey.h"
 
@@ -9,7 +10,7 @@ namespace quillory {
 void ThemeScript::OnEnable() { SetVisibility(); }
 
 void ThemeScript::SetVisibility() {
-    const bool second = Services().prefs->GetInt("ThemeSelected", 0) != 0;
+    const bool second = keys::ThemeSelected.Read(*Services().prefs) != 0;
     SetShown(Img1.get(), !second);
     SetShown(Img2.get(), second);
 }
@@ -18,8 +19,8 @@ void ThemeScript::ThemeBtnListener(int i) {
     // A theme without art of its own would leave the table without a background.
     if (i < 0 || i >= kThemeCount) return;
     platform::Preferences& prefs = *Services().prefs;
-    if (prefs.GetInt("ThemeSelected", 0) == i) return;
-    prefs.SetInt("ThemeSelected", i);
+    if (keys::ThemeSelected.Read(prefs) == i) return;
+    keys::ThemeSelected.Write(prefs, i);
     if (_soundHandle) _soundHandle->PlayClickSound();
     SetVisibility();
 }

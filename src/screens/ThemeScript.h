@@ -1,4 +1,5 @@
 #pragma once
+#include "content/GameContent.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
@@ -17,7 +18,7 @@ public:
     void ThemeBtnListener(int i);
     void ThemeBackListener();
 
-    static constexpr int kThemeCount = 2;  // themes with a background and a back of their own
+    static constexpr int kThemeCount = content::kThemeCount;  // themes with a background and a back of their own
 
     engine::Ref<engine::SceneObject> Img1;
     engine::Ref<engine::SceneObject> Img2;

@@ -10,6 +10,7 @@
 #include "art/CardLayerArt.h"
 #include "art/PngWriter.h"
 #include "art/SpriteLibrary.h"
+#include "content/GameContent.h"
 
 namespace {
 
@@ -181,6 +182,25 @@ TEST(SpriteLibrary, UnknownIdsDrawNothingAndNumbersOutOfRangeFallBack) {
     EXPECT_EQ(art::SpriteLibrary::Group("face/2/17"), "face/2");
     EXPECT_EQ(art::SpriteLibrary::Group("back/3"), "back");
     EXPECT_EQ(art::SpriteLibrary::Group("icon/undo"), "icon/undo");
+}
+
+// Each listed theme, face set and back is drawn by art of its own: an entry added to the content
+// catalogue without its drawing falls back to entry 0 and shows up here.
+TEST(SpriteLibrary, EveryListedThemeFaceSetAndBackHasArtOfItsOwn) {
+    const art::SpriteLibrary lib(desktoptest::Fonts());
+    const auto distinct = [&lib](const std::vector<std::string>& ids, int w, int h) {
+        for (size_t a = 0; a < ids.size(); ++a)
+            for (size_t b = a + 1; b < ids.size(); ++b)
+                EXPECT_NE(lib.Build(ids[a], w, h, 1).Premultiplied(), lib.Build(ids[b], w, h, 1).Premultiplied())
+                    << ids[a] << " and " << ids[b] << " draw the same picture";
+    };
+    std::vector<std::string> backs, themes, kings;
+    for (int b = 0; b < content::kBackCount; ++b) backs.push_back(content::BackSprite(b));
+    for (int t = 0; t < content::kThemeCount; ++t) themes.push_back(content::BackgroundSprite(t));
+    for (int s = 0; s < content::kFaceSetCount; ++s) kings.push_back(content::FaceSprite(s, 12));
+    distinct(backs, 50, 70);
+    distinct(themes, 64, 36);
+    distinct(kings, 50, 70);
 }
 
 TEST(CardLayers, GlowAndShadowLeaveTheMarginTheWiringGives) {

@@ -191,12 +191,9 @@ TEST_F(CourseFlowTest, SummaryOpensTheFinishScreenWhichGoesOnWithTheCourse) {
     Tap(Ctx().holePopup, "SummaryBtn");
     EXPECT_FALSE(Shown(Ctx().holePopup));
     ASSERT_TRUE(Shown(Ctx().finishPanel));
-    // Nothing writes the finish screen's two keys.
-    EXPECT_EQ(TextOf(Find(Ctx().finishPanel, "ScoreTxt")), "Score : 0");
-    EXPECT_EQ(TextOf(Find(Ctx().finishPanel, "HighScoreTxt")), "High Score : 0");
-    EXPECT_EQ(TextOf(Find(Ctx().finishPanel, "CourseScoreTxt")),
-              "Course so far : " + std::to_string(Prefs().GetInt("CurrScore", 0)));
-    EXPECT_EQ(TextOf(Find(Ctx().finishPanel, "BestScoreTxt")), "Best course : --");
+    // The course so far; no course has been finished, so there is no best yet.
+    EXPECT_EQ(TextOf(Find(Ctx().finishPanel, "ScoreTxt")), "Score : " + std::to_string(Prefs().GetInt("CurrScore", 0)));
+    EXPECT_EQ(TextOf(Find(Ctx().finishPanel, "HighScoreTxt")), "High Score : --");
     Tap(Ctx().finishPanel, "ContinueBtn");
     EXPECT_FALSE(Shown(Ctx().finishPanel));
     WaitForDeal();

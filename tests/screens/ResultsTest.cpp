@@ -94,17 +94,20 @@ TEST_F(ResultsTest, StatisticsDashRules) {
     EXPECT_EQ(Stats(), (std::vector<std::string>{"-4", "-12", "01:01", "02:05", "17", "230"}));
 }
 
-TEST_F(ResultsTest, StoredValuesOutsideTheFormat) {
+// Values no course can produce show as absent, each on its own.
+TEST_F(ResultsTest, StoredValuesNoCourseCanProduceShowAsAbsent) {
     Launch();
     Prefs().SetInt("HighScore", INT_MIN);
     Prefs().SetInt("bTime", -30);
     Prefs().SetInt("MinMoves", INT_MAX);
     Tap(Ctx().homePopup, "StatsBtn");
-    EXPECT_EQ(Stats(), (std::vector<std::string>{"--", "-2147483648", "--", "--", "--", "2147483647"}));
+    EXPECT_EQ(Stats(), (std::vector<std::string>{"--", "--", "--", "--", "--", "--"}));
     Tap(Ctx().statsPanel, "CloseBtn");
+    Prefs().SetInt("HighScore", -288);  // every hole of 18 won with the whole stock left
     Prefs().SetInt("bTime", INT_MAX);
+    Prefs().SetInt("MinMoves", 999999);
     Tap(Ctx().homePopup, "StatsBtn");
-    EXPECT_EQ(Stats()[3], "35791394:07");
+    EXPECT_EQ(Stats(), (std::vector<std::string>{"--", "-288", "--", "--", "--", "999999"}));
 }
 
 TEST(StatTimeText, Format) {

@@ -11,6 +11,8 @@
 #include <limits>
 
 #include "backends/desktop/AssetPaths.h"
+#include "content/GameContent.h"
+#include "game/StoredKeys.h"
 
 namespace desktop {
 
@@ -121,12 +123,11 @@ void DesktopApp::QueuePrewarm() {
     prewarm_.clear();
     platform::Preferences* prefs = platform_->services().prefs;
     if (!prefs) return;
-    int set = prefs->GetInt("Card Face", 0);
-    if (set < 0 || set > 3) set = 0;
-    int back = prefs->HasKey("Card Back") ? prefs->GetInt("Card Back", 0) : prefs->GetInt("ThemeSelected", 0);
-    if (back < 0 || back > 3) back = 0;
-    for (int v = 0; v < 53; ++v) prewarm_.push_back("face/" + std::to_string(set) + "/" + std::to_string(v));
-    prewarm_.push_back("back/" + std::to_string(back));
+    using namespace quillory;
+    const int set = keys::CardFace.ReadChecked(*prefs);
+    const int back = keys::CardBack.IsStored(*prefs) ? keys::CardBack.ReadChecked(*prefs) : keys::ThemeSelected.ReadChecked(*prefs);
+    for (int v = 0; v < content::kFacesPerSet; ++v) prewarm_.push_back(content::FaceSprite(set, v));
+    prewarm_.push_back(content::BackSprite(back));
     prewarm_.push_back("card/shadow");
     prewarm_.push_back("card/base");
 }

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "art/TableArt.h"
+#include "content/GameContent.h"
 #include "engine/Ui.h"
 
 namespace desktop {
@@ -50,7 +51,7 @@ const T* Find(const engine::SceneObject& o) {
 int ShownTheme(const engine::SceneObject& o) {
     if (!o.activeSelf()) return -1;
     if (const engine::Image* img = ImageOf(o))
-        if (img->sprite.rfind("bg/", 0) == 0 && img->color.a > 0) return img->sprite == "bg/1" ? 1 : 0;
+        if (content::IsBackgroundSprite(img->sprite) && img->color.a > 0) return std::max(0, content::BackgroundTheme(img->sprite));
     for (const auto& c : o.children()) {
         const int t = ShownTheme(*c);
         if (t >= 0) return t;
@@ -197,7 +198,7 @@ bool SceneRenderer::HiddenUnderNext(const engine::SceneObject& parent, int index
     const engine::Image* below = ImageOf(*ch);
     const engine::Image* above = ImageOf(*next);
     if (!below || !above || below->sprite != "card/base") return false;
-    if (above->color.a < 0.999f || !(above->sprite.rfind("face/", 0) == 0 || above->sprite.rfind("back/", 0) == 0)) return false;
+    if (above->color.a < 0.999f || !(content::IsFaceSprite(above->sprite) || content::IsBackSprite(above->sprite))) return false;
     return ch->localPosition == next->localPosition && ch->localScale == next->localScale && ch->size == next->size &&
            ch->localEulerAngles == next->localEulerAngles;
 }

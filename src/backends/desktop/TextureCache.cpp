@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "content/GameContent.h"
+
 namespace desktop {
 
 namespace {
@@ -160,7 +162,7 @@ void TextureCache::EndFrame() {
     bool backsUsed = false;
     for (const auto& [key, e] : entries_) {
         if (!e.usedThisFrame) continue;
-        if (e.group.rfind("face/", 0) == 0) faceSetsUsed.insert(e.group);
+        if (content::IsFaceSprite(e.group)) faceSetsUsed.insert(e.group);
         if (e.group == "back") backsUsed = true;
     }
     for (auto it = entries_.begin(); it != entries_.end();) {
@@ -168,7 +170,7 @@ void TextureCache::EndFrame() {
         bool drop = false;
         if (!e.usedThisFrame) {
             // The face set and the backs in use stay however long they are not on screen.
-            if (e.group.rfind("face/", 0) == 0)
+            if (content::IsFaceSprite(e.group))
                 drop = !faceSetsUsed.empty() && !faceSetsUsed.count(e.group);
             else if (e.group == "back")
                 drop = backsUsed;

@@ -2,6 +2,7 @@
 #include "ads/AdManagerScript.h"
 #include "backends/headless/Dump.h"
 #include "backends/headless/HeadlessApp.h"
+#include "game/StoredKeys.h"
 #include "leaderboard/PlayServicesScript.h"
 
 namespace headless {
@@ -54,8 +55,8 @@ void DumpLeaderboard(JsonWriter& w, HeadlessApp& app) {
     w.Field("signedIn", PlayServicesScript::IsInitialized());
     w.Field("queueLength", static_cast<uint64_t>(PlayServicesScript::QueueLength()));
     w.Field("isLoadingScore", PlayServicesScript::IsLoadingScore());
-    if (app.platform().prefs().HasKey("IsFirstTimeGPGS"))
-        w.Field("isFirstTimeGPGS", app.platform().prefs().GetInt("IsFirstTimeGPGS", 0));
+    if (quillory::keys::IsFirstTimeGPGS.IsStored(app.platform().prefs()))
+        w.Field("isFirstTimeGPGS", quillory::keys::IsFirstTimeGPGS.Read(app.platform().prefs()));
     else
         w.Key("isFirstTimeGPGS").Null();
     const FakeGameServices& gs = app.platform().gameServices();

@@ -4,6 +4,7 @@
 #include "backends/headless/Dump.h"
 #include "backends/headless/HeadlessApp.h"
 #include "engine/Ui.h"
+#include "game/StoredKeys.h"
 #include "screens/FinishScreenScript.h"
 #include "screens/HolesPageScript.h"
 #include "screens/HomeBackScript.h"
@@ -73,14 +74,14 @@ void DumpScreens(JsonWriter& w, HeadlessApp& app) {
     if (c.finishScreen) {
         w.Field("scoreTxt", TextOf(c.finishScreen->scoreTxt.get()));
         w.Field("highScoreTxt", TextOf(c.finishScreen->highScoreTxt.get()));
-        w.Field("courseScoreTxt", TextOf(c.finishScreen->courseScoreTxt.get()));
-        w.Field("bestScoreTxt", TextOf(c.finishScreen->bestScoreTxt.get()));
     }
     w.EndObject();
 
     w.Key("settingsMarks").BeginObject();
     if (c.settingsButtons) {
-        const char* names[] = {"Sound", "Music", "Vib", "Notif"};
+        // Named by the settings they show.
+        const char* names[] = {quillory::keys::Sound.name, quillory::keys::Music.name, quillory::keys::Vib.name,
+                               quillory::keys::Notif.name};
         for (size_t i = 0; i < c.settingsButtons->toggleBtn.size() && i < 4; ++i) {
             const engine::SceneObject* b = c.settingsButtons->toggleBtn[i].get();
             Flag(w, names[i], b ? b->GetChild(0) : nullptr);

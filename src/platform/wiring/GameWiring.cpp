@@ -19,6 +19,7 @@
 #include "cards/PopupsManagerScript.h"
 #include "cards/SizeDetectorScript.h"
 #include "cards/SoundManagerScript.h"
+#include "content/GameContent.h"
 #include "engine/Ui.h"
 #include "game/CreateCardsScript.h"
 #include "game/DeckManager.h"
@@ -140,9 +141,10 @@ void RegisterFloatingTextTemplate(engine::Scene& scene) {
 void FillCardArt(CardImageManager& art) {
     std::vector<std::string>* sets[] = {&art.FaceImages_SDCH_1, &art.FaceImages_SDCH_2, &art.FaceImages_SDCH_3,
                                         &art.FaceImages_SDCH_4};
-    for (int set = 0; set < 4; ++set)
-        for (int d = 0; d <= 52; ++d) sets[set]->push_back("face/" + std::to_string(set) + "/" + std::to_string(d));
-    for (int b = 0; b < 4; ++b) art.cardBacks.push_back("back/" + std::to_string(b));
+    static_assert(content::kFaceSetCount == 4, "CardImageManager holds four face sets");
+    for (int set = 0; set < content::kFaceSetCount; ++set)
+        for (int d = 0; d < content::kFacesPerSet; ++d) sets[set]->push_back(content::FaceSprite(set, d));
+    for (int b = 0; b < content::kBackCount; ++b) art.cardBacks.push_back(content::BackSprite(b));
     // Blocks of thirteen in deck-value order: clubs, spades, diamonds, hearts.
     art.clubIndex = 0 - 1;
     art.spadeIndex = 13 - 1;
@@ -268,7 +270,7 @@ void BuildGame(WiringContext& ctx) {
     // Table: its first child is the background, which the controller re-themes at every hole.
     engine::SceneObject* table = Box(scene, "Table", panel, {0, 0}, {1280, 720});
     // Larger than the reference, so screens wider or taller than 16:9 show no bare edge.
-    Picture(scene, "Background", table, {0, 0}, {2560, 1440}, "bg/0");
+    Picture(scene, "Background", table, {0, 0}, {2560, 1440}, content::BackgroundSprite(0));
 
     engine::SceneObject* top = Box(scene, "TopPlaceGrp", table, {0, 0}, {0, 0});
     for (int c = 0; c < DeckManager::kColumns; ++c)
@@ -292,7 +294,7 @@ void BuildGame(WiringContext& ctx) {
     StatBox(ctx, header, "Score", "SCORE", -80, game->scoreTxt);
     StatBox(ctx, header, "Time", "TIME", 120, game->timeTxt);
     game->timeTxt->text = "00:00";
-    game->bg = {"bg/0", "bg/1"};
+    for (int t = 0; t < content::kThemeCount; ++t) game->bg.push_back(content::BackgroundSprite(t));
 
     // The components of the table.
     auto* placeHolders = scene.CreateObject("PlaceHolderManager", managers)->AddComponent<PlaceHolderManagerScript>();

@@ -11,10 +11,12 @@
 // Buttons are built with the operation they call written in Button::binding
 // ("HomeScript.BtnListener(1)"); LinkScreens binds them once every part has registered its
 // operations. docs/screens.md lists them all.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "content/GameContent.h"
 #include "engine/Ui.h"
 #include "platform/Services.h"
 #include "platform/wiring/SceneWiring.h"
@@ -167,7 +169,7 @@ void BuildHome(WiringContext& ctx) {
     engine::Scene& scene = *ctx.scene;
     SceneObject* home = Box(scene, "HomePanel", ctx.baseLayer, {0, 0}, kCover);
     home->AddComponent<engine::Image>()->color = kFelt;
-    Picture(scene, "Background", home, {0, 0}, kScreen, "bg/0");
+    Picture(scene, "Background", home, {0, 0}, kScreen, content::BackgroundSprite(0));
     Picture(scene, "Logo", home, {0, 190}, {440, 220}, "ui/logo");
 
     TextButton(scene, "PlayBtn", home, {0, 30}, "Play", true, "HomeScript.BtnListener(1)", {360, 96});
@@ -415,15 +417,17 @@ void BuildTheme(WiringContext& ctx) {
     engine::Scene& scene = *ctx.scene;
     SceneObject* window = nullptr;
     SceneObject* popup = Popup(scene, "ThemePanel", ctx.stackedLayer, {1000, 620}, "Themes", window);
-    SceneObject* marks[2] = {nullptr, nullptr};
-    const char* names[2] = {"Classic green", "Midnight blue"};
-    for (int t = 0; t < 2; ++t) {
+    // ThemeScript marks the two themes with Img1 and Img2.
+    static_assert(content::kThemeCount == 2, "the theme panel marks two themes");
+    std::vector<SceneObject*> marks;
+    for (int t = 0; t < content::kThemeCount; ++t) {
         const std::string n = std::to_string(t);
-        const float x = t == 0 ? -200 : 200;
-        SceneObject* b = ButtonBox(scene, "Theme" + n + "Btn", window, {x, 140}, {300, 170}, "bg/" + n, {},
-                                   "ThemeScript.ThemeBtnListener(" + n + ")");
-        Picture(scene, "Back", b, {-90, 0}, {70, 98}, "back/" + n);
-        Label(scene, "Caption", b, {40, -60}, {200, 34}, names[t], 22, true, kLight);
+        // Side by side, 400 units apart, round the middle.
+        const float x = 400.0f * (static_cast<float>(t) - static_cast<float>(content::kThemeCount - 1) / 2);
+        SceneObject* b = ButtonBox(scene, "Theme" + n + "Btn", window, {x, 140}, {300, 170},
+                                   content::BackgroundSprite(t), {}, "ThemeScript.ThemeBtnListener(" + n + ")");
+        Picture(scene, "Back", b, {-90, 0}, {70, 98}, content::BackSprite(t));
+        Label(scene, "Caption", b, {40, -60}, {200, 34}, content::kThemes[t].name, 22, true, kLight);
         SceneObject* mark = Box(scene, "Mark", b, {126, 61}, {48, 48});
         auto* markImg = mark->AddComponent<engine::Image>();
         markImg->sprite = "ui/circle";
@@ -431,18 +435,24 @@ void BuildTheme(WiringContext& ctx) {
         markImg->raycastTarget = false;
         Picture(scene, "Check", mark, {0, 0}, {30, 30}, "icon/check");
         mark->SetActive(false);  // set each time the panel is shown
-        marks[t] = mark;
+        marks.push_back(mark);
     }
     // Face sets and backs apply to the cards of the hole on the table, and to later deals.
     Label(scene, "FacesTitle", window, {-340, 2}, {220, 36}, "Card faces", 24, true, kInk, engine::TextAlign::Left);
     Label(scene, "BacksTitle", window, {-340, -148}, {220, 36}, "Card backs", 24, true, kInk, engine::TextAlign::Left);
-    for (int i = 0; i < 4; ++i) {
+    // One row each from the right of the titles; a longer row packs its cards closer.
+    const auto rowX = [](int i, int count) {
+        const float step = count > 1 ? std::min(130.0f, 520.0f / static_cast<float>(count - 1)) : 0.0f;
+        return -110 + step * static_cast<float>(i);
+    };
+    for (int i = 0; i < std::max(content::kFaceSetCount, content::kBackCount); ++i) {
         const std::string n = std::to_string(i);
-        const float x = -110 + 130.0f * i;
-        ButtonBox(scene, "Face" + n + "Btn", window, {x, -10}, {80, 112}, "face/" + n + "/0", {},
-                  "CardImageManager.SetCardFace(" + n + ")");
-        ButtonBox(scene, "Back" + n + "Btn", window, {x, -160}, {80, 112}, "back/" + n, {},
-                  "CardImageManager.SetCardBack(" + n + ")");
+        if (i < content::kFaceSetCount)
+            ButtonBox(scene, "Face" + n + "Btn", window, {rowX(i, content::kFaceSetCount), -10}, {80, 112},
+                      content::FaceSprite(i, 0), {}, "CardImageManager.SetCardFace(" + n + ")");
+        if (i < content::kBackCount)
+            ButtonBox(scene, "Back" + n + "Btn", window, {rowX(i, content::kBackCount), -160}, {80, 112},
+                      content::BackSprite(i), {}, "CardImageManager.SetCardBack(" + n + ")");
     }
     // The cards take these choices themselves, so without a course on the table a tap has nothing
     // to change; and a back chosen here outlasts any theme.
@@ -501,19 +511,9 @@ void BuildFinish(WiringContext& ctx) {
     SceneObject* window = nullptr;
     SceneObject* popup = Popup(scene, "FinishScreen", ctx.overlayLayer, {620, 480}, "Summary", window);
     auto* script = popup->AddComponent<FinishScreenScript>();
-    const char* names[4] = {"ScoreTxt", "HighScoreTxt", "CourseScoreTxt", "BestScoreTxt"};
-    const float ys[4] = {110, 56, -10, -64};
-    SceneObject* lines[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        const bool main = i < 2;  // the two lines every finish screen has
-        lines[i] = Label(scene, names[i], window, {0, ys[i]}, {540, 48}, "", main ? 32 : 26, main,
-                         main ? kInk : kSoftInk)
-                       ->object();
-    }
-    script->scoreTxt = engine::RefTo(lines[0]);
-    script->highScoreTxt = engine::RefTo(lines[1]);
-    script->courseScoreTxt = engine::RefTo(lines[2]);
-    script->bestScoreTxt = engine::RefTo(lines[3]);
+    script->scoreTxt = engine::RefTo(Label(scene, "ScoreTxt", window, {0, 70}, {540, 48}, "", 32, true)->object());
+    script->highScoreTxt =
+        engine::RefTo(Label(scene, "HighScoreTxt", window, {0, 0}, {540, 48}, "", 32, true)->object());
     TextButton(scene, "ContinueBtn", window, {0, -170}, "Continue", true, "FinishScreenScript.RestartGame");
     ctx.finishScreen = script;
     ctx.finishPanel = popup;
