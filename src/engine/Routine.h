@@ -50,11 +50,15 @@ private:
     Handle handle_;
 };
 
-// Identifies one started routine; 0 is "none".
+struct WaitForRoutine;
+
+// Identifies one started routine; 0 is "none". Awaiting it (`co_await StartRoutine(...)`) waits
+// until that routine returns or is stopped.
 struct RoutineId {
     uint64_t value = 0;
     explicit operator bool() const { return value != 0; }
     friend bool operator==(RoutineId, RoutineId) = default;
+    WaitForRoutine operator co_await() const;
 };
 
 // Resumes on the first frame at which `seconds` have passed since the wait began, and never in
@@ -72,5 +76,33 @@ struct NextFrame {
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
+
+// Something a routine can wait for the end of (another routine, a tween): `ended(source, value)`
+// tells whether it is over. The waiting routine resumes in the first routine pass that finds it
+// over, which may be in the same frame it began waiting in; one already over does not suspend.
+struct Join {
+    const void* source = nullptr;
+    uint64_t value = 0;
+    bool (*ended)(const void* source, uint64_t value) = nullptr;
+    bool Ended() const { return !source || !ended || ended(source, value); }
+};
+
+struct WaitForJoin {
+    Join join;
+    bool await_ready() const { return join.Ended(); }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Waits until the routine returns or is stopped, in whichever way. A routine never waits for
+// itself: that would never end, so it goes on at once.
+struct WaitForRoutine {
+    RoutineId id;
+    bool await_ready() const noexcept { return !id; }
+    bool await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+inline WaitForRoutine RoutineId::operator co_await() const { return WaitForRoutine{*this}; }
 
 }  // namespace engine

@@ -22,6 +22,23 @@ void NextFrame::await_suspend(Routine::Handle h) const {
     s->wakeFrame = s->scheduler->Frame() + 1;
 }
 
+void WaitForJoin::await_suspend(Routine::Handle h) const {
+    RoutineState* s = h.promise().state;
+    s->join = join;
+    s->wakeAt = std::numeric_limits<double>::infinity();  // no time of its own
+}
+
+bool WaitForRoutine::await_suspend(Routine::Handle h) const {
+    RoutineState* s = h.promise().state;
+    if (id == s->id || !s->scheduler->IsRunning(id)) return false;  // go on at once
+    WaitForJoin{Join{s->scheduler, id.value, &RoutineScheduler::RoutineEnded}}.await_suspend(h);
+    return true;
+}
+
+bool RoutineScheduler::RoutineEnded(const void* scheduler, uint64_t id) {
+    return !static_cast<const RoutineScheduler*>(scheduler)->IsRunning(RoutineId{id});
+}
+
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
 RoutineId RoutineScheduler::Start(Component* owner, std::string name, Routine routine) {
@@ -41,6 +58,7 @@ RoutineId RoutineScheduler::Start(Component* owner, std::string name, Routine ro
 }
 
 void RoutineScheduler::Run(RoutineState& state) {
+    state.join = {};
     state.running = true;
     ++resumeDepth_;
     state.handle.resume();
@@ -122,9 +140,28 @@ void RoutineScheduler::Resume(double now, uint64_t frame) {
     const size_t count = routines_.size();
     for (size_t i = 0; i < count; ++i) {
         RoutineState& r = *routines_[i];
-        if (r.stopped || r.running) continue;
-        if (frame < r.wakeFrame || now + kTimeEpsilon < r.wakeAt) continue;
-        Run(r);
+        if (!r.stopped && !r.running && Ready(r, now, frame)) Run(r);
+    }
+    ResumeJoined();
+}
+
+bool RoutineScheduler::Ready(const RoutineState& r, double now, uint64_t frame) {
+    if (r.join.source) return r.join.Ended();
+    return frame >= r.wakeFrame && now + kTimeEpsilon >= r.wakeAt;
+}
+
+void RoutineScheduler::ResumeJoined() {
+    // A routine resumed here may end what another waits for, earlier in the list: sweep again
+    // until a sweep resumes nothing. Each sweep resumes only routines whose join has ended for
+    // good, so it stops.
+    for (bool resumed = true; resumed;) {
+        resumed = false;
+        for (size_t i = 0; i < routines_.size(); ++i) {
+            RoutineState& r = *routines_[i];
+            if (r.stopped || r.running || !r.join.source || !r.join.Ended()) continue;
+            Run(r);
+            resumed = true;
+        }
     }
     if (resumeDepth_ == 0) Compact();
 }
@@ -137,8 +174,15 @@ void RoutineScheduler::Compact() {
 
 double RoutineScheduler::NextWakeTime() const {
     double next = std::numeric_limits<double>::infinity();
-    for (const auto& r : routines_)
-        if (!r->stopped) next = std::min(next, r->wakeAt);
+    for (const auto& r : routines_) {
+        if (r->stopped) continue;
+        // A routine waiting for a routine or a tween has no time of its own; one whose wait is
+        // over (a tween killed between frames) needs the next frame.
+        if (r->join.source)
+            next = std::min(next, r->join.Ended() ? now_ : std::numeric_limits<double>::infinity());
+        else
+            next = std::min(next, r->wakeAt);
+    }
     return next;
 }
 

@@ -17,6 +17,7 @@ struct RoutineState {
     RoutineScheduler* scheduler = nullptr;
     double wakeAt = 0;          // scene time at which it may resume
     uint64_t wakeFrame = 0;     // first frame index in which it may resume
+    Join join;                  // while set, it resumes once this has ended instead
     bool stopped = false;       // finished or stopped; frame destroyed or about to be
     bool running = false;       // currently inside resume()
 };
@@ -42,9 +43,15 @@ public:
 
     // Called by the scene once per frame, after the clock has advanced.
     void Resume(double now, uint64_t frame);
+    // Resumes, in start order, the routines whose awaited routine or tween has ended, until none
+    // is left; Resume ends with it, and the scene calls it again after the tweens.
+    void ResumeJoined();
 
     // Earliest scene time at which a routine is due; +inf when none waits.
     double NextWakeTime() const;
+
+    // The Join test for a routine of this scheduler.
+    static bool RoutineEnded(const void* scheduler, uint64_t id);
 
     double Now() const { return now_; }
     uint64_t Frame() const { return frame_; }
@@ -57,6 +64,7 @@ private:
     void Run(RoutineState& state);
     void Finish(RoutineState& state);
     void Compact();
+    static bool Ready(const RoutineState& r, double now, uint64_t frame);
 
     std::vector<std::unique_ptr<RoutineState>> routines_;
     uint64_t nextId_ = 1;

@@ -261,6 +261,7 @@ void Scene::Step(double dt) {
 
     routines_.Resume(time_, frame_);
     tweens_.Advance(dt, frame_);
+    routines_.ResumeJoined();  // those waiting for a tween that ended in the tween step
     FreeGraveyard();
 }
 

@@ -24,7 +24,8 @@ namespace engine {
 //   3. Start of components that have not started yet and are active, in creation order
 //   4. Update(dt) of every active component, in creation order
 //   5. routines, in start order
-//   6. tweens, in creation order
+//   6. tweens, in creation order; then the routines waiting for a tween or routine that has
+//      ended, in start order
 //   7. deferred destruction: objects destroyed during the frame are freed
 class Scene {
 public:

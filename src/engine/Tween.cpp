@@ -18,8 +18,16 @@ float Eased(Ease e, float t) {
 }
 }  // namespace
 
+WaitForJoin TweenId::operator co_await() const {
+    return WaitForJoin{Join{manager, value, manager ? &TweenManager::Ended : nullptr}};
+}
+
+bool TweenManager::Ended(const void* manager, uint64_t id) {
+    return !static_cast<const TweenManager*>(manager)->IsRunning(TweenId{id, nullptr});
+}
+
 TweenId TweenManager::Add(Tween t) {
-    t.id = TweenId{nextId_++};
+    t.id = TweenId{nextId_++, this};
     t.createdFrame = frame_;
     const TweenId id = t.id;
     tweens_.push_back(std::move(t));
@@ -28,31 +36,31 @@ TweenId TweenManager::Add(Tween t) {
 
 TweenId TweenManager::MoveTo(SceneObject* target, Vec3 end, double duration, Ease ease) {
     if (!target || target->IsDestroyed()) return {};
-    return Add({{}, Kind::Move, target, target->ref(), {}, target->localPosition, end, duration, 0, ease});
+    return Add({{}, Kind::Move, {target, nullptr}, target->ref(), {}, target->localPosition, end, duration, 0, ease});
 }
 
 TweenId TweenManager::MoveX(SceneObject* target, float end, double duration, Ease ease) {
     if (!target || target->IsDestroyed()) return {};
     Vec3 to = target->localPosition;
     to.x = end;
-    return Add({{}, Kind::MoveX, target, target->ref(), {}, target->localPosition, to, duration, 0, ease});
+    return Add({{}, Kind::MoveX, {target, nullptr}, target->ref(), {}, target->localPosition, to, duration, 0, ease});
 }
 
 TweenId TweenManager::MoveY(SceneObject* target, float end, double duration, Ease ease) {
     if (!target || target->IsDestroyed()) return {};
     Vec3 to = target->localPosition;
     to.y = end;
-    return Add({{}, Kind::MoveY, target, target->ref(), {}, target->localPosition, to, duration, 0, ease});
+    return Add({{}, Kind::MoveY, {target, nullptr}, target->ref(), {}, target->localPosition, to, duration, 0, ease});
 }
 
 TweenId TweenManager::ScaleTo(SceneObject* target, Vec3 end, double duration, Ease ease) {
     if (!target || target->IsDestroyed()) return {};
-    return Add({{}, Kind::Scale, target, target->ref(), {}, target->localScale, end, duration, 0, ease});
+    return Add({{}, Kind::Scale, {target, nullptr}, target->ref(), {}, target->localScale, end, duration, 0, ease});
 }
 
 TweenId TweenManager::FadeTo(Image* target, float alpha, double duration, Ease ease) {
     if (!target || target->IsDestroyed()) return {};
-    return Add({{}, Kind::Fade, target, {}, target->ref(), {target->color.a, 0, 0}, {alpha, 0, 0}, duration, 0, ease});
+    return Add({{}, Kind::Fade, {nullptr, target}, {}, target->ref(), {target->color.a, 0, 0}, {alpha, 0, 0}, duration, 0, ease});
 }
 
 bool TweenManager::TargetAlive(const Tween& t) { return t.kind == Kind::Fade ? bool(t.image) : bool(t.object); }
@@ -68,7 +76,7 @@ void TweenManager::Apply(Tween& t, float p) {
     }
 }
 
-void TweenManager::Complete(const void* target) {
+void TweenManager::Complete(Target target) {
     for (auto& t : tweens_)
         if (!t.done && t.key == target) {
             t.done = true;
@@ -76,7 +84,7 @@ void TweenManager::Complete(const void* target) {
         }
 }
 
-void TweenManager::Kill(const void* target) {
+void TweenManager::Kill(Target target) {
     for (auto& t : tweens_)
         if (t.key == target) t.done = true;
 }
@@ -85,13 +93,19 @@ void TweenManager::KillAll() {
     for (auto& t : tweens_) t.done = true;
 }
 
-bool TweenManager::IsRunning(TweenId id) const {
-    for (const auto& t : tweens_)
-        if (t.id.value == id.value) return !t.done && TargetAlive(t);
-    return false;
+const TweenManager::Tween* TweenManager::Find(TweenId id) const {
+    // The list stays in creation order, so in increasing id order.
+    auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id.value,
+                               [](const Tween& t, uint64_t v) { return t.id.value < v; });
+    return it != tweens_.end() && it->id.value == id.value ? &*it : nullptr;
 }
 
-int TweenManager::CountFor(const void* target) const {
+bool TweenManager::IsRunning(TweenId id) const {
+    const Tween* t = Find(id);
+    return t && !t->done && TargetAlive(*t);
+}
+
+int TweenManager::CountFor(Target target) const {
     int n = 0;
     for (const auto& t : tweens_)
         if (!t.done && t.key == target && TargetAlive(t)) ++n;

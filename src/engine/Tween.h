@@ -5,17 +5,24 @@
 
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 
 namespace engine {
 
 class SceneObject;
 class Image;
+class TweenManager;
 
 enum class Ease { Linear, OutQuad, InOutQuad };
 
+// Identifies one tween; empty when none was made. Awaiting it from a routine
+// (`co_await tweens.MoveTo(...)`) waits until it ends, is completed or killed, or its target is
+// destroyed; the routine resumes right after the tween step of the frame in which that happened.
 struct TweenId {
     uint64_t value = 0;
+    const TweenManager* manager = nullptr;
     explicit operator bool() const { return value != 0; }
+    WaitForJoin operator co_await() const;
 };
 
 // Animates an object's local position, one axis of it, its scale, or an image's alpha to an end
@@ -32,13 +39,20 @@ public:
     }
     TweenId FadeTo(Image* target, float alpha, double duration, Ease ease = Ease::OutQuad);
 
-    // Jump every running tween of the target to its end / stop them where they are.
-    void Complete(const void* target);
-    void Kill(const void* target);
+    // Jump every running tween of the target to its end / stop them where they are. An object's
+    // tweens are its moves and scales; an image's are its fades.
+    void Complete(const SceneObject* target) { Complete(Target{target, nullptr}); }
+    void Complete(const Image* target) { Complete(Target{nullptr, target}); }
+    void Kill(const SceneObject* target) { Kill(Target{target, nullptr}); }
+    void Kill(const Image* target) { Kill(Target{nullptr, target}); }
     void KillAll();
     bool IsRunning(TweenId id) const;
-    int CountFor(const void* target) const;
+    int CountFor(const SceneObject* target) const { return CountFor(Target{target, nullptr}); }
+    int CountFor(const Image* target) const { return CountFor(Target{nullptr, target}); }
     size_t RunningCount() const;
+
+    // The Join test for a tween of this manager.
+    static bool Ended(const void* manager, uint64_t id);
 
     // Advances tweens made before `frame`; the scene calls it once per frame.
     void Advance(double dt, uint64_t frame);
@@ -46,10 +60,16 @@ public:
 
 private:
     enum class Kind { Move, MoveX, MoveY, Scale, Fade };
+    // Exactly one is set.
+    struct Target {
+        const SceneObject* object;
+        const Image* image;
+        friend bool operator==(const Target&, const Target&) = default;
+    };
     struct Tween {
         TweenId id;
         Kind kind;
-        const void* key;
+        Target key;
         Ref<SceneObject> object;
         Ref<Image> image;
         Vec3 from, to;
@@ -59,6 +79,10 @@ private:
         bool done = false;
     };
     TweenId Add(Tween t);
+    void Complete(Target target);
+    void Kill(Target target);
+    int CountFor(Target target) const;
+    const Tween* Find(TweenId id) const;
     static void Apply(Tween& t, float progress);
     static bool TargetAlive(const Tween& t);
 

@@ -394,8 +394,7 @@ engine::Routine GameScript::ShowScoreForWin() {
     while (_deckManager && !_deckManager->dealerDeckArray.empty()) {
         Card* card = CardAt(_deckManager->dealerDeckArray.front());
         engine::Ref<engine::SceneObject> obj = card ? card->object()->ref() : engine::Ref<engine::SceneObject>();
-        if (obj) scene()->tweens().ScaleTo(obj.get(), 1.5f, 0.1);
-        co_await engine::WaitSeconds(0.1);
+        co_await scene()->tweens().ScaleTo(obj.get(), 1.5f, 0.1);
         if (obj) {
             scene()->tweens().ScaleTo(obj.get(), 0.0001f, 0.1);
             StartRoutine("ShowFlyingScore", ShowFlyingScore(obj, "-1"));
@@ -413,8 +412,7 @@ engine::Routine GameScript::ShowScoreForLost(int i) {
     while (!_deckManager->tableauDeckArray[c].empty()) {
         Card* card = CardAt(_deckManager->tableauDeckArray[c].back());
         engine::Ref<engine::SceneObject> obj = card ? card->object()->ref() : engine::Ref<engine::SceneObject>();
-        if (obj) scene()->tweens().ScaleTo(obj.get(), 1.5f, 0.1);
-        co_await engine::WaitSeconds(0.1);
+        co_await scene()->tweens().ScaleTo(obj.get(), 1.5f, 0.1);
         if (obj) {
             scene()->tweens().ScaleTo(obj.get(), 0.0001f, 0.1);
             StartRoutine("ShowFlyingScore", ShowFlyingScore(obj, "+1"));
@@ -433,9 +431,8 @@ engine::Routine GameScript::ShowFlyingScore(engine::Ref<engine::SceneObject> car
     engine::Vec3 at = card ? card->localPosition : engine::Vec3{};
     if (s == "-1") at.y += static_cast<float>(Services().random->Range(-30, 30));
     txt->localPosition = at;
-    scene()->tweens().MoveY(txt, at.y + 30, 1);
     engine::Ref<engine::SceneObject> keep = txt->ref();
-    co_await engine::WaitSeconds(1);
+    co_await scene()->tweens().MoveY(txt, at.y + 30, 1);
     if (keep) scene()->Destroy(keep.get());
 }
 
