@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Ref.h"
+
 namespace engine {
 
 class Button;
@@ -25,6 +27,25 @@ public:
     void Add(const std::string& component, const std::string& operation, std::function<void()> fn);
     void AddInt(const std::string& component, const std::string& operation, std::function<void(int)> fn);
     void AddBool(const std::string& component, const std::string& operation, std::function<void(bool)> fn);
+    // A component's member function; it does nothing once the component is destroyed.
+    template <class T>
+    void Add(const std::string& component, const std::string& operation, T* object, void (T::*fn)()) {
+        Add(component, operation, [r = RefTo(object), fn] {
+            if (T* t = r.get()) (t->*fn)();
+        });
+    }
+    template <class T>
+    void Add(const std::string& component, const std::string& operation, T* object, void (T::*fn)(int)) {
+        AddInt(component, operation, [r = RefTo(object), fn](int i) {
+            if (T* t = r.get()) (t->*fn)(i);
+        });
+    }
+    template <class T>
+    void Add(const std::string& component, const std::string& operation, T* object, void (T::*fn)(bool)) {
+        AddBool(component, operation, [r = RefTo(object), fn](bool b) {
+            if (T* t = r.get()) (t->*fn)(b);
+        });
+    }
     const Entry* Find(const std::string& component, const std::string& operation) const;
     std::vector<const Entry*> All() const;
 

@@ -57,7 +57,9 @@ void LocalAdMediation::AttachScene(engine::Scene* scene, engine::SceneObject* se
 
 void LocalAdMediation::BuildViews(engine::SceneObject* layer) {
     engine::Scene& s = *scene_;
-    engine::SceneObject* root = ui::Box(s, "HouseAds", layer, {0, 0}, {0, 0});
+    engine::UiBuilder b(s);
+    engine::Operations& ops = s.operations();
+    engine::SceneObject* root = b.Box(layer, "HouseAds", {});
     // Pending loads start their timers once the ticker is active (when the scene loads, or at
     // once when it already has).
     ticker_ = engine::RefTo(root->AddComponent<ServiceTicker>([this](ServiceTicker& ticker) {
@@ -67,32 +69,31 @@ void LocalAdMediation::BuildViews(engine::SceneObject* layer) {
     }));
 
     // Banner first, so full-screen creatives cover it.
-    engine::SceneObject* banner = ui::Box(s, "HouseBanner", root, {0, -330}, {640, 60});
-    ui::Picture(banner, "ad/banner");
-    auto* bannerTap = banner->AddComponent<engine::Button>();
-    bannerTap->binding = "HouseAds.BannerClick";
-    bannerTap->onClick = [this] {
+    engine::SceneObject* banner = b.Box(root, "HouseBanner", {{0, -330}, {640, 60}});
+    b.Fill(banner, "ad/banner");
+    banner->AddComponent<engine::Button>()->binding = "HouseAds.BannerClick";
+    ops.Add("HouseAds", "BannerClick", [this] {
         const platform::AdInfo info = Info(kBannerUnit, banner_);
         Deliver("BannerClicked", [info](platform::AdMediationEvents& e) {
             if (e.onBannerAdClicked) e.onBannerAdClicked(info);
         });
-    };
+    });
     banner->SetActive(false);
     bannerView_ = engine::RefTo(banner);
 
     auto creative = [&](const char* name, const char* sprite, const char* badge, std::function<void()> onClick,
                         std::function<void()> onClose) {
-        engine::SceneObject* view = ui::Box(s, name, root, {0, 0}, {1280, 720});
-        ui::Picture(view, "", engine::Color::Rgb255(0, 0, 0, 235));
-        engine::SceneObject* art = ui::Box(s, "Creative", view, {0, 0}, {1280, 720});
-        ui::Picture(art, sprite)->preserveAspect = true;
-        auto* click = art->AddComponent<engine::Button>();
-        click->onClick = std::move(onClick);
-        click->binding = std::string(name) + ".Click";
-        engine::SceneObject* pill = ui::Box(s, "Badge", view, {-560, 320}, {120, 48});
-        ui::Picture(pill, "ui/pill", engine::Color::Rgb255(0, 0, 0, 160), false);
-        ui::Label(s, "Text", pill, {0, 0}, {110, 40}, badge, 22, engine::TextAlign::Center, true);
-        ui::CloseButton(s, view, {580, 310}, std::move(onClose), std::string(name) + ".Close");
+        ops.Add(name, "Click", std::move(onClick));
+        ops.Add(name, "Close", std::move(onClose));
+        engine::SceneObject* view = b.Box(root, name, {{0, 0}, {1280, 720}});
+        b.Fill(view, "", engine::Color::Rgb255(0, 0, 0, 235));
+        engine::SceneObject* art = b.Box(view, "Creative", {{0, 0}, {1280, 720}});
+        b.Fill(art, sprite)->preserveAspect = true;
+        art->AddComponent<engine::Button>()->binding = std::string(name) + ".Click";
+        engine::SceneObject* pill = b.Box(view, "Badge", {{-560, 320}, {120, 48}});
+        b.Fill(pill, "ui/pill", engine::Color::Rgb255(0, 0, 0, 160), false);
+        b.Label(pill, "Text", {{0, 0}, {110, 40}}, badge, ui::Text(22, engine::TextAlign::Center, true));
+        b.IconButton(view, "Close", {{580, 310}, ui::kCloseSize}, "icon/close", ui::Close(), std::string(name) + ".Close");
         view->SetActive(false);
         return view;
     };
@@ -117,27 +118,32 @@ void LocalAdMediation::BuildViews(engine::SceneObject* layer) {
         [this] { CloseRewarded(); }));
 
     // The integration test suite: the SDK's state and its last callbacks.
-    engine::SceneObject* suite = ui::Box(s, "HouseTestSuite", root, {0, 0}, {1280, 720});
-    ui::Picture(suite, "", engine::Color::Rgb255(0, 0, 0, 180));
-    engine::SceneObject* panel = ui::Box(s, "Panel", suite, {0, 0}, {900, 660});
-    ui::Picture(panel, "ui/panel", ui::kPanel)->sliceBorder = 24;
-    ui::Label(s, "Title", panel, {-60, 290}, {700, 56}, "Ad integration test suite", 32, engine::TextAlign::Left, true);
-    ui::CloseButton(s, panel, {400, 286}, [this] {
+    engine::SceneObject* suite = b.Box(root, "HouseTestSuite", {{0, 0}, {1280, 720}});
+    b.Fill(suite, "", engine::Color::Rgb255(0, 0, 0, 180));
+    engine::SceneObject* panel = b.Box(suite, "Panel", {{0, 0}, {900, 660}});
+    b.Fill(panel, "ui/panel", ui::kPanel)->sliceBorder = 24;
+    b.Label(panel, "Title", {{-60, 290}, {700, 56}}, "Ad integration test suite", ui::Text(32, engine::TextAlign::Left, true));
+    ops.Add("HouseTestSuite", "Close", [this] {
         if (auto* v = suiteView_.get()) v->SetActive(false);
-    }, "HouseTestSuite.Close");
+    });
+    b.IconButton(panel, "Close", {{400, 286}, ui::kCloseSize}, "icon/close", ui::Close(), "HouseTestSuite.Close");
     for (int i = 0; i < kSuiteLineCount; ++i) {
-        engine::Text* line = ui::Label(s, "Line" + std::to_string(i), panel, {-20, 230 - 28.0f * i}, {820, 26}, "", 18,
-                                       engine::TextAlign::Left, false, i == 0 ? ui::kAccent : ui::kText);
+        engine::Text* line = b.Label(panel, "Line" + std::to_string(i), {{-20, 230 - 28.0f * i}, {820, 26}}, "",
+                                     ui::Text(18, engine::TextAlign::Left, false, i == 0 ? ui::kAccent : ui::kText));
         suiteLines_.push_back(engine::RefTo(line));
     }
-    ui::TextButton(s, "LoadInterstitial", panel, {-200, -286}, {300, 64}, "Load interstitial", [this] { LoadInterstitial(); },
-                   "HouseTestSuite.LoadInterstitial");
-    ui::TextButton(s, "ShowInterstitial", panel, {140, -286}, {300, 64}, "Show interstitial", [this] {
+    ops.Add("HouseTestSuite", "LoadInterstitial", [this] { LoadInterstitial(); });
+    b.TextButton(panel, "LoadInterstitial", {{-200, -286}, {300, 64}}, "Load interstitial", ui::Button(),
+                 "HouseTestSuite.LoadInterstitial");
+    ops.Add("HouseTestSuite", "ShowInterstitial", [this] {
         if (auto* v = suiteView_.get()) v->SetActive(false);
         ShowInterstitial("TestSuite");
-    }, "HouseTestSuite.ShowInterstitial");
+    });
+    b.TextButton(panel, "ShowInterstitial", {{140, -286}, {300, 64}}, "Show interstitial", ui::Button(),
+                 "HouseTestSuite.ShowInterstitial");
     suite->SetActive(false);
     suiteView_ = engine::RefTo(suite);
+    b.Bind(root);
 }
 
 void LocalAdMediation::Deliver(const std::string& name, std::function<void(platform::AdMediationEvents&)> call) {

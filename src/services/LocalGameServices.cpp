@@ -148,57 +148,66 @@ void LocalGameServices::AttachScene(engine::Scene* scene, engine::SceneObject* s
 
 void LocalGameServices::BuildScreen(engine::SceneObject* layer) {
     engine::Scene& s = *scene_;
-    engine::SceneObject* root = ui::Box(s, "LocalGameServices", layer, {0, 0}, {0, 0});
+    engine::UiBuilder b(s);
+    engine::SceneObject* root = b.Box(layer, "LocalGameServices", {});
     ticker_ = engine::RefTo(root->AddComponent<ServiceTicker>([this](ServiceTicker& ticker) {
         ticker_ = engine::RefTo(&ticker);
         if (IsToastShowing()) StartToastTimer(ticker);
     }));
 
-    engine::SceneObject* screen = ui::Box(s, "Leaderboard", root, {0, 0}, {1280, 720});
-    ui::Picture(screen, "", engine::Color::Rgb255(0, 0, 0, 170));  // blocks taps to the game below
-    engine::SceneObject* panel = ui::Box(s, "Panel", screen, {0, 0}, {840, 660});
-    ui::Picture(panel, "ui/panel", ui::kPanel)->sliceBorder = 24;
-    ui::Label(s, "Title", panel, {-40, 286}, {640, 56}, "Leaderboard", 36, engine::TextAlign::Left, true);
-    subtitle_ = engine::RefTo(ui::Label(s, "Subtitle", panel, {-40, 244}, {640, 32}, "", 20, engine::TextAlign::Left,
-                                        false, ui::kDimText));
-    ui::CloseButton(s, panel, {370, 280}, [this] {
+    engine::SceneObject* screen = b.Box(root, "Leaderboard", {{0, 0}, {1280, 720}});
+    b.Fill(screen, "", engine::Color::Rgb255(0, 0, 0, 170));  // blocks taps to the game below
+    engine::SceneObject* panel = b.Box(screen, "Panel", {{0, 0}, {840, 660}});
+    b.Fill(panel, "ui/panel", ui::kPanel)->sliceBorder = 24;
+    b.Label(panel, "Title", {{-40, 286}, {640, 56}}, "Leaderboard", ui::Text(36, engine::TextAlign::Left, true));
+    subtitle_ = engine::RefTo(b.Label(panel, "Subtitle", {{-40, 244}, {640, 32}}, "",
+                                      ui::Text(20, engine::TextAlign::Left, false, ui::kDimText)));
+    s.operations().Add("Leaderboard", "Close", [this] {
         if (auto* v = screen_.get()) v->SetActive(false);
-    }, "Leaderboard.Close");
+    });
+    b.IconButton(panel, "Close", {{370, 280}, ui::kCloseSize}, "icon/close", ui::Close(), "Leaderboard.Close");
 
-    const platform::TimeScope scopes[] = {platform::TimeScope::Today, platform::TimeScope::Week, platform::TimeScope::AllTime};
+    // The tabs pass their place in this list.
+    static const platform::TimeScope scopes[] = {platform::TimeScope::Today, platform::TimeScope::Week,
+                                                 platform::TimeScope::AllTime};
+    s.operations().AddInt("Leaderboard", "Scope", [this](int i) {
+        if (i >= 0 && i < 3) SetScreenScope(scopes[i]);
+    });
     float x = -250;
-    for (const platform::TimeScope scope : scopes) {
-        engine::Button* tab = ui::TextButton(s, ScopeName(scope), panel, {x, 184}, {230, 64}, ScopeName(scope),
-                                             [this, scope] { SetScreenScope(scope); },
-                                             std::string("Leaderboard.Scope(") + ScopeName(scope) + ")");
-        tabImages_.push_back(engine::RefTo(tab->object()->GetComponent<engine::Image>()));
+    for (int i = 0; i < 3; ++i) {
+        const char* name = ScopeName(scopes[i]);
+        engine::SceneObject* tab = b.TextButton(panel, name, {{x, 184}, {230, 64}}, name, ui::Button(),
+                                                "Leaderboard.Scope(" + std::to_string(i) + ")");
+        tabImages_.push_back(engine::RefTo(tab->GetComponent<engine::Image>()));
         x += 250;
     }
 
-    ui::Label(s, "RankHeader", panel, {-320, 128}, {120, 32}, "Rank", 20, engine::TextAlign::Left, true, ui::kDimText);
-    ui::Label(s, "PlayerHeader", panel, {-40, 128}, {400, 32}, "Player", 20, engine::TextAlign::Left, true, ui::kDimText);
-    ui::Label(s, "ScoreHeader", panel, {300, 128}, {160, 32}, "Score", 20, engine::TextAlign::Right, true, ui::kDimText);
+    const engine::TextStyle header = ui::Text(20, engine::TextAlign::Left, true, ui::kDimText);
+    b.Label(panel, "RankHeader", {{-320, 128}, {120, 32}}, "Rank", header);
+    b.Label(panel, "PlayerHeader", {{-40, 128}, {400, 32}}, "Player", header);
+    b.Label(panel, "ScoreHeader", {{300, 128}, {160, 32}}, "Score", ui::Text(20, engine::TextAlign::Right, true, ui::kDimText));
     for (int i = 0; i < kScreenRows; ++i) {
         const float y = 88 - 40.0f * i;
-        engine::SceneObject* row = ui::Box(s, "Row" + std::to_string(i), panel, {0, y}, {780, 38});
-        rankTexts_.push_back(engine::RefTo(ui::Label(s, "Rank", row, {-320, 0}, {120, 34}, "", 22, engine::TextAlign::Left)));
-        nameTexts_.push_back(engine::RefTo(ui::Label(s, "Player", row, {-40, 0}, {400, 34}, "", 22, engine::TextAlign::Left)));
-        scoreTexts_.push_back(engine::RefTo(ui::Label(s, "Score", row, {300, 0}, {160, 34}, "", 22, engine::TextAlign::Right, true)));
+        engine::SceneObject* row = b.Box(panel, "Row" + std::to_string(i), {{0, y}, {780, 38}});
+        rankTexts_.push_back(engine::RefTo(b.Label(row, "Rank", {{-320, 0}, {120, 34}}, "", ui::Text(22, engine::TextAlign::Left))));
+        nameTexts_.push_back(engine::RefTo(b.Label(row, "Player", {{-40, 0}, {400, 34}}, "", ui::Text(22, engine::TextAlign::Left))));
+        scoreTexts_.push_back(engine::RefTo(b.Label(row, "Score", {{300, 0}, {160, 34}}, "", ui::Text(22, engine::TextAlign::Right, true))));
     }
-    emptyText_ = engine::RefTo(ui::Label(s, "Empty", panel, {0, 20}, {760, 40}, "No scores yet: finish a course while signed in to set one.",
-                                         22, engine::TextAlign::Center, false, ui::kDimText));
-    engine::SceneObject* line = ui::Box(s, "Divider", panel, {0, -236}, {780, 2});
-    ui::Picture(line, "", ui::kDimText, false);
-    ownRow_ = engine::RefTo(ui::Label(s, "You", panel, {0, -276}, {780, 44}, "", 24, engine::TextAlign::Center, true, ui::kAccent));
+    emptyText_ = engine::RefTo(b.Label(panel, "Empty", {{0, 20}, {760, 40}}, "No scores yet: finish a course while signed in to set one.",
+                                       ui::Text(22, engine::TextAlign::Center, false, ui::kDimText)));
+    engine::SceneObject* line = b.Box(panel, "Divider", {{0, -236}, {780, 2}});
+    b.Fill(line, "", ui::kDimText, false);
+    ownRow_ = engine::RefTo(b.Label(panel, "You", {{0, -276}, {780, 44}}, "", ui::Text(24, engine::TextAlign::Center, true, ui::kAccent)));
     screen->SetActive(false);
     screen_ = engine::RefTo(screen);
 
     // Narrow enough to leave the corner buttons of the top row uncovered; it takes no taps.
-    engine::SceneObject* toast = ui::Box(s, "SignInToast", root, {0, 300}, {440, 56});
-    ui::Picture(toast, "ui/pill", engine::Color::Rgb255(20, 20, 20, 220), false);
-    toastText_ = engine::RefTo(ui::Label(s, "Text", toast, {0, 0}, {400, 46}, "", 24, engine::TextAlign::Center, true));
+    engine::SceneObject* toast = b.Box(root, "SignInToast", {{0, 300}, {440, 56}});
+    b.Fill(toast, "ui/pill", engine::Color::Rgb255(20, 20, 20, 220), false);
+    toastText_ = engine::RefTo(b.Label(toast, "Text", {{0, 0}, {400, 46}}, "", ui::Text(24, engine::TextAlign::Center, true)));
     toast->SetActive(false);
     toast_ = engine::RefTo(toast);
+    b.Bind(root);
 }
 
 void LocalGameServices::ShowLeaderboardUI() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -200,6 +201,31 @@ TEST(ScreenshotRunTest, AnOpenQuoteInTheScriptIsABadLine) {
         EXPECT_FALSE(std::filesystem::exists(request.png)) << line;
     }
     std::filesystem::remove_all(dir);
+}
+
+// The game as shipped, with the local services' own screens (house ads, their test suite, the
+// leaderboard): every button and toggle of every panel calls a registered operation.
+TEST(ScreensAsShipped, EveryButtonOfEveryPanelIsBound) {
+    ScreenshotSession session(desktoptest::FontDir(), platform::AppSettings{});
+    std::vector<std::string> unbound, seen;
+    std::function<void(engine::SceneObject*)> walk = [&](engine::SceneObject* o) {
+        if (auto* b = o->GetComponent<engine::Button>()) {
+            seen.push_back(o->Path());
+            if (!b->onClick) unbound.push_back(o->Path() + " " + b->binding);
+        }
+        if (auto* t = o->GetComponent<engine::Toggle>()) {
+            seen.push_back(o->Path());
+            if (!t->onValueChanged) unbound.push_back(o->Path() + " " + t->binding);
+        }
+        for (int i = 0; i < o->childCount(); ++i) walk(o->GetChild(i));
+    };
+    walk(session.app().scene().root());
+    EXPECT_TRUE(unbound.empty()) << unbound.front();
+    for (const char* path : {"Canvas/Base/HomePanel/PlayBtn", "Canvas/Services/HouseAds/HouseBanner",
+                             "Canvas/Services/HouseAds/HouseInterstitial/Close",
+                             "Canvas/Services/HouseAds/HouseTestSuite/Panel/ShowInterstitial",
+                             "Canvas/Services/LocalGameServices/Leaderboard/Panel/This week"})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), path), seen.end()) << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Screens, ::testing::ValuesIn(kSizes), [](const ::testing::TestParamInfo<Size>& info) {

@@ -126,7 +126,7 @@ TEST_F(ControllerTest, RestartPopupButtons) {
     // Resume.
     G().BottomBtnFn(0);
     P().StepFrame();
-    A().scene().TapNow(A().scene().Find("Canvas/Popups/RestartPopup/Dialog/ResumeBtn"));
+    A().scene().TapNow(A().scene().Find("Canvas/Popups/RestartPopup/Window/ResumeBtn"));
     EXPECT_FALSE(A().ctx().restartPopup->activeSelf());
     EXPECT_FALSE(G().isGamePaused);
     EXPECT_EQ(Clicks(), 3u);

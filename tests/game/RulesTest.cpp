@@ -501,7 +501,7 @@ TEST_F(CourseTest, RestartFromThePopupStartsHoleOneAgain) {
     P().StepFrames(2);
     ASSERT_TRUE(A().ctx().restartPopup->activeSelf());
     const int seed = Prefs().GetInt("currentSeedValue");
-    A().scene().TapNow(A().scene().Find("Canvas/Popups/RestartPopup/Dialog/RestartBtn"));
+    A().scene().TapNow(A().scene().Find("Canvas/Popups/RestartPopup/Window/RestartBtn"));
     EXPECT_FALSE(A().ctx().restartPopup->activeSelf());
     for (int h = 0; h < 18; ++h) EXPECT_EQ(Prefs().GetInt("ScoreHole" + std::to_string(h)), -1000) << h;
     EXPECT_EQ(Prefs().GetInt("TotalHoles"), 9);

@@ -158,21 +158,49 @@ TEST_F(HomeTest, QuitPopupIndexes) {
     EXPECT_TRUE(Shown(Ctx().gamePopup));
 }
 
-TEST_F(HomeTest, EveryBoundButtonCallsARegisteredOperation) {
-    // Walks every panel of the screens: a button without its operation would do nothing at all.
+TEST_F(HomeTest, EveryButtonOfEveryPanelCallsARegisteredOperation) {
+    // Walks the whole scene: a button or toggle without its operation would do nothing at all.
+    // (The local services' screens are walked by the desktop screenshot tests, which build them.)
     std::vector<std::string> unbound;
+    int controls = 0;
     std::function<void(engine::SceneObject*)> walk = [&](engine::SceneObject* o) {
-        if (auto* b = o->GetComponent<engine::Button>())
+        if (auto* b = o->GetComponent<engine::Button>()) {
+            ++controls;
             if (!b->onClick) unbound.push_back(o->Path() + " " + b->binding);
+        }
+        if (auto* t = o->GetComponent<engine::Toggle>()) {
+            ++controls;
+            if (!t->onValueChanged) unbound.push_back(o->Path() + " " + t->binding);
+        }
         for (int i = 0; i < o->childCount(); ++i) walk(o->GetChild(i));
     };
-    for (engine::SceneObject* root :
-         {Ctx().homePopup, Ctx().gameSelectionPopup, Ctx().holePopup, Ctx().endPopup, Ctx().quitPopup,
-          Ctx().settingPopup, Ctx().helpPopup, Ctx().themePopup, Ctx().statsPanel, Ctx().finishPanel, Ctx().exitPopup,
-          Ctx().secretButton, Ctx().splashPanel})
-        walk(root);
+    walk(A().scene().root());
     EXPECT_TRUE(unbound.empty()) << unbound.front();
+    // Every panel's buttons were seen: the screens', the game's and the ad test panel's.
+    for (const char* path : {"Canvas/Base/HomePanel/PlayBtn", "Canvas/Base/Game/BottomBar/HintBtn",
+                             "Canvas/Popups/RestartPopup/Window/RestartBtn", "Canvas/Overlay/AdTestPanel/Close",
+                             "Canvas/Overlay/AdTestPanel/TestModeToggle"})
+        EXPECT_NE(A().scene().Find(path), nullptr) << path;
+    EXPECT_GE(controls, 60);
     for (const auto& e : P().recorder().OfKind("log")) EXPECT_EQ(e.detail.find("screens:"), std::string::npos) << e.detail;
+}
+
+TEST_F(HomeTest, EveryPopupHasTheOneShape) {
+    // A dimmer as large as every other, taking the taps meant for what lies below, over a window.
+    for (engine::SceneObject* popup :
+         {Ctx().gameSelectionPopup, Ctx().holePopup, Ctx().endPopup, Ctx().quitPopup, Ctx().restartPopup,
+          Ctx().settingPopup, Ctx().helpPopup, Ctx().themePopup, Ctx().statsPanel, Ctx().finishPanel, Ctx().exitPopup}) {
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->size, Ctx().quitPopup->size) << popup->Path();
+        const auto* dim = popup->GetComponent<engine::Image>();
+        ASSERT_NE(dim, nullptr) << popup->Path();
+        EXPECT_TRUE(dim->raycastTarget) << popup->Path();
+        EXPECT_EQ(dim->color, Ctx().quitPopup->GetComponent<engine::Image>()->color) << popup->Path();
+        engine::SceneObject* window = popup->FindChild("Window");
+        ASSERT_NE(window, nullptr) << popup->Path();
+        EXPECT_EQ(window->GetComponent<engine::Image>()->sprite, "ui/panel") << popup->Path();
+    }
+    EXPECT_EQ(Ctx().quitPopup->size, (engine::Vec2{2560, 1440}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The ad manager, the game-services wrapper, the leaderboard glue and the ad test panel.
 #include "ads/AdManagerScript.h"
 #include "engine/Ui.h"
+#include "engine/UiBuilder.h"
 #include "leaderboard/GPGSScript.h"
 #include "leaderboard/PlayServicesScript.h"
 #include "platform/wiring/SceneWiring.h"
@@ -17,44 +18,12 @@ const engine::Color kButtonColor = engine::Color::Rgb255(56, 92, 140);
 const engine::Color kTextColor = engine::Color::Rgb255(236, 240, 245);
 const engine::Color kLogColor = engine::Color::Rgb255(170, 230, 180);
 
-engine::SceneObject* Box(engine::Scene& scene, const char* name, engine::SceneObject* parent, engine::Vec2 centre,
-                         engine::Vec2 size) {
-    return scene.CreateObject(name, parent, centre, size);
-}
-
-engine::Text* Label(engine::Scene& scene, const char* name, engine::SceneObject* parent, engine::Vec2 centre,
-                    engine::Vec2 size, const std::string& text, float fontSize, engine::TextAlign align,
-                    bool bold = false) {
-    engine::Text* t = Box(scene, name, parent, centre, size)->AddComponent<engine::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = kTextColor;
-    t->align = align;
-    t->bold = bold;
-    return t;
-}
-
-// A button bound to one of the ad manager's operations, with its caption.
-void OperationButton(WiringContext& ctx, engine::SceneObject* parent, const char* operation, const char* caption,
-                     engine::Vec2 centre) {
-    engine::Scene& scene = *ctx.scene;
-    engine::SceneObject* o = Box(scene, operation, parent, centre, {290, 64});
-    auto* img = o->AddComponent<engine::Image>();
-    img->sprite = "ui/button";
-    img->color = kButtonColor;
-    img->sliceBorder = 16;
-    auto* button = o->AddComponent<engine::Button>();
-    scene.operations().Bind(*button, "AdManagerScript", operation);
-    Label(scene, "Label", o, {0, 0}, {270, 56}, caption, 24, engine::TextAlign::Center, true);
+engine::TextStyle Caption(float fontSize, engine::TextAlign align, bool bold = false) {
+    return {fontSize, bold, kTextColor, align, false};
 }
 
 void RegisterAdOperations(engine::Operations& ops, AdManagerScript* manager) {
-    const engine::Ref<AdManagerScript> m = engine::RefTo(manager);
-    auto add = [&](const char* name, void (AdManagerScript::*fn)()) {
-        ops.Add("AdManagerScript", name, [m, fn] {
-            if (AdManagerScript* a = m.get()) (a->*fn)();
-        });
-    };
+    auto add = [&](const char* name, auto fn) { ops.Add("AdManagerScript", name, manager, fn); };
     add("ShowAd", &AdManagerScript::ShowAd);
     add("LoadAd", &AdManagerScript::LoadAd);
     add("LoadInterstitial", &AdManagerScript::LoadInterstitial);
@@ -67,19 +36,12 @@ void RegisterAdOperations(engine::Operations& ops, AdManagerScript* manager) {
     add("Inter", &AdManagerScript::Inter);
     add("InterStatic", &AdManagerScript::InterStatic);
     add("ClearLogs", &AdManagerScript::ClearLogs);
-    ops.AddBool("AdManagerScript", "OnToggleValueChanged", [m](bool on) {
-        if (AdManagerScript* a = m.get()) a->OnToggleValueChanged(on);
-    });
+    add("OnToggleValueChanged", &AdManagerScript::OnToggleValueChanged);
 }
 
 void RegisterLeaderboardOperations(engine::Operations& ops, GPGSScript* gpgs) {
-    const engine::Ref<GPGSScript> g = engine::RefTo(gpgs);
-    ops.Add("GPGSScript", "ShowLeaderboard", [g] {
-        if (GPGSScript* s = g.get()) s->ShowLeaderboard();
-    });
-    ops.Add("GPGSScript", "SendScoreToLeaderBoard", [g] {
-        if (GPGSScript* s = g.get()) s->SendScoreToLeaderBoard();
-    });
+    ops.Add("GPGSScript", "ShowLeaderboard", gpgs, &GPGSScript::ShowLeaderboard);
+    ops.Add("GPGSScript", "SendScoreToLeaderBoard", gpgs, &GPGSScript::SendScoreToLeaderBoard);
     ops.Add("PlayServicesScript", "Init", [] { PlayServicesScript::Init(); });
     ops.Add("PlayServicesScript", "ShowLeaderboardUI", [] { PlayServicesScript::ShowLeaderboardUI(); });
 }
@@ -100,53 +62,38 @@ void BuildLogLineTemplate(engine::Scene& scene) {
 }
 
 void BuildAdTestPanel(WiringContext& ctx, AdManagerScript* manager) {
-    engine::Scene& scene = *ctx.scene;
-    engine::SceneObject* panel = Box(scene, "AdTestPanel", ctx.overlayLayer, {0, 0}, {1280, 720});
-    auto* bg = panel->AddComponent<engine::Image>();
-    bg->sprite = "ui/panel";
-    bg->color = kPanelColor;
+    engine::UiBuilder b(*ctx.scene);
+    engine::SceneObject* panel = b.Box(ctx.overlayLayer, "AdTestPanel", {{0, 0}, {1280, 720}});
+    b.Fill(panel, "ui/panel", kPanelColor);
     ctx.adTestPanel = panel;
 
-    Label(scene, "Title", panel, {-200, 316}, {760, 60}, "Ad test", 36, engine::TextAlign::Left, true);
+    b.Label(panel, "Title", {{-200, 316}, {760, 60}}, "Ad test", Caption(36, engine::TextAlign::Left, true));
 
     const engine::Ref<engine::SceneObject> panelRef = engine::RefTo(panel);
-    scene.operations().Add("AdTestPanel", "Show", [panelRef] {
+    ctx.scene->operations().Add("AdTestPanel", "Show", [panelRef] {
         if (auto* p = panelRef.get()) p->SetActive(true);
     });
-    scene.operations().Add("AdTestPanel", "Hide", [panelRef] {
+    ctx.scene->operations().Add("AdTestPanel", "Hide", [panelRef] {
         if (auto* p = panelRef.get()) p->SetActive(false);
     });
-    engine::SceneObject* close = Box(scene, "Close", panel, {584, 308}, {80, 80});
-    close->AddComponent<engine::Image>()->sprite = "ui/circle";
-    auto* closeButton = close->AddComponent<engine::Button>();
-    scene.operations().Bind(*closeButton, "AdTestPanel", "Hide");
-    auto* closeIcon = Box(scene, "Icon", close, {0, 0}, {44, 44})->AddComponent<engine::Image>();
-    closeIcon->sprite = "icon/close";
-    closeIcon->color = engine::Color::Rgb255(30, 30, 30);
-    closeIcon->raycastTarget = false;
+    engine::ButtonStyle close;
+    close.sprite = "ui/circle";
+    close.glyph = engine::Color::Rgb255(30, 30, 30);
+    close.glyphSide = 44;
+    b.IconButton(panel, "Close", {{584, 308}, {80, 80}}, "icon/close", close, "AdTestPanel.Hide");
 
     // Test-mode toggle and the status text that says which ids are in use.
-    engine::SceneObject* toggleObject = Box(scene, "TestModeToggle", panel, {-580, 236}, {72, 72});
-    toggleObject->AddComponent<engine::Image>()->sprite = "ui/toggle_off";
-    engine::SceneObject* on = Box(scene, "On", toggleObject, {0, 0}, {72, 72});
-    auto* onImage = on->AddComponent<engine::Image>();
-    onImage->sprite = "ui/toggle_on";
-    onImage->raycastTarget = false;
-    auto* toggle = toggleObject->AddComponent<engine::Toggle>();
-    toggle->graphic = engine::RefTo(on);
-    toggle->SetIsOn(false, false);
-    scene.operations().BindToggle(*toggle, "AdManagerScript", "OnToggleValueChanged");
-    Label(scene, "ToggleLabel", panel, {-420, 236}, {220, 56}, "Test ad units", 24, engine::TextAlign::Left);
-    engine::Text* status =
-        Label(scene, "textUp", panel, {60, 236}, {620, 56}, "Live ad units in use", 24, engine::TextAlign::Left, true);
+    engine::Toggle* toggle = b.Toggle(panel, "TestModeToggle", {{-580, 236}, {72, 72}}, "ui/toggle_off", "On", "ui/toggle_on",
+                                      "AdManagerScript.OnToggleValueChanged");
+    b.Label(panel, "ToggleLabel", {{-420, 236}, {220, 56}}, "Test ad units", Caption(24, engine::TextAlign::Left));
+    engine::Text* status = b.Label(panel, "textUp", {{60, 236}, {620, 56}}, "Live ad units in use",
+                                   Caption(24, engine::TextAlign::Left, true));
 
     // The log: a scroll view whose content holds one line object per log line, oldest first.
     // Its bottom edge stays above a banner (60 units at the bottom), so the newest line is never hidden.
-    engine::SceneObject* view = Box(scene, "Scroll View", panel, {-170, -48}, {900, 496});
-    auto* viewImage = view->AddComponent<engine::Image>();
-    viewImage->color = kViewColor;
-    viewImage->raycastTarget = false;
-    engine::SceneObject* content = Box(scene, "ContentForLogs", view, {0, 0}, {880, 476});
+    engine::SceneObject* view = b.Box(panel, "Scroll View", {{-170, -48}, {900, 496}});
+    b.Fill(view, "", kViewColor, false);
+    engine::SceneObject* content = b.Box(view, "ContentForLogs", {{0, 0}, {880, 476}});
     auto* scroll = view->AddComponent<engine::ScrollView>();
     scroll->content = engine::RefTo(content);
     scroll->lineSpacing = kLogLineHeight + 2;
@@ -162,9 +109,16 @@ void BuildAdTestPanel(WiringContext& ctx, AdManagerScript* manager) {
         {"ShowBanner", "Show banner"},      {"HideBanner", "Hide banner"},
         {"ShowRewardedVideo", "Rewarded video"}, {"RemoveADS", "Remove ads"},
     };
+    engine::ButtonStyle operation;
+    operation.sprite = "ui/button";
+    operation.tint = kButtonColor;
+    operation.sliceBorder = 16;
+    operation.caption = Caption(24, engine::TextAlign::Center, true);
+    operation.captionInset = {20, 8};
     float y = 180;
-    for (const Entry& b : buttons) {
-        OperationButton(ctx, panel, b.operation, b.caption, {468, y});
+    for (const Entry& e : buttons) {
+        b.TextButton(panel, e.operation, {{468, y}, {290, 64}}, e.caption, operation,
+                     std::string("AdManagerScript.") + e.operation);
         y -= 72;
     }
 

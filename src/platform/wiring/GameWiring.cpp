@@ -21,12 +21,14 @@
 #include "cards/SoundManagerScript.h"
 #include "content/GameContent.h"
 #include "engine/Ui.h"
+#include "engine/UiBuilder.h"
 #include "game/CreateCardsScript.h"
 #include "game/DeckManager.h"
 #include "game/GameScript.h"
 #include "game/RandomnessScript.h"
 #include "leaderboard/GPGSScript.h"
 #include "platform/wiring/SceneWiring.h"
+#include "platform/wiring/WiringStyle.h"
 #include "screens/OverviewHandleScript.h"
 
 namespace quillory {
@@ -40,7 +42,6 @@ constexpr float kColumnX0 = -420, kColumnDx = 140, kColumnTopY = 200;
 constexpr float kStockX = 120, kWasteX = 250, kStockRowY = -250;
 constexpr float kHeaderY = 320;
 
-const engine::Color kText = engine::Color::Rgb255(245, 247, 240);
 const engine::Color kLabel = engine::Color::Rgb255(200, 222, 205);
 // Neutral dark tones, so the header and the buttons sit as well on the red table as on the green.
 const engine::Color kBand = engine::Color::Rgb255(0, 0, 0, 105);
@@ -50,69 +51,25 @@ const engine::Color kButton = engine::Color::Rgb255(22, 30, 27);
 const engine::Color kGlow = engine::Color::Rgb255(255, 204, 0);
 const engine::Color kFloating = engine::Color::Rgb255(255, 226, 90);
 
-engine::SceneObject* Box(engine::Scene& scene, const std::string& name, engine::SceneObject* parent, engine::Vec2 centre,
-                         engine::Vec2 size) {
-    return scene.CreateObject(name, parent, centre, size);
-}
-
-engine::Image* Picture(engine::Scene& scene, const std::string& name, engine::SceneObject* parent, engine::Vec2 centre,
-                       engine::Vec2 size, const std::string& sprite, engine::Color color = {}) {
-    auto* img = Box(scene, name, parent, centre, size)->AddComponent<engine::Image>();
-    img->sprite = sprite;
-    img->color = color;
-    img->raycastTarget = false;
-    return img;
-}
-
-engine::Text* Label(engine::Scene& scene, const std::string& name, engine::SceneObject* parent, engine::Vec2 centre,
-                    engine::Vec2 size, const std::string& text, float fontSize, bool bold, engine::Color color = kText) {
-    auto* t = Box(scene, name, parent, centre, size)->AddComponent<engine::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->bold = bold;
-    t->color = color;
-    return t;
-}
-
-// An 80 x 80 button with a white glyph, bound to a registered operation.
-engine::SceneObject* IconButton(WiringContext& ctx, const std::string& name, engine::SceneObject* parent,
-                                engine::Vec2 centre, const char* icon, const char* component, const char* operation,
-                                int arg = 0) {
-    engine::Scene& scene = *ctx.scene;
-    engine::SceneObject* o = Box(scene, name, parent, centre, kButtonSize);
-    auto* img = o->AddComponent<engine::Image>();
-    img->sprite = "ui/circle";
-    img->color = kButton;
-    auto* button = o->AddComponent<engine::Button>();
-    scene.operations().Bind(*button, component, operation, arg);
-    Picture(scene, "Icon", o, {0, 0}, {44, 44}, std::string("icon/") + icon);
-    return o;
-}
-
-engine::SceneObject* TextButton(WiringContext& ctx, const std::string& name, engine::SceneObject* parent,
-                                engine::Vec2 centre, const char* sprite, const char* caption, const char* component,
-                                const char* operation, int arg) {
-    engine::Scene& scene = *ctx.scene;
-    engine::SceneObject* o = Box(scene, name, parent, centre, {220, 80});
-    auto* img = o->AddComponent<engine::Image>();
-    img->sprite = sprite;
-    img->sliceBorder = 20;
-    auto* button = o->AddComponent<engine::Button>();
-    scene.operations().Bind(*button, component, operation, arg);
-    Label(scene, "Label", o, {0, 0}, {200, 64}, caption, 28, true, engine::Color::Rgb255(20, 40, 30));
-    return o;
+// A round 80 x 80 button with a white glyph.
+engine::SceneObject* IconButton(engine::UiBuilder& b, engine::SceneObject* parent, const std::string& name,
+                                engine::Vec2 centre, const char* icon, const std::string& binding) {
+    engine::ButtonStyle round = style::RoundButton(kButton);
+    round.glyphSide = 44;
+    return b.IconButton(parent, name, {centre, kButtonSize}, std::string("icon/") + icon, round, binding);
 }
 
 void RegisterCardTemplate(engine::Scene& scene) {
     scene.RegisterTemplate("card", [](engine::Scene& s) {
+        engine::UiBuilder b(s);
         engine::SceneObject* card = s.CreateObject("card");
         card->size = kCardSize;
         // Drawn in this order: the glow as a halo behind the card, the shadow, the base, the side.
-        engine::Image* glow = Picture(s, "Glow", card, {0, 0}, kGlowSize, "card/glow", kGlow);
+        engine::Image* glow = b.Picture(card, "Glow", {{0, 0}, kGlowSize}, "card/glow", kGlow);
         engine::Image* shadow =
-            Picture(s, "Shadow", card, {3, -5}, kCardSize, "card/shadow", engine::Color::Rgb255(0, 0, 0, 110));
-        engine::Image* base = Picture(s, "Base", card, {0, 0}, kCardSize, "card/base");
-        engine::Image* side = Picture(s, "Override", card, {0, 0}, kCardSize, "");
+            b.Picture(card, "Shadow", {{3, -5}, kCardSize}, "card/shadow", engine::Color::Rgb255(0, 0, 0, 110));
+        engine::Image* base = b.Picture(card, "Base", {{0, 0}, kCardSize}, "card/base");
+        engine::Image* side = b.Picture(card, "Override", {{0, 0}, kCardSize}, "");
         auto* holder = card->AddComponent<ImageHolder>();
         holder->shadow = shadow;
         holder->baseImage = base;
@@ -152,67 +109,57 @@ void FillCardArt(CardImageManager& art) {
     art.heartIndex = 39 - 1;
 }
 
-void StatBox(WiringContext& ctx, engine::SceneObject* header, const char* name, const char* label, float x,
+void StatBox(engine::UiBuilder& b, engine::SceneObject* header, const char* name, const char* label, float x,
              engine::Text*& value) {
-    engine::Scene& scene = *ctx.scene;
-    engine::SceneObject* box = Box(scene, name, header, {x, 0}, {180, 72});
-    Label(scene, "Label", box, {0, 20}, {170, 26}, label, 18, false, kLabel);
-    value = Label(scene, "Value", box, {0, -10}, {170, 40}, "0", 32, true);
+    engine::SceneObject* box = b.Box(header, name, {{x, 0}, {180, 72}});
+    b.Label(box, "Label", {{0, 20}, {170, 26}}, label, style::Ink(18, false, kLabel));
+    value = b.Label(box, "Value", {{0, -10}, {170, 40}}, "0", style::Ink(32, true, style::kLight));
 }
 
-void BuildRestartPopup(WiringContext& ctx) {
-    engine::Scene& scene = *ctx.scene;
-    engine::SceneObject* popup = Box(scene, "RestartPopup", ctx.popupLayer, {0, 0}, {1280, 720});
-    // The dimmer takes the taps meant for the table below.
-    popup->AddComponent<engine::Image>()->color = engine::Color::Rgb255(0, 0, 0, 150);
-    engine::SceneObject* dialog = Box(scene, "Dialog", popup, {0, 0}, {600, 340});
-    auto* panel = dialog->AddComponent<engine::Image>();
-    panel->sprite = "ui/panel";
-    panel->sliceBorder = 24;
-    Label(scene, "Title", dialog, {0, 110}, {540, 60}, "Restart the course?", 36, true,
-          engine::Color::Rgb255(20, 40, 30));
-    Label(scene, "Message", dialog, {0, 40}, {540, 50}, "Every hole played so far will be lost.", 24, false,
-          engine::Color::Rgb255(60, 70, 64));
-    TextButton(ctx, "ResumeBtn", dialog, {-130, -90}, "ui/button", "Resume", "GameScript", "RestartBtnListener", 1);
-    TextButton(ctx, "RestartBtn", dialog, {130, -90}, "ui/button_primary", "Restart", "GameScript",
-               "RestartBtnListener", 2);
-    popup->SetActive(false);
+// Built with the screens' popup shape; its title sits lower and smaller than theirs, over a message.
+void BuildRestartPopup(WiringContext& ctx, engine::UiBuilder& b) {
+    engine::SceneObject* window = nullptr;
+    engine::SceneObject* popup = b.Popup(ctx.popupLayer, "RestartPopup", {600, 340}, "", style::kPopup, window);
+    b.Label(window, "Title", {{0, 110}, {540, 60}}, "Restart the course?", style::Ink(36, true));
+    b.Label(window, "Message", {{0, 40}, {540, 50}}, "Every hole played so far will be lost.",
+            style::Ink(24, false, style::kSoftInk));
+    b.TextButton(window, "ResumeBtn", {{-130, -90}, {220, 80}}, "Resume", style::CaptionButton(false),
+                 "GameScript.RestartBtnListener(1)");
+    b.TextButton(window, "RestartBtn", {{130, -90}, {220, 80}}, "Restart", style::CaptionButton(true),
+                 "GameScript.RestartBtnListener(2)");
     ctx.restartPopup = popup;
 }
 
 void RegisterGameOperations(engine::Operations& ops, GameScript* g) {
-    auto add = [&](const char* name, void (GameScript::*fn)()) { ops.Add("GameScript", name, [g, fn] { (g->*fn)(); }); };
-    auto addInt = [&](const char* name, void (GameScript::*fn)(int)) {
-        ops.AddInt("GameScript", name, [g, fn](int i) { (g->*fn)(i); });
-    };
+    auto add = [&](const char* name, auto fn) { ops.Add("GameScript", name, g, fn); };
     add("RestartGame", &GameScript::RestartGame);
     add("NormalGame", &GameScript::NormalGame);
     add("EndGame", &GameScript::EndGame);
     add("EntryPoint", &GameScript::EntryPoint);
     add("ResetLocalData", &GameScript::ResetLocalData);
-    addInt("RestartBtnListener", &GameScript::RestartBtnListener);
-    addInt("BottomBtnFn", &GameScript::BottomBtnFn);
+    add("RestartBtnListener", &GameScript::RestartBtnListener);
+    add("BottomBtnFn", &GameScript::BottomBtnFn);
     add("OpenLb", &GameScript::OpenLb);
     add("CleanOldCards", &GameScript::CleanOldCards);
-    addInt("MakeValidMove", &GameScript::MakeValidMove);
-    addInt("DeckToOpen", &GameScript::DeckToOpen);
+    add("MakeValidMove", &GameScript::MakeValidMove);
+    add("DeckToOpen", &GameScript::DeckToOpen);
     add("CheckGameover", &GameScript::CheckGameover);
     add("SetWinningData", &GameScript::SetWinningData);
-    addInt("SetMoveData", &GameScript::SetMoveData);
+    add("SetMoveData", &GameScript::SetMoveData);
     add("UndoFn", &GameScript::UndoFn);
     add("ShowHint", &GameScript::ShowHint);
-    addInt("MarkHints", &GameScript::MarkHints);
+    add("MarkHints", &GameScript::MarkHints);
     add("StopBlink", &GameScript::StopBlink);
     add("ResetAll", &GameScript::ResetAll);
-    ops.AddInt("GameScript", "SetTime", [g](int t) { g->SetTime(t); });
+    ops.AddInt("GameScript", "SetTime", [r = engine::RefTo(g)](int t) {
+        if (GameScript* game = r.get()) game->SetTime(t);
+    });
     add("ResumeTimer", &GameScript::ResumeTimer);
     add("UpdateMove", &GameScript::UpdateMove);
 }
 
 void RegisterOverviewOperations(engine::Operations& ops, OverviewHandleScript* o) {
-    auto add = [&](const char* name, void (OverviewHandleScript::*fn)()) {
-        ops.Add("OverviewHandleScript", name, [o, fn] { (o->*fn)(); });
-    };
+    auto add = [&](const char* name, auto fn) { ops.Add("OverviewHandleScript", name, o, fn); };
     add("HideAllPanels", &OverviewHandleScript::HideAllPanels);
     add("ShowHolePanel", &OverviewHandleScript::ShowHolePanel);
     add("ShowEndPanel", &OverviewHandleScript::ShowEndPanel);
@@ -223,13 +170,11 @@ void RegisterOverviewOperations(engine::Operations& ops, OverviewHandleScript* o
     add("ShowHomePanel", &OverviewHandleScript::ShowHomePanel);
     add("ShowSettingPanel", &OverviewHandleScript::ShowSettingPanel);
     add("ShowHelpPanel", &OverviewHandleScript::ShowHelpPanel);
-    ops.AddBool("OverviewHandleScript", "ShowThemePanel", [o](bool status) { o->ShowThemePanel(status); });
+    add("ShowThemePanel", &OverviewHandleScript::ShowThemePanel);
 }
 
 void RegisterSoundOperations(engine::Operations& ops, SoundManagerScript* s) {
-    auto add = [&](const char* name, void (SoundManagerScript::*fn)()) {
-        ops.Add("SoundManagerScript", name, [s, fn] { (s->*fn)(); });
-    };
+    auto add = [&](const char* name, auto fn) { ops.Add("SoundManagerScript", name, s, fn); };
     add("PlayClickSound", &SoundManagerScript::PlayClickSound);
     add("PlayCardReveal", &SoundManagerScript::PlayCardReveal);
     add("PlayCardSwapping", &SoundManagerScript::PlayCardSwapping);
@@ -260,39 +205,40 @@ SoundManagerScript* BuildSound(WiringContext& ctx, engine::SceneObject* managers
 
 void BuildGame(WiringContext& ctx) {
     engine::Scene& scene = *ctx.scene;
+    engine::UiBuilder b(scene);
     engine::SceneObject* managers = ctx.managers ? ctx.managers : scene.root();
     engine::SceneObject* base = ctx.baseLayer ? ctx.baseLayer : scene.root();
 
     // Game panel; the controller sits on it, so showing the panel starts the next hole.
-    engine::SceneObject* panel = Box(scene, "Game", base, {0, 0}, {1280, 720});
+    engine::SceneObject* panel = b.Box(base, "Game", {{0, 0}, style::kScreen});
     ctx.gamePopup = panel;
 
     // Table: its first child is the background, which the controller re-themes at every hole.
-    engine::SceneObject* table = Box(scene, "Table", panel, {0, 0}, {1280, 720});
+    engine::SceneObject* table = b.Box(panel, "Table", {{0, 0}, style::kScreen});
     // Larger than the reference, so screens wider or taller than 16:9 show no bare edge.
-    Picture(scene, "Background", table, {0, 0}, {2560, 1440}, content::BackgroundSprite(0));
+    b.Picture(table, "Background", {{0, 0}, style::kCover}, content::BackgroundSprite(0));
 
-    engine::SceneObject* top = Box(scene, "TopPlaceGrp", table, {0, 0}, {0, 0});
+    engine::SceneObject* top = b.Box(table, "TopPlaceGrp", {});
     for (int c = 0; c < DeckManager::kColumns; ++c)
-        Picture(scene, "Column" + std::to_string(c), top, {kColumnX0 + kColumnDx * static_cast<float>(c), kColumnTopY},
-                kCardSize, "", kSlot);
-    engine::SceneObject* bottom = Box(scene, "BottomPlaceGrp", table, {0, 0}, {0, 0});
-    Picture(scene, "Stock", bottom, {kStockX, kStockRowY}, kCardSize, "", kSlot);
-    Picture(scene, "Waste", bottom, {kWasteX, kStockRowY}, kCardSize, "", kSlot);
-    engine::SceneObject* cards = Box(scene, "MainCardsParent", table, {0, 0}, {0, 0});
-    engine::SceneObject* dealer = Box(scene, "DealerDeck", table, {kStockX, kStockRowY}, {0, 0});
-    engine::SceneObject* digits = Box(scene, "DigitsLayer", table, {0, 0}, {0, 0});
+        b.Picture(top, "Column" + std::to_string(c),
+                  {{kColumnX0 + kColumnDx * static_cast<float>(c), kColumnTopY}, kCardSize}, "", kSlot);
+    engine::SceneObject* bottom = b.Box(table, "BottomPlaceGrp", {});
+    b.Picture(bottom, "Stock", {{kStockX, kStockRowY}, kCardSize}, "", kSlot);
+    b.Picture(bottom, "Waste", {{kWasteX, kStockRowY}, kCardSize}, "", kSlot);
+    engine::SceneObject* cards = b.Box(table, "MainCardsParent", {});
+    engine::SceneObject* dealer = b.Box(table, "DealerDeck", {{kStockX, kStockRowY}, {0, 0}});
+    engine::SceneObject* digits = b.Box(table, "DigitsLayer", {});
 
     // Header.
-    engine::SceneObject* header = Box(scene, "Header", panel, {0, kHeaderY}, {1280, 80});
+    engine::SceneObject* header = b.Box(panel, "Header", {{0, kHeaderY}, {1280, 80}});
     // The band runs past the reference edges and up to the screen's top, so a screen wider or
     // taller than 16:9 shows no loose ends of it.
-    Picture(scene, "Band", header, {0, 200}, {2560, 480}, "", kBand);
+    b.Picture(header, "Band", {{0, 200}, {2560, 480}}, "", kBand);
     auto* game = panel->AddComponent<GameScript>();
-    StatBox(ctx, header, "Hole", "HOLE", -480, game->holesTxt);
-    StatBox(ctx, header, "Moves", "MOVES", -280, game->movesTxt);
-    StatBox(ctx, header, "Score", "SCORE", -80, game->scoreTxt);
-    StatBox(ctx, header, "Time", "TIME", 120, game->timeTxt);
+    StatBox(b, header, "Hole", "HOLE", -480, game->holesTxt);
+    StatBox(b, header, "Moves", "MOVES", -280, game->movesTxt);
+    StatBox(b, header, "Score", "SCORE", -80, game->scoreTxt);
+    StatBox(b, header, "Time", "TIME", 120, game->timeTxt);
     game->timeTxt->text = "00:00";
     for (int t = 0; t < content::kThemeCount; ++t) game->bg.push_back(content::BackgroundSprite(t));
 
@@ -327,7 +273,6 @@ void BuildGame(WiringContext& ctx) {
     auto* popups = scene.CreateObject("PopupsManager", managers)->AddComponent<PopupsManagerScript>();
 
     auto* overview = scene.CreateObject("OverviewHandle", managers)->AddComponent<OverviewHandleScript>();
-    overview->gamePopup = engine::RefTo(panel);
 
     game->_overlay = overview;
     game->_placeHolderManager = placeHolders;
@@ -350,27 +295,26 @@ void BuildGame(WiringContext& ctx) {
     ctx.popupsManager = popups;
     ctx.overview = overview;
 
-    // Operations first, so the buttons below (and those of the other parts) can bind to them.
+    // Bound to the buttons of every part once the whole scene is built.
     engine::Operations& ops = scene.operations();
     RegisterGameOperations(ops, game);
     RegisterOverviewOperations(ops, overview);
     RegisterSoundOperations(ops, sound);
-    ops.AddInt("CardImageManager", "SetCardFace", [art](int i) { art->SetCardFace(i); });
-    ops.AddInt("CardImageManager", "SetCardBack", [art](int i) { art->SetCardBack(i); });
-    ops.Add("PlaceHolderManagerScript", "EmptyDigitsLayer", [placeHolders] { placeHolders->EmptyDigitsLayer(); });
+    ops.Add("CardImageManager", "SetCardFace", art, &CardImageManager::SetCardFace);
+    ops.Add("CardImageManager", "SetCardBack", art, &CardImageManager::SetCardBack);
+    ops.Add("PlaceHolderManagerScript", "EmptyDigitsLayer", placeHolders, &PlaceHolderManagerScript::EmptyDigitsLayer);
 
-    BuildRestartPopup(ctx);
-    overview->restartPopup = engine::RefTo(ctx.restartPopup);
+    BuildRestartPopup(ctx, b);
 
-    IconButton(ctx, "LeaderboardBtn", header, {576, 0}, "leaderboard", "GameScript", "OpenLb");
+    IconButton(b, header, "LeaderboardBtn", {576, 0}, "leaderboard", "GameScript.OpenLb");
 
     // Bottom bar, in the stock row beside the stock fan and the waste pile.
-    engine::SceneObject* bar = Box(scene, "BottomBar", panel, {0, kStockRowY}, {1280, 140});
-    IconButton(ctx, "RestartBtn", bar, {-576, 0}, "restart", "GameScript", "BottomBtnFn", 0);
-    IconButton(ctx, "SettingsBtn", bar, {-472, 0}, "settings", "GameScript", "BottomBtnFn", 1);
-    engine::SceneObject* undo = IconButton(ctx, "UndoBtn", bar, {368, 0}, "undo", "GameScript", "UndoFn");
-    IconButton(ctx, "HintBtn", bar, {472, 0}, "hint", "GameScript", "BottomBtnFn", 2);
-    IconButton(ctx, "QuitBtn", bar, {576, 0}, "quit", "GameScript", "BottomBtnFn", 3);
+    engine::SceneObject* bar = b.Box(panel, "BottomBar", {{0, kStockRowY}, {1280, 140}});
+    IconButton(b, bar, "RestartBtn", {-576, 0}, "restart", "GameScript.BottomBtnFn(0)");
+    IconButton(b, bar, "SettingsBtn", {-472, 0}, "settings", "GameScript.BottomBtnFn(1)");
+    engine::SceneObject* undo = IconButton(b, bar, "UndoBtn", {368, 0}, "undo", "GameScript.UndoFn");
+    IconButton(b, bar, "HintBtn", {472, 0}, "hint", "GameScript.BottomBtnFn(2)");
+    IconButton(b, bar, "QuitBtn", {576, 0}, "quit", "GameScript.BottomBtnFn(3)");
     game->undoBtn = undo;
     undo->GetComponent<engine::Image>()->color.a = 0.5f;
     undo->GetChild(0)->GetComponent<engine::Image>()->color.a = 0.5f;  // the glyph dims with it

@@ -1,6 +1,7 @@
 #include "platform/wiring/SceneWiring.h"
 
 #include "engine/Ui.h"
+#include "engine/UiBuilder.h"
 
 namespace quillory {
 
@@ -30,6 +31,9 @@ void BuildScene(WiringContext& ctx) {
     LinkAds(ctx);
     LinkGame(ctx);
     LinkScreens(ctx);
+    // Every part has registered its operations: bind every button and toggle of the canvas, or
+    // stop here naming each one that calls nothing.
+    engine::UiBuilder(scene).Bind(ctx.canvas);
 }
 
 }  // namespace quillory

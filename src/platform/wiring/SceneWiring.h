@@ -4,7 +4,8 @@
 namespace quillory {
 
 // Builds the whole scene into ctx.scene (not yet loaded): the canvas and its layers, then every
-// subsystem's part, then the references between the parts and the button bindings.
+// subsystem's part, then the references between the parts and the button bindings. Throws
+// engine::SceneBuildError when a button or toggle names an operation no part registered.
 void BuildScene(WiringContext& ctx);
 
 // Each subsystem's part, in the order BuildScene calls them.
