@@ -1,7 +1,8 @@
 #include "game/GameScript.h"
 
+#include <algorithm>
 #include <charconv>
-#include <limits>
+#include <optional>
 
 #include "ads/AdManagerScript.h"
 #include "ads/AnalyticsEvents.h"
@@ -26,14 +27,6 @@ namespace {
 constexpr int kDealtToColumns = 35;
 constexpr float kColumnStep = 65.0f;
 constexpr int kStockOwner = 7;
-
-// Stored values are whatever the store holds; sums saturate instead of overflowing.
-int32_t Saturate(int64_t v) {
-    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
-
 }  // namespace
 
 GameScript::GameScript() = default;
@@ -66,14 +59,16 @@ void GameScript::Update(float) {
 
 void GameScript::RestartGame() {
     platform::Preferences& prefs = *Services().prefs;
-    const int32_t currHoles = keys::CurrHoles.Read(prefs);
-    const int32_t totalHoles = keys::TotalHoles.Read(prefs);
+    // A stored count the game could not have written reads as the default: a course of 9 holes,
+    // none played.
+    const int32_t currHoles = keys::CurrHoles.ReadChecked(prefs);
+    const int32_t totalHoles = keys::TotalHoles.ReadChecked(prefs);
     if (_placeHolderManager) _placeHolderManager->EmptyDigitsLayer();
 
     engine::SceneObject* holder = object()->GetChild(0);
     engine::SceneObject* background = holder ? holder->GetChild(0) : nullptr;
     if (engine::Image* img = background ? background->GetComponent<engine::Image>() : nullptr) {
-        const int32_t theme = keys::ThemeSelected.Read(prefs);
+        const int32_t theme = keys::ThemeSelected.ReadChecked(prefs);
         // A theme with no background of its own shows background 0.
         if (theme >= 0 && static_cast<size_t>(theme) < bg.size())
             img->sprite = bg[static_cast<size_t>(theme)];
@@ -91,13 +86,15 @@ void GameScript::RestartGame() {
 void GameScript::NormalGame() {
     platform::Preferences& prefs = *Services().prefs;
     if (keys::IsNewGame.Read(prefs) == 1) keys::IsNewGame.Write(prefs, 0);
-    const int32_t currHoles = keys::CurrHoles.Read(prefs);
-    if (holesTxt) holesTxt->text = std::to_string(Saturate(static_cast<int64_t>(currHoles) + 1));
-    if (movesTxt) movesTxt->text = std::to_string(keys::CurrMoves.Read(prefs));
-    if (scoreTxt) scoreTxt->text = std::to_string(keys::CurrScore.Read(prefs));
-    const int32_t currTime = keys::CurrTime.Read(prefs);
+    const int32_t currHoles = keys::CurrHoles.ReadChecked(prefs);
+    if (holesTxt) holesTxt->text = std::to_string(currHoles + 1);
+    // A stored value the game could not have written shows as absent and counts from the default:
+    // the move counter reads "--" as 0, the clock starts at 0.
+    if (movesTxt) movesTxt->text = NumberText(keys::CurrMoves.ReadValid(prefs));
+    if (scoreTxt) scoreTxt->text = NumberText(keys::CurrScore.ReadValid(prefs));
+    const int32_t currTime = keys::CurrTime.ReadChecked(prefs);
     if (timeTxt) timeTxt->text = std::to_string(currTime);
-    totalTime = currTime < 0 ? 0 : currTime;  // a negative stored time restarts the clock at zero
+    totalTime = currTime;
     if (_adManager) _adManager->ShowAd();
     EntryPoint();
     LogEvent(AnalyticsEvents::kGameStart);
@@ -373,11 +370,13 @@ int32_t GameScript::GetScore(const std::string& s) const {
 void GameScript::UpdateData(const std::string& s) {
     platform::Preferences& prefs = *Services().prefs;
     const int32_t score = GetScore(s);
-    int32_t hole = keys::CurrHoles.Read(prefs);
-    if (hole < 0) hole = 0;  // a stored negative count starts the course's keys at hole 0
+    const int32_t hole = keys::CurrHoles.ReadChecked(prefs);
     if (const StoredKey* key = keys::HoleScore(hole)) key->Write(prefs, score);
-    keys::CurrHoles.Write(prefs, Saturate(static_cast<int64_t>(hole) + 1));
-    const int32_t courseScore = Saturate(static_cast<int64_t>(keys::CurrScore.Read(prefs)) + score);
+    keys::CurrHoles.Write(prefs, hole + 1);
+    // A course score the game could not have written is not carried on, and the sum stays one a
+    // course can have.
+    const int32_t courseScore = static_cast<int32_t>(std::clamp<int64_t>(
+        static_cast<int64_t>(keys::CurrScore.ReadChecked(prefs)) + score, keys::CurrScore.min, keys::CurrScore.max));
     keys::CurrScore.Write(prefs, courseScore);
     if (scoreTxt) scoreTxt->text = std::to_string(courseScore);
     int32_t moves = 0;
@@ -438,15 +437,19 @@ engine::Routine GameScript::ShowFlyingScore(engine::Ref<engine::SceneObject> car
 
 void GameScript::SetWinningData() {
     platform::Preferences& prefs = *Services().prefs;
-    const int32_t score = keys::CurrScore.Read(prefs);
-    if (score < keys::HighScore.Read(prefs)) {
-        keys::HighScore.Write(prefs, score);
-        if (_gpgs) _gpgs->SendScoreToLeaderBoard();
-    }
-    const int32_t moves = keys::CurrMoves.Read(prefs);
-    if (moves < keys::MinMoves.Read(prefs)) keys::MinMoves.Write(prefs, moves);
-    const int32_t time = keys::CurrTime.Read(prefs);
-    if (time < keys::bTime.Read(prefs)) keys::bTime.Write(prefs, time);
+    // Each course value is compared with its best as stored, where a best the game could not have
+    // written counts as none; a course value the game could not have written sets no best.
+    const auto beats = [&prefs](const StoredKey& course, const StoredKey& best) -> std::optional<int32_t> {
+        const std::optional<int32_t> value = course.ReadValid(prefs);
+        if (!value) return std::nullopt;
+        const std::optional<int32_t> stored = best.ReadValid(prefs);
+        if (stored && *value >= *stored) return std::nullopt;
+        best.Write(prefs, *value);
+        return value;
+    };
+    if (beats(keys::CurrScore, keys::HighScore) && _gpgs) _gpgs->SendScoreToLeaderBoard();
+    beats(keys::CurrMoves, keys::MinMoves);
+    beats(keys::CurrTime, keys::bTime);
 }
 
 // ---- Undo ---------------------------------------------------------------------------------
@@ -565,7 +568,8 @@ engine::Routine GameScript::UpdateTime() {
     while (!isGameCompleted && !isGamePaused) {
         isClockRunning = true;
         co_await engine::WaitSeconds(1);
-        totalTime = Saturate(static_cast<int64_t>(totalTime) + 1);
+        // The clock stops at its last second.
+        totalTime = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(totalTime) + 1, 0, keys::kMaxSeconds));
         keys::CurrTime.Write(*Services().prefs, totalTime);
         SetTime(totalTime);
     }
@@ -590,7 +594,8 @@ void GameScript::UpdateMove() {
         const std::string& t = movesTxt->text;
         std::from_chars(t.data(), t.data() + t.size(), moves);
     }
-    moves = Saturate(static_cast<int64_t>(moves) + 1);
+    // The counter stops at its last move.
+    moves = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(moves) + 1, 0, keys::kMaxMoves));
     if (movesTxt) movesTxt->text = std::to_string(moves);
     keys::CurrMoves.Write(*Services().prefs, moves);
     if (moves >= 2) {

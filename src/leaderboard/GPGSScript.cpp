@@ -32,9 +32,11 @@ void GPGSScript::ShowLeaderboard() {
 void GPGSScript::SendScoreToLeaderBoard() {
     if (!PlayServicesScript::IsInitialized()) return;
     platform::Preferences* prefs = Services().prefs;
-    // No stored best means no finished course yet: there is nothing to submit.
-    if (!prefs || !keys::HighScore.IsStored(*prefs)) return;
-    const int64_t best = keys::HighScore.Read(*prefs);
+    // No stored best means no finished course yet, and a best no course can give is none either:
+    // there is nothing to submit.
+    const std::optional<int32_t> stored = prefs ? keys::HighScore.ReadValid(*prefs) : std::nullopt;
+    if (!stored) return;
+    const int64_t best = *stored;
     const engine::Ref<GPGSScript> self = engine::RefTo(this);
     PlayServicesScript::ReportScore(best, courseLeaderboardId_, [self, best](bool success) {
         if (auto* g = self.get())

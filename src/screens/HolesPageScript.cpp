@@ -1,5 +1,6 @@
 #include "screens/HolesPageScript.h"
 
+#include <optional>
 #include <string>
 
 #include "cards/SoundManagerScript.h"
@@ -23,7 +24,7 @@ void HolesPageScript::OnEnable() {
     // The game's back key would open the quit popup, which hides this card and leaves the
     // finished hole with no way on; while the card is up it counts as the game's popup.
     if (GameScript::Instance) GameScript::Instance->isPopupActive = true;
-    const int n = keys::TotalHoles.Read(*Services().prefs);
+    const int n = keys::TotalHoles.ReadChecked(*Services().prefs);  // 9 or 18
     // The table shown is the one SetData fills: the 18-hole table for 18, the 9-hole one otherwise.
     const bool eighteen = n == 18;
     SetShown(holes9.get(), !eighteen);
@@ -49,11 +50,13 @@ void HolesPageScript::SetData(int totalHoles) {
     for (int i = 0; i < shown; ++i) {
         const StoredKey* key = keys::HoleScore(i);
         const int32_t v = key ? key->Read(prefs) : keys::kUnplayedHole;
+        // A score no hole can give shows as absent and counts for nothing.
+        const std::optional<int32_t> score = key ? key->ReadValid(prefs) : std::nullopt;
         if (v == keys::kUnplayedHole) {
             SetCellText(row, i, "-");
         } else {
-            SetCellText(row, i, std::to_string(v));
-            total += v;
+            SetCellText(row, i, NumberText(score));
+            total += score.value_or(0);
         }
     }
     SetCellText(row, shown, std::to_string(total));

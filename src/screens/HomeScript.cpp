@@ -30,8 +30,8 @@ bool HomeScript::IsCourseInProgress() const {
     platform::Preferences& prefs = *Services().prefs;
     // "IsNewGame" is written 1 when a course starts and 0 when its first hole begins.
     if (!keys::IsNewGame.IsStored(prefs) || keys::IsNewGame.Read(prefs) != 0) return false;
-    const int played = keys::CurrHoles.Read(prefs);
-    return played >= 0 && played < keys::TotalHoles.Read(prefs);
+    // The course the game panel would play: counts it could not have written read as the defaults.
+    return keys::CurrHoles.ReadChecked(prefs) < keys::TotalHoles.ReadChecked(prefs);
 }
 
 void HomeScript::SetContinueVisibility() { SetShown(continueBtn.get(), IsCourseInProgress()); }

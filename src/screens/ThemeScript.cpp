@@ -10,7 +10,8 @@ namespace quillory {
 void ThemeScript::OnEnable() { SetVisibility(); }
 
 void ThemeScript::SetVisibility() {
-    const bool second = keys::ThemeSelected.Read(*Services().prefs) != 0;
+    // A theme past the art shows theme 0, as the table does.
+    const bool second = keys::ThemeSelected.ReadChecked(*Services().prefs) != 0;
     SetShown(Img1.get(), !second);
     SetShown(Img2.get(), second);
 }

@@ -146,16 +146,31 @@ TEST_F(ClockTest, TheEndingMoveCountsItsSecondAndTheHoleStoresIt) {
     EXPECT_TRUE(G().IsClockRunning());
 }
 
-TEST_F(ClockTest, MoveCounterAndClockOnStoredExtremes) {
-    Prefs().SetInt("TotalHoles", 9);
-    Prefs().SetInt("CurrMoves", std::numeric_limits<int32_t>::max());
-    Prefs().SetInt("CurrTime", std::numeric_limits<int32_t>::max() - 1);
-    A().ctx().overview->ShowGamePanel();
-    FinishDeal();
-    EXPECT_EQ(Moves(), std::numeric_limits<int32_t>::max());
-    P().Advance(3);
-    EXPECT_EQ(G().totalTime, std::numeric_limits<int32_t>::max());
-    EXPECT_EQ(Prefs().GetInt("CurrTime"), std::numeric_limits<int32_t>::max());
+// The counter and the clock stop at the last value a course can record; stored values past it
+// are none at all, and both count from zero.
+TEST_F(ClockTest, MoveCounterAndClockStopAtTheirLastValueAndCountFromZeroPastIt) {
+    struct Case {
+        int32_t storedMoves, storedTime;
+        int32_t moves, time;  // after the deal's opening card and three seconds
+    } cases[] = {{999998, 999998, 999999, 999999},
+                 {999999, 999999, 999999, 999999},
+                 {1000000, 1000000, 1, 0},
+                 {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max() - 1, 1, 0},
+                 {-1, -1, 1, 0}};
+    for (const Case& c : cases) {
+        NewApp();
+        Prefs().SetInt("CurrMoves", c.storedMoves);
+        Prefs().SetInt("CurrTime", c.storedTime);
+        A().ctx().overview->ShowGamePanel();
+        FinishDeal();
+        EXPECT_EQ(Moves(), c.moves) << c.storedMoves;
+        P().Advance(3);
+        EXPECT_EQ(G().totalTime, c.time) << c.storedTime;
+        if (c.moves > 1) {
+            EXPECT_EQ(Prefs().GetInt("CurrTime"), c.time) << c.storedTime;
+        }
+        EXPECT_EQ(G().timeTxt->text, GameScript::FormatTime(c.time));
+    }
 }
 
 TEST_F(ClockTest, ANegativeStoredTimeStartsFromZero) {

@@ -366,7 +366,8 @@ TEST_F(EndOfHoleTest, CourseScoreAddsUpOverHoles) {
     } cases[] = {{{-4, 2, 2}}, {{-4, 2, 3}}};
     for (const Case& c : cases) {
         NewApp();
-        Deal(3);
+        Deal(9);
+        Prefs().SetInt("CurrHoles", 6);  // the last three holes of the course
         int total = 0;
         for (size_t h = 0; h < c.holes.size(); ++h) {
             // A loss of n cards: keep n in column 0, none of them playable.
@@ -387,12 +388,12 @@ TEST_F(EndOfHoleTest, CourseScoreAddsUpOverHoles) {
             ASSERT_TRUE(G().isGameCompleted);
             P().Advance(4.1);
             total += score;
-            EXPECT_EQ(Prefs().GetInt("ScoreHole" + std::to_string(h), 99), score);
+            EXPECT_EQ(Prefs().GetInt("ScoreHole" + std::to_string(6 + h), 99), score);
             EXPECT_EQ(Prefs().GetInt("CurrScore"), total);
             G().RestartGame();
             FinishDeal();
         }
-        EXPECT_EQ(Prefs().GetInt("CurrHoles"), 3);
+        EXPECT_EQ(Prefs().GetInt("CurrHoles"), 9);
         // The third RestartGame found the course over: no fourth hole.
         EXPECT_EQ(Events("game_start"), 3u);
         EXPECT_EQ(Events("game_end"), 1u);
@@ -400,13 +401,18 @@ TEST_F(EndOfHoleTest, CourseScoreAddsUpOverHoles) {
     }
 }
 
-TEST_F(EndOfHoleTest, CourseScoreSaturatesOnStoredExtremes) {
+// A stored course score no course can give (past 18 holes of -16 or of +35) is not carried on.
+TEST_F(EndOfHoleTest, CourseScoreIsNotCarriedOnFromAStoredScoreNoCourseGives) {
     struct Case {
         int32_t stored;
         bool win;
         int32_t want;
-    } cases[] = {{std::numeric_limits<int32_t>::max() - 2, false, std::numeric_limits<int32_t>::max()},
-                 {std::numeric_limits<int32_t>::min() + 3, true, std::numeric_limits<int32_t>::min()}};
+    } cases[] = {{std::numeric_limits<int32_t>::max() - 2, false, 35},
+                 {std::numeric_limits<int32_t>::min() + 3, true, -16},
+                 {631, false, 35},
+                 {-289, true, -16},
+                 {630, true, 614},
+                 {-288, false, -253}};
     for (const Case& c : cases) {
         NewApp();
         Deal();
@@ -431,7 +437,7 @@ class CourseTest : public GameTest {};
 TEST_F(CourseTest, ReachingTheLastHoleEndsTheCourseWithoutADeal) {
     struct Case {
         int curr, total;  // total -1: no "TotalHoles" stored, a course of 9
-    } cases[] = {{9, 9}, {18, 18}, {12, 9}, {40, 18}, {9, -1}};
+    } cases[] = {{9, 9}, {18, 18}, {12, 9}, {18, 9}, {9, -1}};
     for (const Case& c : cases) {
         NewApp();
         if (c.total != -1) Prefs().SetInt("TotalHoles", c.total);

@@ -125,9 +125,12 @@ TEST_F(CourseFlowTest, ScorecardFromStoredScores) {
         {"sum 1 is lost", 9, {{0, -4}, {1, 2}, {2, 3}}, false, {"-4", "2", "3"}, "1", 9, 0},
         {"no course length stored", 0, {{0, 5}}, false, {"5"}, "5", 9, 0},
         {"18 holes", 18, {{0, 1}, {17, -2}}, true, {"1"}, "-1", 18, 1},
-        // A length no table holds: the table's own holes and the total, nothing written past it.
-        {"30 holes on the 9-hole table", 30, {{0, 2}, {8, 1}, {20, 50}}, false, {"2"}, "3", 9, 0},
-        {"a negative length", -5, {{0, 7}}, false, {}, "0", 0, 1},
+        // A length of neither 9 nor 18 is a course of 9.
+        {"30 holes", 30, {{0, 2}, {8, 1}, {9, 50}}, false, {"2"}, "3", 9, 0},
+        {"a negative length", -5, {{0, 7}}, false, {"7"}, "7", 9, 0},
+        // Scores no hole gives show as absent and count for nothing.
+        {"scores past a hole's range", 9, {{0, 36}, {1, -17}, {2, 4}, {3, INT32_MIN}}, false, {"--", "--", "4", "--"}, "4", 9, 0},
+        {"a hole's extremes", 18, {{0, 35}, {1, -16}}, true, {"35", "-16"}, "19", 18, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -122,7 +122,10 @@ TEST_F(HomeTest, ContinueShownOnlyWhileACourseIsInProgress) {
         {"18-hole course at hole 10", {{"TotalHoles", 18}, {"CurrHoles", 9}, {"IsNewGame", 0}}, true},
         {"no course length stored", {{"CurrHoles", 3}, {"IsNewGame", 0}}, true},
         {"more holes played than the course has", {{"TotalHoles", 9}, {"CurrHoles", 12}, {"IsNewGame", 0}}, false},
-        {"a negative hole count", {{"TotalHoles", 9}, {"CurrHoles", -2}, {"IsNewGame", 0}}, false},
+        // Counts no course gives read as none played, as the game panel then plays hole 1.
+        {"a negative hole count", {{"TotalHoles", 9}, {"CurrHoles", -2}, {"IsNewGame", 0}}, true},
+        {"a hole count past the longest course", {{"TotalHoles", 9}, {"CurrHoles", 19}, {"IsNewGame", 0}}, true},
+        {"a course length of neither 9 nor 18", {{"TotalHoles", 12}, {"CurrHoles", 10}, {"IsNewGame", 0}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
