@@ -461,18 +461,47 @@ TEST_F(CourseTest, ReachingTheLastHoleEndsTheCourseWithoutADeal) {
     }
 }
 
+// The course selection stores 9 or 18; any other stored length is a course of 9, so the course
+// ends with its scorecard, never deals a tenth hole and always ends.
+TEST_F(CourseTest, AStoredLengthOfNeither9Nor18IsACourseOf9) {
+    for (int32_t total : {10, 12, 17, 19, 0, -9, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
+        NewApp();
+        Prefs().SetInt("TotalHoles", total);
+        Prefs().SetInt("CurrHoles", 8);
+        A().ctx().overview->ShowGamePanel();
+        FinishDeal();
+        EXPECT_EQ(G().holesTxt->text, "9") << total;
+        SetColumns(5);
+        SetStockAndWaste(10);
+        while (!D().dealerDeckArray.empty()) Draw();
+        ASSERT_TRUE(G().isGameCompleted);
+        P().Advance(4.1);
+        EXPECT_EQ(Prefs().GetInt("CurrHoles"), 9);
+        G().RestartGame();
+        P().Advance(2);
+        EXPECT_EQ(Events("game_end"), 1u) << total;
+        EXPECT_EQ(Events("game_start"), 1u) << total;
+        EXPECT_EQ(Prefs().GetInt("TotalHoles"), total);  // read as 9, never rewritten
+    }
+}
+
 TEST_F(CourseTest, Bests) {
     struct Case {
         const char* what;
         int score, moves, time;         // the finished course
         int bestScore, bestMoves, bestTime;  // stored before; -1 leaves the key absent
-        int wantScore, wantMoves, wantTime;
+        int wantScore, wantMoves, wantTime;  // -1: still absent
         bool reported;
     } cases[] = {
         {"first course", 5, 120, 400, -1, -1, -1, 5, 120, 400, true},
         {"equal score", 5, 100, 500, 5, 120, 400, 5, 100, 400, false},
         {"lower score", 4, 130, 300, 5, 120, 400, 4, 120, 300, true},
         {"higher everything", 9, 200, 900, 5, 120, 400, 5, 120, 400, false},
+        // Bests no course gives count as none; course values no course gives set none.
+        {"bests past their ranges", 9, 200, 900, -10000, -7, 1000000, 9, 200, 900, true},
+        {"bests at the 32-bit ends", 9, 200, 900, INT32_MIN, INT32_MIN, INT32_MIN, 9, 200, 900, true},
+        {"course values past their ranges", 700, 1000000, -1, 5, 120, 400, 5, 120, 400, false},
+        {"course values at the 32-bit ends", INT32_MIN, INT32_MIN, INT32_MIN, -1, -1, -1, -1, -1, -1, false},
     };
     for (const Case& c : cases) {
         NewApp();
@@ -487,9 +516,10 @@ TEST_F(CourseTest, Bests) {
         Prefs().SetInt("CurrTime", c.time);
         P().recorder().Clear();
         G().SetWinningData();
-        EXPECT_EQ(Prefs().GetInt("HighScore"), c.wantScore) << c.what;
-        EXPECT_EQ(Prefs().GetInt("MinMoves"), c.wantMoves) << c.what;
-        EXPECT_EQ(Prefs().GetInt("bTime"), c.wantTime) << c.what;
+        const auto stored = [this](const char* key) { return Prefs().HasKey(key) ? Prefs().GetInt(key) : -1; };
+        EXPECT_EQ(stored("HighScore"), c.wantScore) << c.what;
+        EXPECT_EQ(stored("MinMoves"), c.wantMoves) << c.what;
+        EXPECT_EQ(stored("bTime"), c.wantTime) << c.what;
         size_t reports = 0;
         for (const auto& e : P().recorder().OfKind("sdk"))
             if (e.detail.rfind("gs.ReportScore", 0) == 0) ++reports;

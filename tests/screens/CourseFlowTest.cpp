@@ -187,6 +187,30 @@ TEST_F(CourseFlowTest, CourseSelectionButtons) {
     EXPECT_TRUE(Shown(Ctx().gamePopup));
 }
 
+// The finish screen's two texts: the course so far and the best finished course.
+TEST_F(CourseFlowTest, FinishScreenShowsTheCourseSoFarAndTheBestCourse) {
+    struct Case {
+        const char* what;
+        int32_t best;  // stored "HighScore"; 1000000: not stored
+        const char* shown;
+    } cases[] = {{"no course finished", 1000000, "High Score : --"},
+                 {"a best", -12, "High Score : -12"},
+                 {"a best no course gives", 5000, "High Score : --"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewApp();
+        if (c.best != 1000000) Prefs().SetInt("HighScore", c.best);
+        Launch();
+        StartCourseFromHome(9);
+        PlayHoleGreedily();
+        Tap(Ctx().holePopup, "SummaryBtn");
+        const int32_t course = Prefs().GetInt("CurrScore", 99);
+        EXPECT_EQ(course, Prefs().GetInt("ScoreHole0", 99));
+        EXPECT_EQ(TextOf(Find(Ctx().finishPanel, "ScoreTxt")), "Score : " + std::to_string(course));
+        EXPECT_EQ(TextOf(Find(Ctx().finishPanel, "HighScoreTxt")), c.shown);
+    }
+}
+
 TEST_F(CourseFlowTest, SummaryOpensTheFinishScreenWhichGoesOnWithTheCourse) {
     Launch();
     StartCourseFromHome(9);
