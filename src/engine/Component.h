@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -57,8 +58,11 @@ private:
     friend class Scene;
     SceneObject* object_ = nullptr;
     std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
+    uint64_t serial_ = 0;  // creation order in the scene
     bool awoken_ = false;
     bool started_ = false;
+    bool inStartList_ = false;   // listed by the scene as waiting to start
+    bool inUpdateList_ = false;  // listed by the scene as updating
     bool enabledCalled_ = false;  // OnEnable ran and no OnDisable since
 };
 

@@ -37,6 +37,7 @@ SceneObject* Scene::CreateObject(const std::string& name, SceneObject* parent, V
 }
 
 void Scene::Register(Component* c) {
+    c->serial_ = nextSerial_++;
     components_.push_back(c);
     if (!loaded_) return;
     if (batchDepth_ > 0)
@@ -45,9 +46,42 @@ void Scene::Register(Component* c) {
         AwakeAndEnable(c);
 }
 
+void Scene::Track(Component* c) {
+    const bool live = c->life_->alive && c->object_ && c->object_->activeInHierarchy();
+    const bool toStart = live && c->awoken_ && !c->started_;
+    const bool updating = live && c->started_;
+    auto sync = [c](std::vector<Component*>& list, bool& listed, bool wanted) {
+        if (listed == wanted) return;
+        listed = wanted;
+        auto at = std::lower_bound(list.begin(), list.end(), c->serial_,
+                                   [](const Component* x, uint64_t s) { return x->serial_ < s; });
+        if (wanted)
+            list.insert(at, c);
+        else if (at != list.end() && *at == c)
+            list.erase(at);
+    };
+    sync(toStart_, c->inStartList_, toStart);
+    sync(updating_, c->inUpdateList_, updating);
+}
+
+template <class Hook>
+void Scene::Walk(const std::vector<Component*>& list, uint64_t limit, Hook hook) {
+    // By creation serial, not by index: a hook may add to or take from the list anywhere.
+    uint64_t last = 0;
+    for (;;) {
+        auto next = std::upper_bound(list.begin(), list.end(), last,
+                                     [](uint64_t s, const Component* x) { return s < x->serial_; });
+        if (next == list.end() || (*next)->serial_ >= limit) return;
+        Component* c = *next;
+        last = c->serial_;
+        hook(c);
+    }
+}
+
 void Scene::AwakeAndEnable(Component* c) {
     if (!c->life_->alive || c->awoken_) return;
     c->awoken_ = true;
+    Track(c);
     c->Awake();
     if (c->life_->alive && c->object_->activeInHierarchy() && !c->enabledCalled_) {
         c->enabledCalled_ = true;
@@ -63,6 +97,7 @@ void Scene::FlushPendingAwake() {
         for (Component* c : batch)
             if (c->life_->alive && !c->awoken_) {
                 c->awoken_ = true;
+                Track(c);
                 c->Awake();
             }
         for (Component* c : batch)
@@ -88,6 +123,7 @@ void Scene::DestroyTree(SceneObject* object) {
         if (SceneObject* child = object->GetChild(std::min(i, object->childCount() - 1))) DestroyTree(child);
     const bool wasActive = object->activeInHierarchy_;
     object->activeInHierarchy_ = false;
+    for (const auto& c : object->components_) Track(c.get());
     for (size_t i = 0; i < object->components_.size(); ++i) {
         Component* c = object->components_[i].get();
         if (!c->life_->alive) continue;
@@ -99,6 +135,7 @@ void Scene::DestroyTree(SceneObject* object) {
         if (c->awoken_) c->OnDestroy();
         routines_.StopAllOf(c);  // in case OnDisable/OnDestroy started one
         c->life_->alive = false;
+        Track(c);
         hasDeadComponents_ = true;
     }
     object->life_->alive = false;
@@ -121,6 +158,7 @@ void Scene::DestroyComponent(Component* c) {
     if (c->awoken_) c->OnDestroy();
     routines_.StopAllOf(c);
     c->life_->alive = false;
+    Track(c);
     hasDeadComponents_ = true;
     // The memory stays with the object until the frame ends; the handle already reads empty.
     (void)obj;
@@ -246,18 +284,18 @@ void Scene::Step(double dt) {
     points.swap(tapPoints_);
     for (Vec2 p : points) Deliver(HitTest(p));
 
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    // Components made by a Start start in this same walk; those made by an Update wait for the
+    // next frame.
+    Walk(toStart_, std::numeric_limits<uint64_t>::max(), [this](Component* c) {
         if (c->life_->alive && c->awoken_ && !c->started_ && c->object_->activeInHierarchy()) {
             c->started_ = true;
+            Track(c);
             c->Start();
         }
-    }
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+    });
+    Walk(updating_, nextSerial_, [this](Component* c) {
         if (c->life_->alive && c->started_ && c->object_->activeInHierarchy()) c->Update(lastDt_);
-    }
+    });
 
     routines_.Resume(time_, frame_);
     tweens_.Advance(dt, frame_);
@@ -289,7 +327,7 @@ void Scene::FreeGraveyard() {
 
 double Scene::NextWakeTime() const {
     if (!posted_.empty() || !tapObjects_.empty() || !tapPoints_.empty() || tweens_.RunningCount() > 0) return time_;
-    for (Component* c : components_)
+    for (Component* c : toStart_)
         if (c->life_->alive && c->awoken_ && !c->started_ && c->object_->activeInHierarchy()) return time_;
     return routines_.NextWakeTime();
 }

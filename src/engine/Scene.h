@@ -90,6 +90,13 @@ private:
     friend class SceneObject;
     friend class Component;
     void Register(Component* c);
+    // Puts the component in or out of the start and update lists to match its state; called
+    // whenever it is awoken, started, destroyed, or its object's activity changes.
+    void Track(Component* c);
+    // Runs `hook` for each component of a list made before `limit`, in creation order; what a
+    // hook adds to or takes from the list is seen by the rest of the walk.
+    template <class Hook>
+    void Walk(const std::vector<Component*>& list, uint64_t limit, Hook hook);
     void AwakeAndEnable(Component* c);
     void FlushPendingAwake();
     void Deliver(SceneObject* hit);
@@ -98,6 +105,11 @@ private:
 
     std::unique_ptr<SceneObject> root_;
     std::vector<Component*> components_;  // creation order; dead ones removed at frame end
+    // Creation order too: the awoken, active components still to start, and the started, active
+    // ones, so a frame walks only these.
+    std::vector<Component*> toStart_;
+    std::vector<Component*> updating_;
+    uint64_t nextSerial_ = 1;
     std::vector<Component*> pendingAwake_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::map<std::string, TemplateBuilder> templates_;

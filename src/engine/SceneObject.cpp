@@ -110,6 +110,7 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && activeSelf_ && !IsDestroyed();
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    for (const auto& c : components_) scene_->Track(c.get());
     // Hooks may change the tree; walk by index and re-check.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
