@@ -1,5 +1,6 @@
 // The sections every back end state has: the scene tree, the panels, the recordings.
 #include <cmath>
+#include <utility>
 
 #include "backends/headless/Dump.h"
 #include "backends/headless/HeadlessApp.h"
@@ -72,8 +73,11 @@ void DumpPanels(JsonWriter& w, HeadlessApp& app) {
 }
 
 void DumpAnalytics(JsonWriter& w, HeadlessApp& app) {
-    w.BeginArray();
-    for (const auto& e : app.platform().analytics().Events()) {
+    const HeadlessAnalytics& analytics = app.platform().analytics();
+    w.BeginObject();
+    w.Field("dropped", static_cast<int64_t>(analytics.Dropped()));
+    w.Key("events").BeginArray();
+    for (const auto& e : analytics.Events()) {
         w.BeginObject();
         w.Field("name", e.name);
         if (!e.parameters.empty()) {
@@ -92,6 +96,7 @@ void DumpAnalytics(JsonWriter& w, HeadlessApp& app) {
         w.EndObject();
     }
     w.EndArray();
+    w.EndObject();
 }
 
 void DumpRecordings(JsonWriter& w, HeadlessApp& app) {
@@ -113,6 +118,12 @@ void DumpRecordings(JsonWriter& w, HeadlessApp& app) {
     list("quit", "quit");
     list("sdk", "sdk");
     list("log", "log");
+    // The recorder keeps only its newest entries: how many of each list fell out before these.
+    w.Key("dropped").BeginObject();
+    const std::pair<const char*, const char*> kinds[] = {{"sounds", "sound"}, {"vibrations", "vibrate"}, {"urls", "url"},
+                                                         {"quit", "quit"},    {"sdk", "sdk"},           {"log", "log"}};
+    for (const auto& [key, kind] : kinds) w.Field(key, static_cast<int64_t>(p.recorder().Dropped(kind)));
+    w.EndObject();
     w.Key("notifications").BeginArray();
     for (const auto& n : p.notifications().Scheduled()) {
         w.BeginObject();

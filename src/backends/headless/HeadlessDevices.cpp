@@ -81,13 +81,26 @@ void HeadlessLog::LogError(const std::string& m) {
 }
 
 void HeadlessAnalytics::LogEvent(const std::string& name) {
-    events_.push_back({name, {}});
+    Keep({name, {}});
     rec_.Add("analytics", name);
 }
 
 void HeadlessAnalytics::LogEvent(const std::string& name, const std::vector<platform::AnalyticsParameter>& parameters) {
-    events_.push_back({name, parameters});
+    Keep({name, parameters});
     rec_.Add("analytics", name);
+}
+
+void HeadlessAnalytics::Keep(Event e) {
+    events_.push_back(std::move(e));
+    SetCapacity(capacity_);
+}
+
+void HeadlessAnalytics::SetCapacity(size_t capacity) {
+    capacity_ = capacity > 0 ? capacity : 1;
+    while (events_.size() > capacity_) {
+        events_.pop_front();
+        ++dropped_;
+    }
 }
 
 std::vector<std::string> HeadlessAnalytics::Names() const {

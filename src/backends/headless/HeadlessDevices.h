@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -99,12 +100,20 @@ public:
         std::string name;
         std::vector<platform::AnalyticsParameter> parameters;
     };
-    const std::vector<Event>& Events() const { return events_; }
+    // The newest `capacity` events, oldest first; Dropped() counts those that fell out.
+    static constexpr size_t kDefaultCapacity = 5000;
+    const std::deque<Event>& Events() const { return events_; }
     std::vector<std::string> Names() const;
+    size_t Dropped() const { return dropped_; }
+    size_t capacity() const { return capacity_; }
+    void SetCapacity(size_t capacity);
 
 private:
+    void Keep(Event e);
     Recorder& rec_;
-    std::vector<Event> events_;
+    std::deque<Event> events_;
+    size_t dropped_ = 0;
+    size_t capacity_ = kDefaultCapacity;
 };
 
 struct ScheduledNotification {

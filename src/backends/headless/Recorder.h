@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,11 +14,18 @@ struct Recorded {
     std::string detail;  // e.g. "play SoundSource click", "ShowInterstitial "
 };
 
-// Everything the headless back end would have made heard, felt, opened or sent, in order.
+// Everything the headless back end would have made heard, felt, opened or sent, in order. It
+// keeps the newest `capacity` entries, so a day of play stays bounded; what falls out of the
+// ring is counted by kind.
 class Recorder {
 public:
-    void Add(const std::string& kind, const std::string& detail) { entries_.push_back({now_, kind, detail}); }
-    const std::vector<Recorded>& All() const { return entries_; }
+    static constexpr size_t kDefaultCapacity = 20000;
+
+    void Add(const std::string& kind, const std::string& detail) {
+        entries_.push_back({now_, kind, detail});
+        Trim();
+    }
+    const std::deque<Recorded>& All() const { return entries_; }
     std::vector<Recorded> OfKind(const std::string& kind) const {
         std::vector<Recorded> out;
         for (const auto& e : entries_)
@@ -28,12 +38,33 @@ public:
             if (e.kind == kind && e.detail == detail) ++n;
         return n;
     }
-    void Clear() { entries_.clear(); }
+    // Entries of this kind that fell out of the ring.
+    size_t Dropped(const std::string& kind) const {
+        auto it = dropped_.find(kind);
+        return it == dropped_.end() ? 0 : it->second;
+    }
+    size_t capacity() const { return capacity_; }
+    void SetCapacity(size_t capacity) {
+        capacity_ = capacity > 0 ? capacity : 1;
+        Trim();
+    }
+    void Clear() {
+        entries_.clear();
+        dropped_.clear();
+    }
     void SetTime(double t) { now_ = t; }
     double Time() const { return now_; }
 
 private:
-    std::vector<Recorded> entries_;
+    void Trim() {
+        while (entries_.size() > capacity_) {
+            ++dropped_[entries_.front().kind];
+            entries_.pop_front();
+        }
+    }
+    std::deque<Recorded> entries_;
+    std::map<std::string, size_t> dropped_;
+    size_t capacity_ = kDefaultCapacity;
     double now_ = 0;
 };
 
