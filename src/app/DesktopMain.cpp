@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
         o.settings = settings;
         o.verbose = cl.log;
         o.quitAfter = cl.quitAfter;
+        o.frameLog = cl.frameLog;
         desktop::DesktopApp app(o);
         status = app.Run();
     }

@@ -5,6 +5,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The whole file, read in one go; empty when it cannot be read.
+std::vector<unsigned char> ReadFile(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return bytes;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long n = std::ftell(f);
+        if (n > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
+            bytes.resize(static_cast<size_t>(n));
+            if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.clear();
+        }
+    }
+    std::fclose(f);
+    return bytes;
+}
+
+TTF_Font* OpenFromMemory(const std::vector<unsigned char>& bytes, int size) {
+    if (bytes.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+}
+
+}  // namespace
 
 namespace art {
 
@@ -25,8 +52,16 @@ bool ArtFonts::Open(const std::string& fontDir) {
         ownsInit_ = true;
     }
     const std::string reg = fontDir + "/DejaVuSans.ttf", bld = fontDir + "/DejaVuSans-Bold.ttf";
-    regular_ = TTF_OpenFont(reg.c_str(), 32);
-    bold_ = TTF_OpenFont(bld.c_str(), 32);
+    // Opened again: the fonts go before the memory they are read from.
+    if (regular_) TTF_CloseFont(regular_);
+    if (bold_) TTF_CloseFont(bold_);
+    regular_ = bold_ = nullptr;
+    // FreeType reads a font in thousands of small pieces as it goes: from memory they cost
+    // nothing.
+    regularFile_ = ReadFile(reg);
+    boldFile_ = ReadFile(bld);
+    regular_ = OpenFromMemory(regularFile_, 32);
+    bold_ = OpenFromMemory(boldFile_, 32);
     regularSize_ = boldSize_ = 32;
     if (!regular_ || !bold_) {
         error_ = "cannot open the fonts in " + fontDir + ": " + TTF_GetError();

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "art/Mask.h"
 
@@ -32,6 +33,8 @@ public:
 
 private:
     TTF_Font* Sized(float pixelSize, bool bold) const;
+    // Each font file is read into memory once, in one piece; the fonts are made from these.
+    std::vector<unsigned char> regularFile_, boldFile_;
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
     mutable int regularSize_ = 0, boldSize_ = 0;

@@ -235,6 +235,8 @@ TEST(CommandLineTest, OptionsAndTheirErrors) {
         {{"--screenshot", "a.png", "--script", "s.txt"}, ""},
         {{"--screenshot=a.png"}, ""},
         {{"--quit-after", "2.5"}, ""},
+        {{"--frame-log", "frames.txt"}, ""},
+        {{"--frame-log"}, "--frame-log needs"},
         {{"--size", "10x10"}, "--size"},
         {{"--size", "1920"}, "--size"},
         {{"--size", "1920x1080x3"}, "--size"},

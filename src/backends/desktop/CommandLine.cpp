@@ -21,6 +21,8 @@ const char* CommandLine::Usage() {
            "  --write-icon FILE    write the game's icon as a PNG at --size (square) and quit\n"
            "  --log                write the whole debug log to standard error\n"
            "  --quit-after SECONDS leave after this many seconds (for measurements)\n"
+           "  --frame-log FILE     on leaving, write when each frame was shown and how much of\n"
+           "                       the window it sent (for measurements)\n"
            "  --version            print the version\n"
            "  --help               print this text\n"
            "\n"
@@ -92,6 +94,9 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         } else if (arg == "--script") {
             if (!take("a file")) return c;
             c.script = value;
+        } else if (arg == "--frame-log") {
+            if (!take("a file name")) return c;
+            c.frameLog = value;
         } else if (arg == "--quit-after") {
             if (!take("a number of seconds")) return c;
             char* end = nullptr;

@@ -16,6 +16,7 @@ struct CommandLine {
     std::string icon;        // --write-icon FILE.png: the application icon at --size
     bool log = false;        // --log: the whole debug log on standard error
     double quitAfter = 0;    // --quit-after SECONDS, for measurements
+    std::string frameLog;    // --frame-log FILE: when each frame was shown, for measurements
     std::string error;       // why the arguments are wrong; empty when they are fine
 
     static CommandLine Parse(int argc, const char* const* argv);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "backends/desktop/AssetPaths.h"
@@ -40,7 +41,7 @@ bool HasGraphicsDevice() {
 }  // namespace
 
 DesktopApp::DesktopApp(Options options) : options_(std::move(options)) {
-    startTicks_ = SDL_GetPerformanceCounter();
+    start_ = FramePacer::Now();
     DesktopPlatform::Options po;
     po.dataDir = options_.dataDir;
     po.settings = options_.settings;
@@ -61,9 +62,7 @@ DesktopApp::~DesktopApp() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-double DesktopApp::Seconds() const {
-    return static_cast<double>(SDL_GetPerformanceCounter() - startTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
+double DesktopApp::Seconds() const { return FramePacer::Now() - start_; }
 
 bool DesktopApp::CreateWindow() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -88,14 +87,19 @@ bool DesktopApp::CreateWindow() {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    platform_->log().Log(std::string("renderer: ") + info.name + (vsync_ ? " with vsync" : ""));
     // The software renderer keeps the window's pixels between frames and modulates colours
     // slowly: it redraws only what changed, from textures that carry their tint.
-    const bool softwareRenderer = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    textures_ = std::make_unique<TextureCache>(renderer_, *library_, softwareRenderer);
-    texts_ = std::make_unique<TextRenderer>(renderer_, fonts_, softwareRenderer);
-    sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_, *textures_, *texts_, softwareRenderer);
+    softwareRenderer_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // The software renderer may say it has vsync, but its present never waits for the display.
+    vsync_ = !softwareRenderer_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    platform_->log().Log(std::string("renderer: ") + info.name + (vsync_ ? " with vsync" : ", frames paced by the clock"));
+    textures_ = std::make_unique<TextureCache>(renderer_, *library_, softwareRenderer_);
+    // Art drawn by an earlier run of this build is read back instead of drawn again.
+    artCache_ = std::make_unique<ArtDiskCache>(options_.artCacheDir.empty() ? ArtDiskCache::DefaultRoot() : options_.artCacheDir,
+                                               ArtDiskCache::CurrentVersion());
+    textures_->SetDiskCache(artCache_.get());
+    texts_ = std::make_unique<TextRenderer>(renderer_, fonts_, softwareRenderer_);
+    sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_, *textures_, *texts_, softwareRenderer_);
     return true;
 }
 
@@ -118,28 +122,40 @@ double DesktopApp::TimeUntilDue() const {
 }
 
 void DesktopApp::QueuePrewarm() {
-    // The cards of the set and back in use, at the size they will be dealt at, are drawn while
-    // the player is still on the home screen, so the deal's frames have nothing to build.
+    // While the player is still on the splash or the home screen, every picture the game can
+    // show is made ready at the size it will be shown at (read back from the art cache, or drawn
+    // and kept there), so no later frame has a picture to build. The cards of the set and back
+    // in use come first: the deal needs them all at once.
     prewarm_.clear();
-    platform::Preferences* prefs = platform_->services().prefs;
-    if (!prefs) return;
-    using namespace quillory;
-    const int set = keys::CardFace.ReadChecked(*prefs);
-    const int back = keys::CardBack.IsStored(*prefs) ? keys::CardBack.ReadChecked(*prefs) : keys::ThemeSelected.ReadChecked(*prefs);
-    for (int v = 0; v < content::kFacesPerSet; ++v) prewarm_.push_back(content::FaceSprite(set, v));
-    prewarm_.push_back(content::BackSprite(back));
-    prewarm_.push_back("card/shadow");
-    prewarm_.push_back("card/base");
-}
-
-bool DesktopApp::PrewarmStep() {
-    if (prewarm_.empty() || !textures_) return false;
+    prewarmNext_ = 0;
     const CanvasMap map = CanvasMap::ForScene(platform_->scene(), static_cast<float>(pixelW_), static_cast<float>(pixelH_));
     const int w = std::max(1, static_cast<int>(std::lround(kCardWidth * map.scale)));
     const int h = std::max(1, static_cast<int>(std::lround(kCardHeight * map.scale)));
-    const std::string id = prewarm_.front();
-    prewarm_.erase(prewarm_.begin());
-    if (!textures_->Has(id, w, h)) textures_->Get(id, w, h, map.scale, Tint{});
+    auto card = [&](const std::string& id) { prewarm_.push_back({id, w, h, map.scale}); };
+    if (platform::Preferences* prefs = platform_->services().prefs) {
+        using namespace quillory;
+        const int set = keys::CardFace.ReadChecked(*prefs);
+        const int back = keys::CardBack.IsStored(*prefs) ? keys::CardBack.ReadChecked(*prefs) : keys::ThemeSelected.ReadChecked(*prefs);
+        for (int v = 0; v < content::kFacesPerSet; ++v) card(content::FaceSprite(set, v));
+        card(content::BackSprite(back));
+        card("card/shadow");
+        card("card/base");
+    }
+    cardsToPrewarm_ = prewarm_.size();
+    // The rest only goes to the art cache, not into textures: a picture is read back from there
+    // in a moment when it is first shown, and memory holds only what is on show.
+    for (SceneRenderer::Picture& p : SceneRenderer::Pictures(platform_->scene(), pixelW_, pixelH_))
+        if (p.sprite.rfind("face/", 0) != 0 && p.sprite.rfind("back/", 0) != 0) prewarm_.push_back(std::move(p));
+}
+
+bool DesktopApp::PrewarmStep() {
+    if (prewarmNext_ >= prewarm_.size() || !textures_) return false;
+    const size_t i = prewarmNext_++;
+    const SceneRenderer::Picture& p = prewarm_[i];
+    if (i >= cardsToPrewarm_)
+        textures_->PrepareOnDisk(p.sprite, p.width, p.height, p.pixelScale);
+    else if (!textures_->Has(p.sprite, p.width, p.height))
+        textures_->Get(p.sprite, p.width, p.height, p.pixelScale, Tint{});
     return true;
 }
 
@@ -153,12 +169,8 @@ void DesktopApp::Step(double dt) {
     stepSeconds_ += Seconds() - t0;
 }
 
-void DesktopApp::Draw() {
+void DesktopApp::Draw(double showAt) {
     if (background_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) return;
-    // Without vsync (a software renderer, or a display that never blocks) frames are paced to
-    // 60 a second, so an animation does not spin the processor.
-    const double since = Seconds() - lastPresent_;
-    if (since < kFrame * 0.95) SDL_Delay(static_cast<Uint32>((kFrame - since) * 1000));
     const double t0 = Seconds();
     sceneRenderer_->Render(platform_->scene(), pixelW_, pixelH_, t0, nullptr, forceFull_);
     forceFull_ = false;
@@ -174,11 +186,45 @@ void DesktopApp::Draw() {
                              std::to_string(static_cast<int>(sceneRenderer_->lastDrawnShare() * 100)) + "% of the window");
     }
     longestDraw_ = std::max(longestDraw_, frame);
-    SDL_RenderPresent(renderer_);
-    lastPresent_ = Seconds();
-    renderSeconds_ += t1 - t0;
-    presentSeconds_ += lastPresent_ - t1;
+    // A frame that changed no pixel has nothing to show.
+    if (softwareRenderer_ && sceneRenderer_->damage().empty()) return;
+    // Without vsync the frame waits for its slot, so the time spent drawing is part of the
+    // frame instead of being added to it.
+    if (!vsync_ && showAt > Seconds()) FramePacer::SleepUntil(start_ + showAt);
+    const double t2 = Seconds();
+    Present(false);
+    const double shownAt = Seconds();
+    pacer_.Shown(showAt, shownAt);
+    renderSeconds_ += frame;
+    presentSeconds_ += shownAt - t2;
     ++framesDrawn_;
+    if (!options_.frameLog.empty() && shown_.size() < 1000000)
+        shown_.push_back({shownAt, sceneRenderer_->lastDrawnShare(), static_cast<float>(frame)});
+}
+
+void DesktopApp::Present(bool whole) {
+    if (softwareRenderer_) {
+        // The software renderer draws straight into the window's surface: only the rectangles
+        // the frame drew go to the display.
+        const SDL_Rect all{0, 0, pixelW_, pixelH_};
+        const std::vector<SDL_Rect>& damage = sceneRenderer_->damage();
+        const SDL_Rect* rects = whole ? &all : damage.data();
+        const int n = whole ? 1 : static_cast<int>(damage.size());
+        if (n == 0 || SDL_UpdateWindowSurfaceRects(window_, rects, n) == 0) return;
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void DesktopApp::WriteFrameLog() const {
+    if (options_.frameLog.empty()) return;
+    FILE* f = std::fopen(options_.frameLog.c_str(), "w");
+    if (!f) {
+        platform_->log().LogError("cannot write the frame log " + options_.frameLog);
+        return;
+    }
+    std::fprintf(f, "# shown at (ms after start), share of the window sent, drawing (ms)\n");
+    for (const ShownFrame& s : shown_) std::fprintf(f, "%.3f %.4f %.3f\n", s.at * 1000, static_cast<double>(s.share), s.drawing * 1000.0);
+    std::fclose(f);
 }
 
 int DesktopApp::Run() {
@@ -192,11 +238,13 @@ int DesktopApp::Run() {
     platform_->BuildScene();
     const double sceneAt = Seconds();
     UpdateScreenSize();
-    // The first frame: one step so every component has started, then shown at once.
+    // The first frame: one step so every component has started, drawn, then shown with the
+    // window (pixels sent before the window is mapped are lost).
     Step(kFrame);
-    Draw();
+    Draw(Seconds());
     SDL_ShowWindow(window_);
-    Draw();
+    Present(true);
+    sceneClock_ = Seconds();
     auto ms = [](double t) { return std::to_string(static_cast<int>(t * 1000)); };
     platform_->log().Log("window " + ms(windowAt) + " ms, scene " + ms(sceneAt) + " ms, first frame shown " + ms(Seconds()) +
                          " ms after start");
@@ -205,18 +253,23 @@ int DesktopApp::Run() {
     platform_->audio().Open();
     QueuePrewarm();
 
-    double lastStep = Seconds();
     bool running = true;
     bool stepNow = false;
-    auto stepAndMaybeDraw = [&](double dt) {
-        Step(dt);
-        lastStep = Seconds();
+    // The scene steps to the time its frame will be shown at: on the cadence each step is one
+    // frame long exactly. With vsync the present waits for the display instead, and the step
+    // is the time that passed.
+    auto stepAndMaybeDraw = [&](double longest) {
+        const double now = Seconds();
+        const double showAt = vsync_ ? now : pacer_.ShowTime(now);
+        Step(std::clamp(showAt - sceneClock_, 0.0, longest));
+        sceneClock_ = showAt;
+        const double t0 = Seconds();
         const uint64_t sig = SceneRenderer::Signature(platform_->scene(), pixelW_, pixelH_);
-        signatureSeconds_ += Seconds() - lastStep;
+        signatureSeconds_ += Seconds() - t0;
         const bool changed = sig != lastSignature_;
         lastSignature_ = sig;
         if (changed || needDraw_) {
-            Draw();
+            Draw(showAt);
             needDraw_ = false;
         }
         // Something moved: it may go on moving, so the next frame follows at once.
@@ -251,7 +304,7 @@ int DesktopApp::Run() {
             // its routines keep real time and a tap starts its animations from a fresh frame. A
             // wait longer than kLongestSleep is made up in full, up to what was due.
             const double catchUp = std::isfinite(wait) ? std::max(kLongestSleep, wait + kLongestStep) : kLongestSleep;
-            stepAndMaybeDraw(std::min(Seconds() - lastStep, catchUp));
+            stepAndMaybeDraw(catchUp);
             platform_->notifications().Poll();
             if (!have) continue;
         }
@@ -294,9 +347,10 @@ int DesktopApp::Run() {
         platform_->notifications().Poll();
         if (platform_->app().QuitRequested()) running = false;
         if (!running) break;
-        stepAndMaybeDraw(std::clamp(Seconds() - lastStep, 0.0, kLongestStep));
+        stepAndMaybeDraw(kLongestStep);
         if (platform_->app().QuitRequested()) running = false;
     }
+    WriteFrameLog();
     auto us = [](double t, uint64_t n) { return std::to_string(n ? static_cast<int>(t * 1e6 / static_cast<double>(n)) : 0); };
 #if defined(__GLIBC__)
     const struct mallinfo2 mi = mallinfo2();

@@ -7,6 +7,7 @@
 #include "art/ArtFonts.h"
 #include "art/SpriteLibrary.h"
 #include "backends/desktop/DesktopPlatform.h"
+#include "backends/desktop/FramePacer.h"
 #include "backends/desktop/InputTranslator.h"
 #include "backends/desktop/SceneRenderer.h"
 
@@ -16,8 +17,9 @@ struct SDL_Renderer;
 namespace desktop {
 
 // The desktop game: a resizable, high-DPI window titled "Quillory" with SDL's renderer and vsync,
-// the scene drawn every frame something on it changes, input turned into taps and touches, and
-// a loop that sleeps on the event queue while nothing is due.
+// the scene drawn every frame something on it changes (only the changed rectangles sent to the
+// display by the software renderer), frames shown on a 60 a second cadence while something moves,
+// input turned into taps and touches, and a loop that sleeps on the event queue while nothing is due.
 class DesktopApp {
 public:
     struct Options {
@@ -28,6 +30,10 @@ public:
         bool verbose = false;
         // Leave after this many seconds (0: run until closed); for measurements.
         double quitAfter = 0;
+        // Where to write, on leaving, when each frame was shown (empty: nowhere).
+        std::string frameLog;
+        // Where drawn art is kept between runs (empty: the user's cache folder).
+        std::string artCacheDir;
     };
     explicit DesktopApp(Options options);
     ~DesktopApp();
@@ -45,12 +51,16 @@ private:
     bool CreateWindow();
     void UpdateScreenSize();
     void Step(double dt);
-    void Draw();
+    // Draws the frame to be shown at `showAt` and shows it then (at once with vsync).
+    void Draw(double showAt);
+    // Sends the frame's pixels to the display: the damaged rectangles only, or all of them.
+    void Present(bool whole);
+    void WriteFrameLog() const;
     double Seconds() const;
     // Seconds until the scene or a service next needs a frame (+inf: nothing is due).
     double TimeUntilDue() const;
     void QueuePrewarm();
-    // Draws one waiting card texture; false when none waits.
+    // Makes one waiting picture ready; false when none waits.
     bool PrewarmStep();
 
     Options options_;
@@ -59,11 +69,13 @@ private:
     std::unique_ptr<art::SpriteLibrary> library_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<ArtDiskCache> artCache_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextRenderer> texts_;
     std::unique_ptr<SceneRenderer> sceneRenderer_;
     InputTranslator input_;
-    std::vector<std::string> prewarm_;
+    std::vector<SceneRenderer::Picture> prewarm_;
+    size_t prewarmNext_ = 0, cardsToPrewarm_ = 0;
     int pixelW_ = 0, pixelH_ = 0;
     float pixelsPerPoint_ = 1;
     uint64_t lastSignature_ = 0;
@@ -71,12 +83,21 @@ private:
     bool forceFull_ = true;  // the window lost its pixels (resize, expose): draw it all
     bool background_ = false;
     bool vsync_ = false;
-    double lastPresent_ = -1;
+    bool softwareRenderer_ = false;
+    FramePacer pacer_;
+    // The wall-clock time the scene's time stands for.
+    double sceneClock_ = 0;
+    struct ShownFrame {
+        double at;       // seconds after start
+        float share;     // of the window sent to the display
+        float drawing;   // seconds spent drawing
+    };
+    std::vector<ShownFrame> shown_;
     double longestDraw_ = 0, longestPlainDraw_ = 0;
     uint64_t slowFrames_ = 0;
     double stepSeconds_ = 0, signatureSeconds_ = 0, renderSeconds_ = 0, presentSeconds_ = 0;
     uint64_t framesDrawn_ = 0, steps_ = 0;
-    uint64_t startTicks_ = 0;
+    double start_ = 0;
 };
 
 }  // namespace desktop

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <set>
 
 #include "art/TableArt.h"
 #include "content/GameContent.h"
@@ -182,6 +184,41 @@ uint64_t SceneRenderer::Signature(const engine::Scene& scene, int width, int hei
     return hs.h;
 }
 
+std::vector<SceneRenderer::Picture> SceneRenderer::Pictures(const engine::Scene& scene, int width, int height) {
+    std::vector<Picture> out;
+    std::set<std::string> seen;
+    const engine::SceneObject* root = const_cast<engine::Scene&>(scene).root();
+    for (const auto& c : root->children()) {
+        const auto* canvas = Find<engine::Canvas>(*c);
+        const CanvasMap map = canvas ? CanvasMap::For(canvas, static_cast<float>(width), static_cast<float>(height))
+                                     : CanvasMap::ForScene(scene, static_cast<float>(width), static_cast<float>(height));
+        // A scale of about nothing is a popup before it opens: it is drawn at its own size.
+        std::function<void(const engine::SceneObject&, engine::Vec3)> walk = [&](const engine::SceneObject& o, engine::Vec3 parentScale) {
+            engine::Vec3 sc{parentScale.x * o.localScale.x, parentScale.y * o.localScale.y, 1};
+            if (std::fabs(sc.x) < 1e-3f || std::fabs(sc.y) < 1e-3f) sc = {1, 1, 1};
+            const float qx = QuantizedScale(sc.x), qy = QuantizedScale(sc.y);
+            for (const auto& comp : o.components()) {
+                const auto* img = dynamic_cast<const engine::Image*>(comp.get());
+                if (!img || comp->IsDestroyed() || img->sprite.empty() || o.size.x <= 0 || o.size.y <= 0) continue;
+                Picture p;
+                p.sprite = img->sprite;
+                const bool covers = std::fabs(o.size.x * sc.x) >= map.referenceSize.x - 0.5f && std::fabs(o.size.y * sc.y) >= map.referenceSize.y - 0.5f;
+                if (covers) {
+                    p.width = static_cast<int>(std::lround(map.windowWidth)), p.height = static_cast<int>(std::lround(map.windowHeight));
+                } else {
+                    p.width = std::max(1, static_cast<int>(std::lround(o.size.x * map.scale * qx)));
+                    p.height = std::max(1, static_cast<int>(std::lround(o.size.y * map.scale * qy)));
+                }
+                p.pixelScale = map.scale * std::min(qx, qy);
+                if (seen.insert(p.sprite + "@" + std::to_string(p.width) + "x" + std::to_string(p.height)).second) out.push_back(p);
+            }
+            for (const auto& ch : o.children()) walk(*ch, sc);
+        };
+        walk(*c, {1, 1, 1});
+    }
+    return out;
+}
+
 bool SceneRenderer::CoversCanvas(const engine::SceneObject& o, const State& s) const {
     if (Turned(s.angle)) return false;
     const float w = std::fabs(o.size.x * s.scale.x), h = std::fabs(o.size.y * s.scale.y);
@@ -296,6 +333,7 @@ void SceneRenderer::Render(const engine::Scene& scene, int width, int height, do
         SDL_RenderClear(renderer_);
         for (const Item& it : items_) DrawItem(it, nullptr);
         drawnShare_ = 1;
+        damage_.assign(1, SDL_Rect{0, 0, width, height});
     } else {
         long area = 0;
         for (const SDL_Rect& r : dirty) {
@@ -310,6 +348,7 @@ void SceneRenderer::Render(const engine::Scene& scene, int width, int height, do
             }
         }
         drawnShare_ = static_cast<float>(area) / (static_cast<float>(width) * static_cast<float>(height));
+        damage_ = dirty;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (report) {
@@ -424,18 +463,8 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect* area) {
         }
         return;
     }
-    // Whole, unclipped: the dirty rectangles were grown to hold it.
-    SDL_Rect clip;
-    bool useClip = false;
-    if (it.clipped) {
-        if (useClip) {
-            if (!Intersect(clip, it.clip, clip)) return;
-        } else {
-            clip = it.clip;
-        }
-        useClip = true;
-    }
-    SDL_RenderSetClipRect(renderer_, useClip ? &clip : nullptr);
+    // Whole, inside its scroll view's clip only: the dirty rectangles were grown to hold it.
+    SDL_RenderSetClipRect(renderer_, it.clipped ? &it.clip : nullptr);
     const bool turned = std::fabs(std::fmod(it.angle, 360.0)) > 0.01;
     if (!it.texture) {
         SDL_SetRenderDrawBlendMode(renderer_, it.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -56,12 +56,24 @@ public:
 
     // `force`: draw everything (after a resize or an expose).
     void Render(const engine::Scene& scene, int width, int height, double now, FrameReport* report = nullptr, bool force = false);
+    // A picture as a frame would ask the texture cache for it.
+    struct Picture {
+        std::string sprite;
+        int width = 0, height = 0;  // raster pixels
+        float pixelScale = 1;
+    };
+    // Every picture of the scene, shown or not, at the size it is drawn at when shown at its
+    // full size: what can be made ready before it is needed. Each once, in tree order.
+    static std::vector<Picture> Pictures(const engine::Scene& scene, int width, int height);
     // A digest of everything that decides what a frame shows; equal digests draw equal frames.
     static uint64_t Signature(const engine::Scene& scene, int width, int height);
     // Leaving out what later opaque pictures hide is on by default; tests compare with it off.
     void SetCullHidden(bool on) { cull_ = on; }
     // Share of the window drawn by the last frame, 0 to 1.
     float lastDrawnShare() const { return drawnShare_; }
+    // The window rectangles the last frame drew: the whole window after a full redraw, none when
+    // nothing changed. Only these need to reach the display.
+    const std::vector<SDL_Rect>& damage() const { return damage_; }
 
 private:
     struct State {
@@ -119,6 +131,7 @@ private:
     uint32_t clear_ = 0, previousClear_ = 0xffffffff;
     int previousW_ = 0, previousH_ = 0;
     float drawnShare_ = 1;
+    std::vector<SDL_Rect> damage_;
 };
 
 }  // namespace desktop

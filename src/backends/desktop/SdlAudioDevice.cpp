@@ -1,7 +1,6 @@
 #include "backends/desktop/SdlAudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -71,13 +70,14 @@ void SdlAudioPlayer::Play() {
 
 void SdlAudioPlayer::Start() {
     pending_ = false;
-    Mix_Chunk* chunk = device_.Chunk(clip_);
-    if (!chunk) {
+    const std::vector<int16_t>* samples = device_.Samples(clip_);
+    if (!samples) {
         device_.log_.Log("sound: " + name_ + " has no clip \"" + clip_ + "\" to play");
         return;
     }
-    Mix_HaltChannel(channel_);
-    Mix_PlayChannel(channel_, chunk, loop_ ? -1 : 0);
+    SDL_LockAudioDevice(device_.deviceId_);
+    device_.mixer_.Play(channel_, samples, loop_);
+    SDL_UnlockAudioDevice(device_.deviceId_);
     // Nothing else tells what is heard: the debug log says it.
     device_.log_.Log("sound: " + name_ + " plays " + clip_ + (loop_ ? " (looping)" : ""));
 }
@@ -85,29 +85,40 @@ void SdlAudioPlayer::Start() {
 void SdlAudioPlayer::Stop() {
     pending_ = false;
     if (!device_.IsOpen()) return;
+    SDL_LockAudioDevice(device_.deviceId_);
+    const bool playing = device_.mixer_.Playing(channel_);
+    device_.mixer_.Halt(channel_);
+    SDL_UnlockAudioDevice(device_.deviceId_);
     // Only a looping player's stop is news; an effect ends on its own.
-    if (loop_ && Mix_Playing(channel_)) device_.log_.Log("sound: " + name_ + " stops " + clip_);
-    Mix_HaltChannel(channel_);
+    if (loop_ && playing) device_.log_.Log("sound: " + name_ + " stops " + clip_);
 }
 
 bool SdlAudioPlayer::IsPlaying() const {
     if (!device_.IsOpen()) return pending_;
-    return Mix_Playing(channel_) != 0;
+    SDL_LockAudioDevice(device_.deviceId_);
+    const bool playing = device_.mixer_.Playing(channel_);
+    SDL_UnlockAudioDevice(device_.deviceId_);
+    return playing;
 }
 
 SdlAudioDevice::SdlAudioDevice(platform::DebugLog& log) : log_(log) {}
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (musicThread_.joinable()) musicThread_.join();
-    if (open_) {
-        Mix_HaltChannel(-1);
-        for (auto& [name, clip] : clips_)
-            if (clip.chunk) Mix_FreeChunk(clip.chunk);
-        Mix_CloseAudio();
-    }
+    if (open_) SDL_CloseAudioDevice(deviceId_);
     if (ownsAudioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     platform::DebugLog* mine = &log_;
     alsaLog.compare_exchange_strong(mine, nullptr);
+}
+
+void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
+    static_cast<SdlAudioDevice*>(self)->mixer_.Mix(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t));
+}
+
+void SdlAudioDevice::SetVolumes() {
+    // The music sits under the effects.
+    for (auto& [name, p] : players_)
+        mixer_.SetVolume(p->channel(), name == "BgMusicSource" ? ChannelMixer::kFullVolume * 55 / 100 : ChannelMixer::kFullVolume);
 }
 
 platform::AudioPlayer* SdlAudioDevice::CreatePlayer(const std::string& name) {
@@ -118,8 +129,10 @@ platform::AudioPlayer* SdlAudioDevice::CreatePlayer(const std::string& name) {
     SdlAudioPlayer* raw = p.get();
     players_.emplace(name, std::move(p));
     if (open_) {
-        Mix_AllocateChannels(static_cast<int>(players_.size()));
-        Mix_Volume(channel, name == "BgMusicSource" ? MIX_MAX_VOLUME * 55 / 100 : MIX_MAX_VOLUME);
+        SDL_LockAudioDevice(deviceId_);
+        if (mixer_.channels() < static_cast<int>(players_.size())) mixer_.Resize(static_cast<int>(players_.size()));
+        SetVolumes();
+        SDL_UnlockAudioDevice(deviceId_);
     }
     return raw;
 }
@@ -148,35 +161,40 @@ bool SdlAudioDevice::Open() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
         ownsAudioInit_ = true;
     }
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) return silent(Mix_GetError());
+    // The clips are made in the stream's own format: SDL converts if the device differs.
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &SdlAudioDevice::Callback;
+    want.userdata = this;
+    mixer_.Resize(static_cast<int>(std::max<size_t>(players_.size(), 4)));
+    SetVolumes();
+    deviceId_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (deviceId_ == 0) return silent(SDL_GetError());
     open_ = true;
     // The music is the long one: it is made beside the game while the short clips are made here.
     musicThread_ = std::thread([this] { musicSamples_ = art::SoundSynth::Music(kRate); });
-    for (const char* name : {"click", "card", "deal"}) {
-        Clip& c = clips_[name];
-        c.samples = art::SoundSynth::Clip(name, kRate);
-        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()), static_cast<Uint32>(c.samples.size() * sizeof(int16_t)));
-    }
-    Mix_AllocateChannels(static_cast<int>(std::max<size_t>(players_.size(), 4)));
-    for (auto& [name, p] : players_) Mix_Volume(p->channel(), name == "BgMusicSource" ? MIX_MAX_VOLUME * 55 / 100 : MIX_MAX_VOLUME);
+    for (const char* name : {"click", "card", "deal"}) clips_[name] = art::SoundSynth::Clip(name, kRate);
+    SDL_PauseAudioDevice(deviceId_, 0);
     log_.Log("sound device open");
     for (auto& [name, p] : players_)
         if (p->pending_) p->Start();
     return true;
 }
 
-Mix_Chunk* SdlAudioDevice::Chunk(const std::string& clip) {
+const std::vector<int16_t>* SdlAudioDevice::Samples(const std::string& clip) {
     if (!open_) return nullptr;
     if (clip == "music" && !musicReady_) {
         if (musicThread_.joinable()) musicThread_.join();
-        Clip& c = clips_["music"];
-        c.samples = std::move(musicSamples_);
-        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()), static_cast<Uint32>(c.samples.size() * sizeof(int16_t)));
+        // A map keeps each clip in place as others are added: a playing clip never moves.
+        clips_["music"] = std::move(musicSamples_);
         musicReady_ = true;
     }
     auto it = clips_.find(clip);
-    if (it == clips_.end() || !it->second.chunk) return nullptr;
-    return it->second.chunk;
+    if (it == clips_.end() || it->second.empty()) return nullptr;
+    return &it->second;
 }
 
 }  // namespace desktop

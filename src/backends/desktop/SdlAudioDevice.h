@@ -6,16 +6,15 @@
 #include <thread>
 #include <vector>
 
+#include "backends/desktop/ChannelMixer.h"
 #include "platform/Audio.h"
 #include "platform/DebugLog.h"
-
-struct Mix_Chunk;
 
 namespace desktop {
 
 class SdlAudioDevice;
 
-// One player on its own SDL_mixer channel. Before the device is open (it opens after the first
+// One player on its own channel of the device's mixer. Before the device is open (it opens after the first
 // frame, to keep start-up short) a Play is remembered and started when it opens.
 class SdlAudioPlayer : public platform::AudioPlayer {
 public:
@@ -40,7 +39,7 @@ private:
     bool pending_ = false;  // asked to play before the device opened
 };
 
-// The four players of the sound manager on SDL_mixer. The clips are synthesised by the art code:
+// The four players of the sound manager, mixed into one SDL audio stream. The clips are synthesised by the art code:
 // the short ones when the device opens, the music on a worker thread (it takes a moment) that
 // the first play of the music waits for. Without a sound device the game runs silent and says
 // so once; with one, the debug log names each clip as it starts.
@@ -56,20 +55,21 @@ public:
     bool Open();
     bool IsOpen() const { return open_; }
     bool IsSilent() const { return silent_; }
-    Mix_Chunk* Chunk(const std::string& clip);
+    // The samples of a clip once the device is open; nullptr for an unknown one.
+    const std::vector<int16_t>* Samples(const std::string& clip);
     SdlAudioPlayer* Player(const std::string& name) const;
 
     static constexpr int kRate = 44100;
 
 private:
     friend class SdlAudioPlayer;
-    struct Clip {
-        std::vector<int16_t> samples;
-        Mix_Chunk* chunk = nullptr;
-    };
+    static void Callback(void* self, uint8_t* stream, int bytes);
+    void SetVolumes();
     platform::DebugLog& log_;
     std::map<std::string, std::unique_ptr<SdlAudioPlayer>> players_;
-    std::map<std::string, Clip> clips_;
+    std::map<std::string, std::vector<int16_t>> clips_;
+    ChannelMixer mixer_;
+    uint32_t deviceId_ = 0;
     std::thread musicThread_;
     std::vector<int16_t> musicSamples_;
     bool musicReady_ = false;

@@ -12,7 +12,7 @@ namespace {
 // The largest centred rectangle of opaque pixels, shrunk from the middle row's and column's
 // opaque runs until its edges hold no see-through pixel (a rounded card loses about a third of
 // its corner radius on each side).
-void OpaqueInterior(const std::vector<uint32_t>& px, int w, int h, int& ox, int& oy, int& ow, int& oh) {
+void OpaqueInterior(const uint32_t* px, int w, int h, int& ox, int& oy, int& ow, int& oh) {
     ox = oy = ow = oh = 0;
     auto opaque = [&](int x, int y) { return (px[static_cast<size_t>(y) * w + x] >> 24) == 255; };
     if (w < 3 || h < 3 || !opaque(w / 2, h / 2)) return;
@@ -62,16 +62,38 @@ void TextureCache::Drop(Entries::iterator it) {
     entries_.erase(it);
 }
 
-SDL_Texture* TextureCache::Upload(const std::vector<uint32_t>& argb, int w, int h, bool opaque) {
+SDL_Texture* TextureCache::Upload(const uint32_t* argb, int w, int h, bool opaque) {
     // ARGB8888 is what window surfaces use: the software renderer then copies without
     // converting every pixel.
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!tex) return nullptr;
-    SDL_UpdateTexture(tex, nullptr, argb.data(), w * 4);
+    SDL_UpdateTexture(tex, nullptr, argb, w * 4);
     // Opaque pictures (tables, house ads) are copied without blending.
     SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     return tex;
+}
+
+std::vector<uint32_t> TextureCache::Draw(const std::string& id, int width, int height, float pixelScale, int& outW, int& outH) const {
+    const art::Bitmap bitmap = library_.Build(id, width, height, pixelScale);
+    outW = bitmap.width(), outH = bitmap.height();
+    if (bitmap.empty()) return {};
+    const std::vector<uint8_t> rgba = bitmap.StraightRgba();
+    std::vector<uint32_t> argb(rgba.size() / 4);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        const uint8_t* p = &rgba[i * 4];
+        argb[i] = (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
+    }
+    if (disk_) disk_->Save(id, width, height, pixelScale, outW, outH, argb);
+    return argb;
+}
+
+bool TextureCache::PrepareOnDisk(const std::string& id, int width, int height, float pixelScale) {
+    if (!disk_) return false;
+    if (width <= 0 || height <= 0 || id.empty() || unknown_.count(id) || disk_->Has(id, width, height, pixelScale)) return true;
+    int w = 0, h = 0;
+    if (Draw(id, width, height, pixelScale, w, h).empty()) unknown_.insert(id);
+    return true;
 }
 
 void TextureCache::BeginFrame(double now, float pixelScale) {
@@ -92,28 +114,32 @@ TextureCache::Texture TextureCache::Get(const std::string& id, int width, int he
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         if (unknown_.count(id)) return {};
-        const art::Bitmap bitmap = library_.Build(id, width, height, pixelScale);
-        if (bitmap.empty()) {
+        Entry e;
+        // Read back from the disk cache, or drawn (and then kept there).
+        ArtDiskCache::Kept kept;
+        if (disk_) kept = disk_->Load(id, width, height, pixelScale);
+        std::vector<uint32_t> drawn;
+        const uint32_t* argb = kept.pixels();
+        if (argb) {
+            e.width = kept.width(), e.height = kept.height();
+        } else {
+            drawn = Draw(id, width, height, pixelScale, e.width, e.height);
+            argb = drawn.data();
+        }
+        if (drawn.empty() && kept.empty()) {
             unknown_.insert(id);
             SDL_Log("quillory: no art for sprite \"%s\"", id.c_str());
             return {};
         }
-        const std::vector<uint8_t> rgba = bitmap.StraightRgba();
-        Entry e;
-        e.width = bitmap.width(), e.height = bitmap.height();
-        std::vector<uint32_t> argb(rgba.size() / 4);
+        const size_t count = static_cast<size_t>(e.width) * e.height;
         e.opaque = true;
-        for (size_t i = 0; i < argb.size(); ++i) {
-            const uint8_t* p = &rgba[i * 4];
-            argb[i] = (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
-            e.opaque = e.opaque && p[3] == 255;
-        }
+        for (size_t i = 0; i < count && e.opaque; ++i) e.opaque = (argb[i] >> 24) == 255;
         OpaqueInterior(argb, e.width, e.height, e.opaqueX, e.opaqueY, e.opaqueW, e.opaqueH);
         e.texture = Upload(argb, e.width, e.height, e.opaque);
         if (!e.texture) return {};
         e.id = id;
         e.group = art::SpriteLibrary::Group(id);
-        e.bytes = rgba.size();
+        e.bytes = count * 4;
         e.scale = pixelScale;
         bytes_ += e.bytes;
         // Most pictures are never tinted: their pixels are kept only once a tint asks for them.
@@ -129,12 +155,13 @@ TextureCache::Texture TextureCache::Get(const std::string& id, int width, int he
     auto vt = e.tints.find(tint.Packed());
     if (vt == e.tints.end()) {
         if (e.pixels.empty()) {
-            const std::vector<uint8_t> rgba = library_.Build(e.id, e.width, e.height, e.scale).StraightRgba();
-            e.pixels.resize(rgba.size() / 4);
-            for (size_t i = 0; i < e.pixels.size(); ++i) {
-                const uint8_t* p = &rgba[i * 4];
-                e.pixels[i] = (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
-            }
+            int w = 0, h = 0;
+            ArtDiskCache::Kept kept;
+            if (disk_) kept = disk_->Load(e.id, e.width, e.height, e.scale);
+            if (!kept.empty() && kept.width() == e.width && kept.height() == e.height)
+                e.pixels.assign(kept.pixels(), kept.pixels() + static_cast<size_t>(e.width) * e.height);
+            else
+                e.pixels = Draw(e.id, e.width, e.height, e.scale, w, h);
             bytes_ += e.pixels.size() * 4;
         }
         std::vector<uint32_t> px(e.pixels.size());
@@ -146,7 +173,7 @@ TextureCache::Texture TextureCache::Get(const std::string& id, int width, int he
             px[i] = (a << 24) | (r << 16) | (g << 8) | b;
         }
         Variant v;
-        v.texture = Upload(px, e.width, e.height, e.opaque && ta == 255);
+        v.texture = Upload(px.data(), e.width, e.height, e.opaque && ta == 255);
         if (!v.texture) return out;
         bytes_ += e.bytes;
         vt = e.tints.emplace(tint.Packed(), v).first;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "art/SpriteLibrary.h"
+#include "backends/desktop/ArtDiskCache.h"
 #include "backends/desktop/Tint.h"
 
 struct SDL_Renderer;
@@ -38,6 +39,14 @@ public:
         // tint is see-through): what it hides need not be drawn.
         int opaqueX = 0, opaqueY = 0, opaqueW = 0, opaqueH = 0;
     };
+
+    // Pictures are read from this cache when it has them and written to it when drawn; the
+    // cache outlives this one. None by default.
+    void SetDiskCache(const ArtDiskCache* disk) { disk_ = disk; }
+
+    // Makes sure the disk cache holds the picture, drawing it if not, without keeping a texture:
+    // a later Get reads it back in a moment. False when there is no disk cache.
+    bool PrepareOnDisk(const std::string& id, int width, int height, float pixelScale);
 
     void BeginFrame(double now, float pixelScale);
     // The texture of `id` drawn for `width` x `height` pixels; empty for an unknown id.
@@ -76,10 +85,13 @@ private:
     };
     using Entries = std::map<std::string, Entry>;
     void Drop(Entries::iterator it);
-    SDL_Texture* Upload(const std::vector<uint32_t>& argb, int w, int h, bool opaque);
+    SDL_Texture* Upload(const uint32_t* argb, int w, int h, bool opaque);
+    // The picture drawn by the art code (ARGB), and written to the disk cache.
+    std::vector<uint32_t> Draw(const std::string& id, int width, int height, float pixelScale, int& outW, int& outH) const;
 
     SDL_Renderer* renderer_;
     const art::SpriteLibrary& library_;
+    const ArtDiskCache* disk_ = nullptr;
     bool bake_;
     Entries entries_;
     std::set<std::string> unknown_;  // ids already found unknown, so they are not built again
