@@ -4,7 +4,7 @@ QUILLORY_PACKAGES=(
   libsqlite3-dev
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
+  libsdl2-dev libsdl2-ttf-dev libpng-dev
   xvfb xauth
 )
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,19 @@ int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
                 ++n;
                 break;
             }
+    return n;
+}
+
+// Every pixel that differs between two frames lies in one of the rectangles sent to the display.
+int OutsideDamage(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width, const std::vector<SDL_Rect>& damage) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        if (a[i] == b[i] && a[i + 1] == b[i + 1] && a[i + 2] == b[i + 2]) continue;
+        const SDL_Point p{static_cast<int>(i / 4) % width, static_cast<int>(i / 4) / width};
+        bool inside = false;
+        for (const SDL_Rect& r : damage) inside = inside || SDL_PointInRect(&p, &r);
+        n += !inside;
+    }
     return n;
 }
 
@@ -85,6 +99,7 @@ TEST_P(Redraw, DrawingOnlyWhatChangedGivesTheSamePictureAsDrawingAll) {
         window.Render(scene, scene.time());
         moved += Differing(before, window.Pixels()) > 0;
         EXPECT_EQ(Differing(window.Pixels(), Fresh()), 0) << "after " << c.what;
+        EXPECT_EQ(OutsideDamage(before, window.Pixels(), W(), window.renderer().damage()), 0) << "after " << c.what;
     }
     EXPECT_GE(moved, 6);  // the changes did change the picture
 }
@@ -99,9 +114,19 @@ TEST_P(Redraw, AClockTickRedrawsAFewPixelsOnly) {
     EXPECT_FALSE(window.report().fullRedraw);
     EXPECT_GT(window.renderer().lastDrawnShare(), 0.0f);
     EXPECT_LT(window.renderer().lastDrawnShare(), 0.02f);
-    // Nothing changed: nothing is drawn.
+    // Only the clock's rectangle goes to the display.
+    long sent = 0;
+    for (const SDL_Rect& r : window.renderer().damage()) sent += static_cast<long>(r.w) * r.h;
+    EXPECT_GT(sent, 0);
+    EXPECT_LT(sent, W() * H() / 50);
+    // Nothing changed: nothing is drawn, nothing is sent.
     window.Render(scene, scene.time());
     EXPECT_EQ(window.renderer().lastDrawnShare(), 0.0f);
+    EXPECT_TRUE(window.renderer().damage().empty());
+    // Drawn in full: the whole window is sent.
+    window.Render(scene, scene.time(), true);
+    ASSERT_EQ(window.renderer().damage().size(), 1u);
+    EXPECT_EQ(window.renderer().damage()[0].w * window.renderer().damage()[0].h, W() * H());
 }
 
 TEST_P(Redraw, LeavingOutHiddenPicturesChangesNoPixel) {
@@ -166,11 +191,13 @@ TEST_F(Handmade, MovesTurnsFadesAndReordersRepaintWhatTheyLeave) {
     };
     int n = 0;
     for (const Step& st : steps) {
+        const auto before = window.Pixels();
         st.change();
         window.Render(scene);
         EXPECT_FALSE(window.report().fullRedraw) << st.what;
         const auto fresh = Fresh();
         EXPECT_EQ(Differing(window.Pixels(), fresh), 0) << "after " << st.what;
+        EXPECT_EQ(OutsideDamage(before, window.Pixels(), 1366, window.renderer().damage()), 0) << "after " << st.what;
         if (Differing(window.Pixels(), fresh) > 0) {
             // Both pictures, to see what was left behind.
             window.WritePng("redraw-failure-" + std::to_string(n) + "-partial.png");
@@ -185,6 +212,24 @@ TEST_F(Handmade, APictureHalfUnderAnotherIsStillDrawn) {
     EXPECT_EQ(Differing(Fresh(true), Fresh(false)), 0);
     cover->localPosition = turned->localPosition;
     EXPECT_EQ(Differing(Fresh(true), Fresh(false)), 0);
+}
+
+TEST_P(Redraw, EveryPictureAFrameDrawsIsAmongThoseMadeReadyAhead) {
+    // The table, then a popup over it: each picture drawn was listed, at the size drawn.
+    std::set<std::string> ready;
+    for (const auto& p : desktop::SceneRenderer::Pictures(session.app().scene(), W(), H()))
+        ready.insert(p.sprite + "@" + std::to_string(p.width) + "x" + std::to_string(p.height));
+    EXPECT_GT(ready.size(), 40u);  // the home screen, popups and the ads, not only what shows
+    engine::Scene& scene = session.app().scene();
+    for (const char* state : {"", "call OverviewHandleScript ShowSettingPanel\nadvance 0.6\n"}) {
+        ASSERT_EQ(session.RunScript(state), 0);
+        OffscreenFrame f(W(), H(), lib, desktoptest::Fonts());
+        f.Render(scene, scene.time());
+        for (const std::string& held : f.textures().Held())
+            if (held.rfind("face/", 0) != 0 && held.rfind("back/", 0) != 0) {
+                EXPECT_TRUE(ready.count(held)) << held << " after " << state;
+            }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Redraw, ::testing::Values(std::pair{1280, 720}, std::pair{1366, 768}));

@@ -28,6 +28,7 @@ public:
     void Render(engine::Scene& scene, double now = 0, bool force = false);
     const FrameReport& report() const { return report_; }
     SceneRenderer& renderer() { return *scene_; }
+    TextureCache& textures() { return *textures_; }
     // Straight RGBA bytes of the last frame.
     std::vector<uint8_t> Pixels() const;
     // 0xRRGGBB of one pixel of the last frame.
