@@ -1,10 +1,14 @@
 // quillory-headless: the game's scene on the headless back end, driven by a script of commands.
+#include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "backends/headless/HeadlessApp.h"
 #include "backends/headless/ScriptRunner.h"
+#include "backends/headless/SolveCommand.h"
 #include "platform/AppSettingsFile.h"
 #include "platform/DebugLog.h"
 
@@ -22,9 +26,57 @@ int UsageError(const std::string& message) {
     return 2;
 }
 
+bool ParseNumber(const std::string& text, int64_t lo, int64_t hi, int64_t* out) {
+    int64_t v = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto [ptr, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || ptr != last || first == last || v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+// --solve FILE... and --solve-seeds FROM TO, with an optional --budget NODES anywhere among them.
+int SolveMain(int argc, char** argv) {
+    uint64_t budget = solver::Search::kDefaultBudget;
+    std::vector<std::string> files;
+    bool seeds = false;
+    int64_t from = 0;
+    int64_t to = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--budget") {
+            int64_t n = 0;
+            if (i + 1 >= argc || !ParseNumber(argv[i + 1], 1, INT64_MAX, &n))
+                return UsageError("--budget needs a number of positions, at least 1");
+            budget = static_cast<uint64_t>(n);
+            ++i;
+        } else if (arg == "--solve-seeds") {
+            if (i + 2 >= argc || !ParseNumber(argv[i + 1], INT32_MIN, INT32_MAX, &from) ||
+                !ParseNumber(argv[i + 2], INT32_MIN, INT32_MAX, &to) || from > to)
+                return UsageError("--solve-seeds needs two seeds FROM TO with FROM <= TO");
+            seeds = true;
+            i += 2;
+        } else if (arg == "--solve") {
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return UsageError("unknown option " + arg + " with --solve");
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (seeds && !files.empty()) return UsageError("--solve-seeds takes no deal files");
+    if (seeds) return headless::SolveSeeds(static_cast<int32_t>(from), static_cast<int32_t>(to), budget, std::cout);
+    if (files.empty()) return UsageError("--solve needs at least one deal file");
+    return headless::SolveFiles(files, budget, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--solve" || arg == "--solve-seeds") return SolveMain(argc, argv);
+    }
     headless::HeadlessApp::Options options;
     std::string script;
     bool haveScript = false;

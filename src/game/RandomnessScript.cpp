@@ -60,9 +60,12 @@ std::vector<int> RandomnessScript::GetShuffledDeckValues() {
         seed = GetNormalGameSeed(isReplay);
     else if (lastMode == 2)
         seed = GetDailyChallengeSeed(isReplay);
-    random.InitState(seed);
+    return ShuffledDeckValues(random, seed, keys::currGame.Read(prefs));
+}
 
-    std::vector<int> values = CompositionValues(keys::currGame.Read(prefs));
+std::vector<int> RandomnessScript::ShuffledDeckValues(platform::Random& random, int32_t seed, int32_t currGame) {
+    random.InitState(seed);
+    std::vector<int> values = CompositionValues(currGame);
     const int jokers = random.Range(3, 6);
     for (int j = 0; j < jokers; ++j) values.push_back(kJoker);
 

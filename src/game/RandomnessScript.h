@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "platform/Random.h"
 
 namespace quillory {
 
@@ -21,6 +22,9 @@ public:
 
     // The unshuffled entries of a deck composition (0, 1 or 2; anything else reads as 0).
     static std::vector<int> CompositionValues(int32_t currGame);
+    // Seeds `random`, appends the composition's entries and the jokers and shuffles: the whole deal
+    // of a seed, so that tools deal exactly as the game does.
+    static std::vector<int> ShuffledDeckValues(platform::Random& random, int32_t seed, int32_t currGame);
 };
 
 }  // namespace quillory

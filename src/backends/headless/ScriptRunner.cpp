@@ -356,6 +356,12 @@ Options:
   --log            echo the app's debug log to standard error
   --help           print this text
 
+       quillory-headless --solve FILE... [--budget NODES]
+       quillory-headless --solve-seeds FROM TO [--budget NODES]
+Solves each deal file, or the opening deal of each seed FROM to TO, and prints one JSON line a
+deal: winnable, best score, a line of moves for each, positions searched and milliseconds. See
+docs/solver.md for the deal file and the JSON.
+
 A bad line prints one error naming its line to standard error and exits with status 2.
 See docs/headless.md for every command and the JSON of each dump section.
 )";

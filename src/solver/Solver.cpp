@@ -1,0 +1,347 @@
+#include "solver/Solver.h"
+
+#include <algorithm>
+
+namespace solver {
+
+namespace {
+constexpr int kInf = 127;
+constexpr int kNoBound = -128;
+constexpr int kDraw = kColumns;  // the move number of a draw
+constexpr size_t kMaxLine = 256;
+}  // namespace
+
+Search::Search(const Position& start, Question question, uint64_t nodeBudget)
+    : question_(question), budget_(nodeBudget) {
+    if (!start.Fits()) {
+        Finish(false);
+        return;
+    }
+    for (int c = 0; c < kColumns; ++c) {
+        for (int v : start.columns[static_cast<size_t>(c)])
+            columnRanks_[static_cast<size_t>(c)].push_back(static_cast<uint8_t>(RankOf(v)));
+        root_.heights[static_cast<size_t>(c)] = static_cast<uint8_t>(start.columns[static_cast<size_t>(c)].size());
+    }
+    for (int v : start.stock) stockRanks_.push_back(static_cast<uint8_t>(RankOf(v)));
+    root_.waste = static_cast<uint8_t>(start.waste >= 0 ? RankOf(start.waste) : 0);
+    BuildRankSets();
+    for (const auto& ranks : columnRanks_)
+        for (uint8_t r : ranks) ++rootCards_[r];
+
+    int score = 0;
+    if (Terminal(root_, &score)) {
+        // The hole is already over: nothing to search.
+        answer_.winnable = score <= 0 ? Verdict::kYes : Verdict::kNo;
+        answer_.bestKnown = true;
+        answer_.best = score;
+        Finish(true);
+        return;
+    }
+    Push(root_, rootCards_, kInf, kNoBound);
+}
+
+uint64_t Search::Key(const State& s) const {
+    uint64_t key = 0;
+    for (int c = 0; c < kColumns; ++c) key |= static_cast<uint64_t>(s.heights[static_cast<size_t>(c)]) << (6 * c);
+    key |= static_cast<uint64_t>(s.drawn) << 42;
+    key |= static_cast<uint64_t>(s.waste) << 48;
+    return key;
+}
+
+Search::State Search::Child(const State& s, int move) const {
+    State c = s;
+    if (move == kDraw) {
+        c.waste = stockRanks_[s.drawn];
+        ++c.drawn;
+    } else {
+        const size_t col = static_cast<size_t>(move);
+        c.waste = columnRanks_[col][--c.heights[col] + 0u];
+    }
+    return c;
+}
+
+bool Search::Terminal(const State& s, int* score) const {
+    int left = 0;
+    for (uint8_t h : s.heights) left += h;
+    if (left == 0) {
+        *score = -static_cast<int>(stockRanks_.size() - s.drawn);
+        return true;
+    }
+    if (s.drawn < stockRanks_.size()) return false;
+    for (int c = 0; c < kColumns; ++c) {
+        const uint8_t h = s.heights[static_cast<size_t>(c)];
+        if (h > 0 && CanPlayOn(columnRanks_[static_cast<size_t>(c)][h - 1u], s.waste)) return false;
+    }
+    *score = left;
+    return true;
+}
+
+void Search::Push(const State& s, const RankCounts& cards, int beta, int bound) {
+    Frame f;
+    f.state = s;
+    f.cards = cards;
+    f.beta = static_cast<int8_t>(beta);
+    f.best = static_cast<int8_t>(kInf);
+    f.bound = static_cast<int8_t>(phase_ == Phase::kWin ? kNoBound : phase_ == Phase::kLoss ? 1 : bound);
+    // Plays before the draw, the tallest column first: the tall columns are the ones that run out
+    // of partners, and a draw spends a card of the score.
+    for (int c = 0; c < kColumns; ++c) {
+        const uint8_t h = s.heights[static_cast<size_t>(c)];
+        if (h == 0 || !CanPlayOn(columnRanks_[static_cast<size_t>(c)][h - 1u], s.waste)) continue;
+        size_t i = f.count++;
+        while (i > 0 && s.heights[f.moves[i - 1]] < h) {
+            f.moves[i] = f.moves[i - 1];
+            --i;
+        }
+        f.moves[i] = static_cast<uint8_t>(c);
+    }
+    if (s.drawn < stockRanks_.size()) f.moves[f.count++] = kDraw;
+    stack_.push_back(f);
+    ++answer_.nodes;
+}
+
+bool Search::Advance(uint64_t maxNodes) {
+    if (done_) return true;
+    const uint64_t limit = answer_.nodes + maxNodes;
+    while (!done_) {
+        Frame& f = stack_.back();
+        if (f.next < f.count && f.best > f.bound) {
+            const int move = f.moves[f.next];
+            const State child = Child(f.state, move);
+            RankCounts childCards = f.cards;
+            if (move != kDraw) --childCards[child.waste];
+            // Only values below the window matter; the win search asks for any win (below 1).
+            const int window = phase_ == Phase::kWin ? 1 : std::min<int>(f.beta, f.best);
+            int value = 0;
+            if (Terminal(child, &value)) {
+                if (phase_ == Phase::kWin && value <= 0) {
+                    for (const Frame& g : stack_) answer_.winLine.push_back(ToMove(g.moves[&g == &f ? g.next : g.next - 1u]));
+                    answer_.winnable = Verdict::kYes;
+                    winScore_ = value;
+                    if (question_ == Question::kWinnable) {
+                        Finish(true);
+                    } else {
+                        StartBestPhase();
+                    }
+                    continue;
+                }
+            } else {
+                TranspositionTable::Entry e;
+                if (table_.Find(Key(child), &e) && (e.exact || e.value >= window)) {
+                    value = e.value;
+                } else if (phase_ != Phase::kLoss && (value = WinBound(child, childCards)) >= window) {
+                    // No win from there can reach below the window.
+                } else {
+                    if (answer_.nodes >= budget_) {
+                        Finish(false);
+                        break;
+                    }
+                    if (answer_.nodes >= limit) return false;
+                    ++f.next;
+                    Push(child, childCards, window, value);  // `f` is not used past this point
+                    continue;
+                }
+            }
+            ++f.next;
+            if (value < f.best) {
+                f.best = static_cast<int8_t>(value);
+                f.bestMove = static_cast<uint8_t>(move);
+            }
+            continue;
+        }
+
+        // Every move of the frame is searched, or none can do better than its bound.
+        const int value = f.best;
+        const bool exact = value < f.beta;
+        const uint64_t key = Key(f.state);
+        TranspositionTable::Entry old;
+        if (exact || !table_.Find(key, &old) || old.value < value) table_.Put(key, {value, exact, f.bestMove});
+        stack_.pop_back();
+        if (stack_.empty()) {
+            if (phase_ == Phase::kWin) {
+                answer_.winnable = Verdict::kNo;
+                if (question_ == Question::kWinnable) {
+                    Finish(true);
+                    break;
+                }
+                phase_ = Phase::kLoss;
+                if (answer_.nodes >= budget_) {
+                    Finish(false);
+                    break;
+                }
+                Push(root_, rootCards_, kInf, 1);
+            } else if (exact) {
+                answer_.bestKnown = true;
+                answer_.best = value;
+                answer_.bestLine = LineFromTable(root_);
+                Finish(true);
+                break;
+            } else {
+                // No win with this many draws: allow one more.
+                ++drawsAllowed_;
+                StartIteration();
+            }
+            continue;
+        }
+        Frame& parent = stack_.back();
+        if (value < parent.best) {
+            parent.best = static_cast<int8_t>(value);
+            parent.bestMove = parent.moves[parent.next - 1u];
+        }
+    }
+    return true;
+}
+
+void Search::StartBestPhase() {
+    phase_ = Phase::kBest;
+    // The fewest draws the rank counts allow; no win can do with fewer.
+    drawsAllowed_ = StockLeft(root_) + WinBound(root_, rootCards_);
+    StartIteration();
+}
+
+void Search::StartIteration() {
+    stack_.clear();
+    const int beta = -(StockLeft(root_) - drawsAllowed_) + 1;
+    if (beta > winScore_) {
+        // Every smaller number of draws has failed: the win already found is the best.
+        answer_.bestKnown = true;
+        answer_.best = winScore_;
+        answer_.bestLine = answer_.winLine;
+        Finish(true);
+        return;
+    }
+    if (answer_.nodes >= budget_) {
+        Finish(false);
+        return;
+    }
+    Push(root_, rootCards_, beta, WinBound(root_, rootCards_));
+}
+
+void Search::BuildRankSets() {
+    // X = {r, r+2, r+4, ...} around the ring of ranks, grown while it stays apart from its
+    // neighbours; the stock prefix counts say how soon the draws bring partners of X.
+    const size_t n = stockRanks_.size();
+    for (int r = 1; r <= 13; ++r) {
+        uint16_t set = 0;
+        uint16_t neighbours = 0;
+        RankChain& chain = chains_[static_cast<size_t>(r)];
+        for (int k = 0; k < 7; ++k) {
+            const int x = (r - 1 + 2 * k) % 13 + 1;
+            if ((set | neighbours) & (1u << x)) break;
+            set = static_cast<uint16_t>(set | (1u << x));
+            RankChain::Link link;
+            link.rank = static_cast<uint8_t>(x);
+            for (int nb : {x == 1 ? 13 : x - 1, x == 13 ? 1 : x + 1}) {
+                if (neighbours & (1u << nb)) continue;
+                neighbours = static_cast<uint16_t>(neighbours | (1u << nb));
+                link.newNeighbours[link.newCount++] = static_cast<uint8_t>(nb);
+            }
+            link.partners = static_cast<uint16_t>(neighbours | (1u << kJokerRank));
+            link.reach = static_cast<uint16_t>(set | neighbours);
+            link.stockPrefix.assign(n + 1, 0);
+            for (size_t i = 0; i < n; ++i)
+                link.stockPrefix[i + 1] = static_cast<uint8_t>(link.stockPrefix[i] + ((link.partners >> stockRanks_[i]) & 1u));
+            chain.links.push_back(link);
+        }
+    }
+}
+
+int Search::WinBound(const State& s, const RankCounts& cards) const {
+    const int left = StockLeft(s);
+    int draws = 0;
+    // The arc of each starting rank that lacks the most partners in the columns, for the union below.
+    std::array<int, 14> arcDeficit{};
+    std::array<const RankChain::Link*, 14> arc{};
+    for (int r = 1; r <= 13; ++r) {
+        if (cards[static_cast<size_t>(r)] == 0) continue;
+        int need = 0;
+        int partners = 0;
+        for (const RankChain::Link& link : chains_[static_cast<size_t>(r)].links) {
+            need += cards[link.rank];
+            for (int i = 0; i < link.newCount; ++i) partners += cards[link.newNeighbours[i]];
+            if (need - partners > arcDeficit[static_cast<size_t>(r)]) {
+                arcDeficit[static_cast<size_t>(r)] = need - partners;
+                arc[static_cast<size_t>(r)] = &link;
+            }
+            // Every card of X needs its own predecessor: a column card of a neighbouring rank, a
+            // joker, the waste top or a drawn card; what the columns and the waste lack, the
+            // draws must bring.
+            const int deficit = need - partners - cards[kJokerRank] - static_cast<int>((link.partners >> s.waste) & 1u);
+            if (deficit <= draws) continue;
+            const uint8_t* prefix = link.stockPrefix.data();
+            const int base = prefix[s.drawn];
+            int i = s.drawn + draws;
+            while (i < s.drawn + left && prefix[i] - base < deficit) ++i;
+            if (prefix[i] - base < deficit) return 1;  // the stock cannot bring enough
+            draws = i - s.drawn;
+        }
+    }
+    // Arcs apart from each other add up their needs, while the jokers count only once.
+    uint16_t reach = 0;
+    uint16_t partners = 1u << kJokerRank;
+    int deficit = -cards[kJokerRank];
+    for (;;) {
+        int pick = 0;
+        for (int r = 1; r <= 13; ++r)
+            if (arcDeficit[static_cast<size_t>(r)] > (pick ? arcDeficit[static_cast<size_t>(pick)] : 0) &&
+                !(arc[static_cast<size_t>(r)]->reach & reach))
+                pick = r;
+        if (!pick) break;
+        reach = static_cast<uint16_t>(reach | arc[static_cast<size_t>(pick)]->reach);
+        partners = static_cast<uint16_t>(partners | arc[static_cast<size_t>(pick)]->partners);
+        deficit += arcDeficit[static_cast<size_t>(pick)];
+        arcDeficit[static_cast<size_t>(pick)] = 0;
+    }
+    deficit -= static_cast<int>((partners >> s.waste) & 1u);
+    if (deficit > draws) {
+        int found = 0;
+        int i = s.drawn;
+        while (i < s.drawn + left && found < deficit) found += (partners >> stockRanks_[static_cast<size_t>(i++)]) & 1u;
+        if (found < deficit) return 1;
+        draws = std::max(draws, i - s.drawn);
+    }
+    return -(left - draws);
+}
+
+void Search::Finish(bool known) {
+    if (!known) {
+        // A spent budget leaves every unproven answer unknown, never a guess.
+        if (answer_.winnable == Verdict::kUnknown) answer_.winLine.clear();
+        if (!answer_.bestKnown) answer_.bestLine.clear();
+    }
+    phase_ = Phase::kDone;
+    done_ = true;
+    stack_.clear();
+    stack_.shrink_to_fit();
+}
+
+std::vector<Move> Search::LineFromTable(State s) const {
+    std::vector<Move> line;
+    int score = 0;
+    while (!Terminal(s, &score) && line.size() < kMaxLine) {
+        TranspositionTable::Entry e;
+        if (!table_.Find(Key(s), &e) || !e.exact) break;
+        line.push_back(ToMove(e.move));
+        s = Child(s, e.move);
+    }
+    return line;
+}
+
+Move Search::ToMove(int move) {
+    if (move == kDraw) return Move{Move::kDraw, -1};
+    return Move{Move::kPlay, static_cast<int8_t>(move)};
+}
+
+Answer Winnable(const Position& p, uint64_t nodeBudget) {
+    Search search(p, Question::kWinnable, nodeBudget);
+    search.Advance(nodeBudget + 1);
+    return search.answer();
+}
+
+Answer Best(const Position& p, uint64_t nodeBudget) {
+    Search search(p, Question::kBest, nodeBudget);
+    search.Advance(nodeBudget + 1);
+    return search.answer();
+}
+
+}  // namespace solver

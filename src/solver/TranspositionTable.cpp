@@ -1,0 +1,65 @@
+#include "solver/TranspositionTable.h"
+
+namespace solver {
+
+namespace {
+uint64_t Pack(uint64_t key, const TranspositionTable::Entry& e) {
+    const uint64_t value = static_cast<uint64_t>(e.value + 64) & 0x7f;
+    return key | (uint64_t{1} << 52) | (value << 53) | (uint64_t{e.exact ? 1u : 0u} << 60) |
+           (static_cast<uint64_t>(e.move & 7) << 61);
+}
+}  // namespace
+
+TranspositionTable::TranspositionTable(int initialBits) : slots_(size_t{1} << initialBits, 0), bits_(initialBits) {}
+
+size_t TranspositionTable::Slot(uint64_t key) const {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - bits_));
+}
+
+bool TranspositionTable::Find(uint64_t key, Entry* out) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Slot(key);; i = (i + 1) & mask) {
+        const uint64_t s = slots_[i];
+        if (!(s & kTaken)) return false;
+        if ((s & kKeyMask) == key) {
+            out->value = static_cast<int>((s >> 53) & 0x7f) - 64;
+            out->exact = ((s >> 60) & 1) != 0;
+            out->move = static_cast<int>(s >> 61);
+            return true;
+        }
+    }
+}
+
+void TranspositionTable::Put(uint64_t key, const Entry& entry) {
+    // Kept at most 5/8 full, so a probe always ends at a free slot.
+    if ((count_ + 1) * 8 > slots_.size() * 5) Grow();
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Slot(key);; i = (i + 1) & mask) {
+        const uint64_t s = slots_[i];
+        if (!(s & kTaken)) {
+            slots_[i] = Pack(key, entry);
+            ++count_;
+            return;
+        }
+        if ((s & kKeyMask) == key) {
+            slots_[i] = Pack(key, entry);
+            return;
+        }
+    }
+}
+
+void TranspositionTable::Grow() {
+    std::vector<uint64_t> old;
+    old.swap(slots_);
+    ++bits_;
+    slots_.assign(size_t{1} << bits_, 0);
+    const size_t mask = slots_.size() - 1;
+    for (uint64_t s : old) {
+        if (!(s & kTaken)) continue;
+        size_t i = Slot(s & kKeyMask);
+        while (slots_[i] & kTaken) i = (i + 1) & mask;
+        slots_[i] = s;
+    }
+}
+
+}  // namespace solver

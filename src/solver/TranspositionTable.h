@@ -1,0 +1,37 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace solver {
+
+// Open-addressing table from a 52-bit position key to a score bound and the move that reached it,
+// all packed in one 64-bit word a slot: bits 0-51 the key, bit 52 taken, bits 53-59 the value
+// plus 64, bit 60 exact (otherwise a lower bound), bits 61-63 the move (0-6 a column, 7 a draw).
+class TranspositionTable {
+public:
+    struct Entry {
+        int value = 0;
+        bool exact = false;
+        int move = 0;
+    };
+
+    explicit TranspositionTable(int initialBits = 12);
+    bool Find(uint64_t key, Entry* out) const;
+    // Inserts or replaces the entry of `key`.
+    void Put(uint64_t key, const Entry& entry);
+    size_t size() const { return count_; }
+    size_t bytes() const { return slots_.size() * sizeof(uint64_t); }
+
+private:
+    static constexpr uint64_t kKeyMask = (uint64_t{1} << 52) - 1;
+    static constexpr uint64_t kTaken = uint64_t{1} << 52;
+    size_t Slot(uint64_t key) const;
+    void Grow();
+
+    std::vector<uint64_t> slots_;
+    size_t count_ = 0;
+    int bits_ = 0;
+};
+
+}  // namespace solver

@@ -1,0 +1,252 @@
+// The solver against hand-made positions with known answers, against a plain exhaustive search,
+// in slices, and under budgets too small to finish.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "solver/DealFile.h"
+#include "solver/Position.h"
+#include "solver/Solver.h"
+
+namespace {
+
+using solver::Answer;
+using solver::HoleEnd;
+using solver::Move;
+using solver::Position;
+using solver::Table;
+using solver::Verdict;
+
+Position Parse(const std::string& text) {
+    std::istringstream in(text);
+    Position p;
+    solver::DealFileError error;
+    EXPECT_TRUE(solver::ParseDealFile(in, &p, &error)) << error.line << ": " << error.message;
+    return p;
+}
+
+// Plays the line with the rules of the table; the hole score it ends with, or 1000 when the line
+// breaks a rule or stops before the hole is over.
+int Replay(const Position& p, const std::vector<Move>& line) {
+    Table t(p);
+    for (const Move& m : line)
+        if (!t.Apply(m)) return 1000;
+    return t.End() == HoleEnd::kNone ? 1000 : t.Score();
+}
+
+// Every line of play, with no table and no bound.
+struct Exhaustive {
+    bool winnable = false;
+    int best = 1000;
+};
+void Explore(const Table& t, Exhaustive* out) {
+    if (t.End() != HoleEnd::kNone) {
+        out->best = std::min(out->best, t.Score());
+        if (t.End() == HoleEnd::kWon) out->winnable = true;
+        return;
+    }
+    for (const Move& m : t.LegalMoves()) {
+        Table next = t;
+        next.Apply(m);
+        Explore(next, out);
+    }
+}
+
+std::string Columns(const std::vector<std::string>& filled) {
+    std::string out;
+    for (size_t c = 0; c < 7; ++c) out += "column " + (c < filled.size() ? filled[c] : std::string()) + "\n";
+    return out;
+}
+
+struct Known {
+    const char* name;
+    std::string deal;
+    Verdict winnable;
+    int best;
+    std::vector<std::string> bestLine;  // empty: any line that reaches the score
+};
+
+TEST(Solver, HandMadePositionsHaveTheirKnownAnswers) {
+    const std::vector<Known> cases = {
+        {"won in one", "waste 4C\nstock KD 9S\n" + Columns({"5H"}), Verdict::kYes, -2, {"c1:5H"}},
+        {"a dead end: the only draw matches nothing", "waste 9C\nstock 2D\n" + Columns({"5H"}), Verdict::kNo, 1,
+         {"d:2D"}},
+        {"equal ranks never play", "waste 5C\nstock\n" + Columns({"5H"}), Verdict::kNo, 1, {}},
+        {"a joker rescues the buried nine", "waste 4C\nstock JK\n" + Columns({"9S 5H"}), Verdict::kYes, 0,
+         {"c1:5H", "d:JK", "c1:9S"}},
+        {"without the joker the nine stays", "waste 4C\nstock 2D\n" + Columns({"9S 5H"}), Verdict::kNo, 1, {}},
+        {"anything plays on a joker, a joker on anything", "waste JK\nstock\n" + Columns({"JK 7D", "", "QH"}),
+         Verdict::kYes, 0, {}},
+        {"king on ace", "waste AC\nstock 5D\n" + Columns({"KD"}), Verdict::kYes, -1, {"c1:KD"}},
+        {"ace on king", "waste KH\nstock 5D\n" + Columns({"AS"}), Verdict::kYes, -1, {"c1:AS"}},
+        {"no wrap from queen to ace", "waste QC\nstock\n" + Columns({"AS"}), Verdict::kNo, 1, {}},
+        {"the best score needs a draw before a play", "waste 6C\nstock QS 6H\n" + Columns({"6D JC", "5H"}),
+         Verdict::kYes, 0, {"d:QS", "c1:JC", "d:6H", "c2:5H", "c1:6D"}},
+        {"a lost hole keeps the fewest cards it can",
+         "waste 2C\nstock 9D\n" + Columns({"7S 3H", "8C", "KD"}), Verdict::kNo, 1, {}},
+        {"already won: every column empty", "waste 2C\nstock 9D 8D\n" + Columns({}), Verdict::kYes, -2, {}},
+    };
+    for (const Known& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Position p = Parse(k.deal);
+        const Answer best = solver::Best(p);
+        const Answer win = solver::Winnable(p);
+        EXPECT_EQ(best.winnable, k.winnable);
+        EXPECT_EQ(win.winnable, k.winnable);
+        ASSERT_TRUE(best.bestKnown);
+        EXPECT_EQ(best.best, k.best);
+        EXPECT_EQ(Replay(p, best.bestLine), k.best);
+        if (!k.bestLine.empty()) {
+            EXPECT_EQ(solver::LineText(p, best.bestLine), k.bestLine);
+        }
+        if (k.winnable == Verdict::kYes) {
+            EXPECT_LE(Replay(p, win.winLine), 0);
+            EXPECT_LE(Replay(p, best.winLine), 0);
+        } else {
+            EXPECT_TRUE(win.winLine.empty());
+        }
+    }
+}
+
+// Small positions of every composition, repeated deck values included, with up to five jokers.
+Position RandomSmallPosition(std::mt19937& rng) {
+    const int composition = static_cast<int>(rng() % 3);
+    std::vector<int> deck;
+    for (int v = 0; v < 52; ++v)
+        for (int c = 0; c < solver::MaxCopies(composition, v); ++c) deck.push_back(v);
+    for (int j = 0; j < static_cast<int>(rng() % 6); ++j) deck.push_back(solver::kJoker);
+    std::shuffle(deck.begin(), deck.end(), rng);
+    Position p;
+    size_t k = 0;
+    for (auto& column : p.columns)
+        for (int i = static_cast<int>(rng() % 3); i > 0; --i) column.push_back(deck[k++]);
+    for (int i = static_cast<int>(rng() % 7); i > 0; --i) p.stock.push_back(deck[k++]);
+    p.waste = deck[k++];
+    return p;
+}
+
+TEST(Solver, AgreesWithExhaustiveSearchOnSmallPositions) {
+    std::mt19937 rng(20261223);
+    int won = 0;
+    int lost = 0;
+    for (int i = 0; i < 1500; ++i) {
+        Position p = RandomSmallPosition(rng);
+        // Keep the exhaustive search small: at most 13 cards to play and draw.
+        size_t cards = p.stock.size();
+        for (const auto& c : p.columns) cards += c.size();
+        if (cards > 13) continue;
+        Exhaustive truth;
+        Explore(Table(p), &truth);
+        const Answer best = solver::Best(p);
+        const Answer win = solver::Winnable(p);
+        ASSERT_TRUE(best.bestKnown);
+        ASSERT_EQ(best.winnable, truth.winnable ? Verdict::kYes : Verdict::kNo) << "position " << i;
+        ASSERT_EQ(win.winnable, best.winnable) << "position " << i;
+        ASSERT_EQ(best.best, truth.best) << "position " << i;
+        ASSERT_EQ(Replay(p, best.bestLine), truth.best) << "position " << i;
+        if (truth.winnable) {
+            ASSERT_LE(Replay(p, win.winLine), 0) << "position " << i;
+            ++won;
+        } else {
+            ++lost;
+        }
+    }
+    // Both kinds of answer were checked.
+    EXPECT_GT(won, 50);
+    EXPECT_GT(lost, 50);
+}
+
+// A full deal of the game's shape, from a fixed shuffle.
+Position FullDeal(unsigned seed, int jokers) {
+    std::vector<int> deck;
+    for (int v = 0; v < 52; ++v) deck.push_back(v);
+    std::mt19937 rng(seed);
+    std::shuffle(deck.begin(), deck.end(), rng);
+    for (int j = 0; j < jokers; ++j) deck[static_cast<size_t>(j * 11)] = solver::kJoker;
+    return Position::FromDeal(deck);
+}
+
+TEST(Solver, SlicesGiveTheSameAnswerAndLineAsOneRun) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        const Position p = FullDeal(seed, static_cast<int>(seed % 4));
+        const Answer whole = solver::Best(p);
+        ASSERT_TRUE(whole.bestKnown);
+        for (uint64_t slice : {1ull, 7ull, 1000ull}) {
+            solver::Search search(p, solver::Question::kBest);
+            int rounds = 0;
+            while (!search.Advance(slice)) ++rounds;
+            const Answer& sliced = search.answer();
+            EXPECT_EQ(sliced.winnable, whole.winnable);
+            EXPECT_EQ(sliced.best, whole.best);
+            EXPECT_EQ(sliced.nodes, whole.nodes);
+            EXPECT_EQ(solver::LineText(p, sliced.bestLine), solver::LineText(p, whole.bestLine));
+            EXPECT_EQ(solver::LineText(p, sliced.winLine), solver::LineText(p, whole.winLine));
+            if (whole.nodes > slice) {
+                EXPECT_GT(rounds, 0);
+            }
+        }
+        // The same position, asked again, gives the same answer and lines.
+        const Answer again = solver::Best(p);
+        EXPECT_EQ(solver::LineText(p, again.bestLine), solver::LineText(p, whole.bestLine));
+    }
+}
+
+TEST(Solver, AdvanceNeverSearchesMoreThanItsSlice) {
+    const Position p = FullDeal(4, 2);
+    solver::Search search(p, solver::Question::kBest);
+    uint64_t before = search.nodes();
+    while (!search.Advance(50)) {
+        EXPECT_LE(search.nodes() - before, 50u);
+        before = search.nodes();
+    }
+    EXPECT_LE(search.nodes() - before, 50u);
+}
+
+TEST(Solver, ASpentBudgetAnswersUnknownNeverAWrongVerdict) {
+    std::mt19937 rng(7);
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        const Position p = seed <= 3 ? FullDeal(seed, static_cast<int>(seed)) : RandomSmallPosition(rng);
+        const Answer truth = solver::Best(p);
+        ASSERT_TRUE(truth.bestKnown);
+        for (uint64_t budget : {1ull, 2ull, 10ull, 100ull, 1000ull, 10000ull}) {
+            for (solver::Question q : {solver::Question::kWinnable, solver::Question::kBest}) {
+                solver::Search search(p, q, budget);
+                search.Advance(budget + 10);
+                ASSERT_TRUE(search.Done());
+                const Answer& a = search.answer();
+                EXPECT_LE(a.nodes, budget);
+                if (a.winnable != Verdict::kUnknown) {
+                    EXPECT_EQ(a.winnable, truth.winnable);
+                }
+                if (a.winnable == Verdict::kYes) {
+                    EXPECT_LE(Replay(p, a.winLine), 0);
+                }
+                if (a.bestKnown) {
+                    EXPECT_EQ(a.best, truth.best);
+                    EXPECT_EQ(Replay(p, a.bestLine), truth.best);
+                } else {
+                    EXPECT_TRUE(a.bestLine.empty());
+                }
+            }
+        }
+    }
+    // A budget of one position cannot prove a full deal either way.
+    const Answer starved = solver::Best(FullDeal(1, 0), 1);
+    EXPECT_EQ(starved.winnable, Verdict::kUnknown);
+    EXPECT_FALSE(starved.bestKnown);
+}
+
+TEST(Solver, PilesTooTallForThePackedStateAnswerUnknown) {
+    Position p;
+    p.waste = 0;
+    for (int i = 0; i < solver::kMaxPileSize + 1; ++i) p.columns[0].push_back(solver::kJoker);
+    const Answer a = solver::Best(p);
+    EXPECT_EQ(a.winnable, Verdict::kUnknown);
+    EXPECT_FALSE(a.bestKnown);
+}
+
+}  // namespace
