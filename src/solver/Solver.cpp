@@ -115,7 +115,7 @@ bool Search::Advance(uint64_t maxNodes) {
             int value = 0;
             if (Terminal(child, &value)) {
                 if (phase_ == Phase::kWin && value <= 0) {
-                    for (const Frame& g : stack_) answer_.winLine.push_back(ToMove(g.moves[&g == &f ? g.next : g.next - 1u]));
+                    answer_.winLine = StackLine();
                     answer_.winnable = Verdict::kYes;
                     winScore_ = value;
                     if (question_ == Question::kWinnable) {
@@ -125,12 +125,21 @@ bool Search::Advance(uint64_t maxNodes) {
                     }
                     continue;
                 }
+                if (phase_ == Phase::kBest && value < stack_.front().beta) {
+                    // Every iteration with fewer draws failed, so the first win this one finds is the best.
+                    answer_.bestKnown = true;
+                    answer_.best = value;
+                    answer_.bestLine = StackLine();
+                    Finish(true);
+                    continue;
+                }
             } else {
                 TranspositionTable::Entry e;
                 if (table_.Find(Key(child), &e) && (e.exact || e.value >= window)) {
                     value = e.value;
                 } else if (phase_ != Phase::kLoss && (value = WinBound(child, childCards)) >= window) {
-                    // No win from there can reach below the window.
+                    // No win from there can reach below the window; kept, since positions recur.
+                    table_.Put(Key(child), {value, false, 0});
                 } else {
                     if (answer_.nodes >= budget_) {
                         Finish(false);
@@ -238,6 +247,7 @@ void Search::BuildRankSets() {
             }
             link.partners = static_cast<uint16_t>(neighbours | (1u << kJokerRank));
             link.reach = static_cast<uint16_t>(set | neighbours);
+            link.set = set;
             link.stockPrefix.assign(n + 1, 0);
             for (size_t i = 0; i < n; ++i)
                 link.stockPrefix[i + 1] = static_cast<uint8_t>(link.stockPrefix[i] + ((link.partners >> stockRanks_[i]) & 1u));
@@ -249,6 +259,14 @@ void Search::BuildRankSets() {
 int Search::WinBound(const State& s, const RankCounts& cards) const {
     const int left = StockLeft(s);
     int draws = 0;
+    // The waste top can only precede one of the column tops playable on it now.
+    uint16_t firstPlays = 0;
+    for (int c = 0; c < kColumns; ++c) {
+        const uint8_t h = s.heights[static_cast<size_t>(c)];
+        if (h == 0) continue;
+        const uint8_t top = columnRanks_[static_cast<size_t>(c)][h - 1u];
+        if (CanPlayOn(top, s.waste)) firstPlays = static_cast<uint16_t>(firstPlays | (1u << top));
+    }
     // The arc of each starting rank that lacks the most partners in the columns, for the union below.
     std::array<int, 14> arcDeficit{};
     std::array<const RankChain::Link*, 14> arc{};
@@ -266,7 +284,7 @@ int Search::WinBound(const State& s, const RankCounts& cards) const {
             // Every card of X needs its own predecessor: a column card of a neighbouring rank, a
             // joker, the waste top or a drawn card; what the columns and the waste lack, the
             // draws must bring.
-            const int deficit = need - partners - cards[kJokerRank] - static_cast<int>((link.partners >> s.waste) & 1u);
+            const int deficit = need - partners - cards[kJokerRank] - ((link.set & firstPlays) ? 1 : 0);
             if (deficit <= draws) continue;
             const uint8_t* prefix = link.stockPrefix.data();
             const int base = prefix[s.drawn];
@@ -278,6 +296,7 @@ int Search::WinBound(const State& s, const RankCounts& cards) const {
     }
     // Arcs apart from each other add up their needs, while the jokers count only once.
     uint16_t reach = 0;
+    uint16_t covered = 0;
     uint16_t partners = 1u << kJokerRank;
     int deficit = -cards[kJokerRank];
     for (;;) {
@@ -288,11 +307,12 @@ int Search::WinBound(const State& s, const RankCounts& cards) const {
                 pick = r;
         if (!pick) break;
         reach = static_cast<uint16_t>(reach | arc[static_cast<size_t>(pick)]->reach);
+        covered = static_cast<uint16_t>(covered | arc[static_cast<size_t>(pick)]->set);
         partners = static_cast<uint16_t>(partners | arc[static_cast<size_t>(pick)]->partners);
         deficit += arcDeficit[static_cast<size_t>(pick)];
         arcDeficit[static_cast<size_t>(pick)] = 0;
     }
-    deficit -= static_cast<int>((partners >> s.waste) & 1u);
+    deficit -= (covered & firstPlays) ? 1 : 0;
     if (deficit > draws) {
         int found = 0;
         int i = s.drawn;
@@ -313,6 +333,13 @@ void Search::Finish(bool known) {
     done_ = true;
     stack_.clear();
     stack_.shrink_to_fit();
+}
+
+std::vector<Move> Search::StackLine() const {
+    // The move in progress of every frame, the top one's not yet counted as taken.
+    std::vector<Move> line;
+    for (const Frame& g : stack_) line.push_back(ToMove(g.moves[&g == &stack_.back() ? g.next : g.next - 1u]));
+    return line;
 }
 
 std::vector<Move> Search::LineFromTable(State s) const {

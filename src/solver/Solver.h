@@ -79,6 +79,7 @@ private:
     void StartIteration();
     void Finish(bool known);
     std::vector<Move> LineFromTable(State s) const;
+    std::vector<Move> StackLine() const;
     static Move ToMove(int move);
 
     struct RankChain {
@@ -88,6 +89,7 @@ private:
             int newCount = 0;
             uint16_t partners = 0;               // ranks that may precede a card of X, as bits
             uint16_t reach = 0;                  // X and its neighbours, as bits
+            uint16_t set = 0;                    // X, as bits
             std::vector<uint8_t> stockPrefix;  // stock cards among the partners before position i
         };
         std::vector<Link> links;

@@ -10,7 +10,8 @@ uint64_t Pack(uint64_t key, const TranspositionTable::Entry& e) {
 }
 }  // namespace
 
-TranspositionTable::TranspositionTable(int initialBits) : slots_(size_t{1} << initialBits, 0), bits_(initialBits) {}
+TranspositionTable::TranspositionTable(int initialBits, int maxBits)
+    : slots_(size_t{1} << initialBits, 0), bits_(initialBits), maxBits_(maxBits) {}
 
 size_t TranspositionTable::Slot(uint64_t key) const {
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - bits_));
@@ -32,11 +33,16 @@ bool TranspositionTable::Find(uint64_t key, Entry* out) const {
 
 void TranspositionTable::Put(uint64_t key, const Entry& entry) {
     // Kept at most 5/8 full, so a probe always ends at a free slot.
-    if ((count_ + 1) * 8 > slots_.size() * 5) Grow();
+    bool full = (count_ + 1) * 8 > slots_.size() * 5;
+    if (full && (bits_ < maxBits_ || entry.exact)) {
+        Grow();
+        full = false;
+    }
     const size_t mask = slots_.size() - 1;
     for (size_t i = Slot(key);; i = (i + 1) & mask) {
         const uint64_t s = slots_[i];
         if (!(s & kTaken)) {
+            if (full) return;
             slots_[i] = Pack(key, entry);
             ++count_;
             return;

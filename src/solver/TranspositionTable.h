@@ -16,7 +16,9 @@ public:
         int move = 0;
     };
 
-    explicit TranspositionTable(int initialBits = 12);
+    // The table doubles up to 2^maxBits slots; beyond that it keeps only exact entries, which the
+    // lines are read from, and drops new bounds (a cache miss later, never a wrong answer).
+    explicit TranspositionTable(int initialBits = 12, int maxBits = 22);
     bool Find(uint64_t key, Entry* out) const;
     // Inserts or replaces the entry of `key`.
     void Put(uint64_t key, const Entry& entry);
@@ -32,6 +34,7 @@ private:
     std::vector<uint64_t> slots_;
     size_t count_ = 0;
     int bits_ = 0;
+    int maxBits_ = 0;
 };
 
 }  // namespace solver

@@ -1,0 +1,82 @@
+// The solver over the opening positions of the first seeds (1000 unless QUILLORY_SOLVER_SEEDS says
+// otherwise): each deal solved once, timed on its own; the counters give the median, the 99th
+// percentile and the slowest deal in milliseconds, and the positions searched.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "backends/headless/SolveCommand.h"
+#include "solver/Solver.h"
+
+namespace {
+
+int SeedCount() {
+    const char* env = std::getenv("QUILLORY_SOLVER_SEEDS");
+    const int n = env ? std::atoi(env) : 1000;
+    return n > 0 ? n : 1000;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
+    return v[i];
+}
+
+void SolveSeeds(benchmark::State& state, solver::Question question) {
+    const int seeds = SeedCount();
+    std::vector<solver::Position> deals;
+    for (int seed = 1; seed <= seeds; ++seed) deals.push_back(headless::SeedPosition(seed));
+    std::vector<double> ms;
+    std::vector<double> nodes;
+    int winnable = 0;
+    int unknown = 0;
+    double parSum = 0;
+    for (auto _ : state) {
+        ms.clear();
+        nodes.clear();
+        for (const solver::Position& p : deals) {
+            const auto start = std::chrono::steady_clock::now();
+            solver::Search search(p, question);
+            search.Advance(solver::Search::kDefaultBudget + 1);
+            const solver::Answer& a = search.answer();
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            nodes.push_back(static_cast<double>(a.nodes));
+            winnable += a.winnable == solver::Verdict::kYes;
+            unknown += a.winnable == solver::Verdict::kUnknown || (question == solver::Question::kBest && !a.bestKnown);
+            parSum += a.best;
+        }
+    }
+    state.counters["median_ms"] = Percentile(ms, 0.5);
+    state.counters["p99_ms"] = Percentile(ms, 0.99);
+    state.counters["max_ms"] = Percentile(ms, 1.0);
+    state.counters["median_nodes"] = Percentile(nodes, 0.5);
+    state.counters["p99_nodes"] = Percentile(nodes, 0.99);
+    state.counters["winnable_share"] = static_cast<double>(winnable) / static_cast<double>(deals.size());
+    state.counters["unknown"] = unknown;
+    if (question == solver::Question::kBest) state.counters["mean_par"] = parSum / static_cast<double>(deals.size());
+}
+
+void BM_SolverWinnable(benchmark::State& state) { SolveSeeds(state, solver::Question::kWinnable); }
+BENCHMARK(BM_SolverWinnable)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SolverBest(benchmark::State& state) { SolveSeeds(state, solver::Question::kBest); }
+BENCHMARK(BM_SolverBest)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One slice of the size the game runs at the end of a frame, from a fresh search of seed 1.
+void BM_SolverSlice(benchmark::State& state) {
+    const solver::Position p = headless::SeedPosition(1);
+    solver::Search search(p, solver::Question::kBest);
+    for (auto _ : state) {
+        if (search.Advance(static_cast<uint64_t>(state.range(0)))) {
+            state.PauseTiming();
+            search = solver::Search(p, solver::Question::kBest);
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_SolverSlice)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
