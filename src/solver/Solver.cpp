@@ -82,7 +82,7 @@ void Search::Push(const State& s, const RankCounts& cards, int beta, int bound) 
     f.cards = cards;
     f.beta = static_cast<int8_t>(beta);
     f.best = static_cast<int8_t>(kInf);
-    f.bound = static_cast<int8_t>(phase_ == Phase::kWin ? kNoBound : phase_ == Phase::kLoss ? 1 : bound);
+    f.bound = static_cast<int8_t>(phase_ == Phase::kWin ? kNoBound : phase_ == Phase::kLoss || phase_ == Phase::kLossLine ? 1 : bound);
     // Plays before the draw, the tallest column first: the tall columns are the ones that run out
     // of partners, and a draw spends a card of the score.
     for (int c = 0; c < kColumns; ++c) {
@@ -125,8 +125,9 @@ bool Search::Advance(uint64_t maxNodes) {
                     }
                     continue;
                 }
-                if (phase_ == Phase::kBest && value < stack_.front().beta) {
-                    // Every iteration with fewer draws failed, so the first win this one finds is the best.
+                if ((phase_ == Phase::kBest || phase_ == Phase::kLossLine) && value < stack_.front().beta) {
+                    // Every iteration with fewer draws failed, so the first win this one finds is
+                    // the best; and the line search looks for the fewest cards already proven.
                     answer_.bestKnown = true;
                     answer_.best = value;
                     answer_.bestLine = StackLine();
@@ -137,7 +138,8 @@ bool Search::Advance(uint64_t maxNodes) {
                 TranspositionTable::Entry e;
                 if (table_.Find(Key(child), &e) && (e.exact || e.value >= window)) {
                     value = e.value;
-                } else if (phase_ != Phase::kLoss && (value = WinBound(child, childCards)) >= window) {
+                } else if ((phase_ == Phase::kWin || phase_ == Phase::kBest) &&
+                           (value = WinBound(child, childCards)) >= window) {
                     // No win from there can reach below the window; kept, since positions recur.
                     table_.Put(Key(child), {value, false, 0});
                 } else {
@@ -179,9 +181,18 @@ bool Search::Advance(uint64_t maxNodes) {
                     break;
                 }
                 Push(root_, rootCards_, kInf, 1);
-            } else if (exact) {
+            } else if (phase_ == Phase::kLoss) {
+                // The fewest cards a lost hole can keep is known; now find a line that keeps them.
+                lossValue_ = value;
+                phase_ = Phase::kLossLine;
+                if (answer_.nodes >= budget_) {
+                    Finish(false);
+                    break;
+                }
+                Push(root_, rootCards_, value + 1, 1);
+            } else if (exact || phase_ == Phase::kLossLine) {
                 answer_.bestKnown = true;
-                answer_.best = value;
+                answer_.best = phase_ == Phase::kLossLine ? lossValue_ : value;
                 answer_.bestLine = LineFromTable(root_);
                 Finish(true);
                 break;

@@ -18,8 +18,8 @@ enum class Verdict { kUnknown, kYes, kNo };
 
 struct Answer {
     Verdict winnable = Verdict::kUnknown;
-    // Set once the lowest reachable score is proven: always for `best`, and for `winnable` too when
-    // the hole cannot be won (the search has then seen every position anyway).
+    // Set once `best` has proven the lowest reachable score (`winnable` leaves it unset, except for
+    // a position whose hole is already over).
     bool bestKnown = false;
     int best = 0;
     std::vector<Move> winLine;   // when winnable: a line that empties every column
@@ -61,8 +61,8 @@ private:
         int8_t bound = 0;     // no value below it can be reached from here
     };
     // kWin looks for any win; kBest then asks, for 0, 1, 2 ... draws, whether a win needs no more
-    // than that; kLoss finds the fewest cards left when no win exists.
-    enum class Phase { kWin, kBest, kLoss, kDone };
+    // than that; kLoss finds the fewest cards left when no win exists, kLossLine a line to them.
+    enum class Phase { kWin, kBest, kLoss, kLossLine, kDone };
 
     uint64_t Key(const State& s) const;
     State Child(const State& s, int move) const;
@@ -106,6 +106,7 @@ private:
     bool done_ = false;
     int winScore_ = 0;
     int drawsAllowed_ = 0;  // the kBest iteration
+    int lossValue_ = 0;
     std::vector<Frame> stack_;
     TranspositionTable table_;
     Answer answer_;

@@ -34,7 +34,7 @@ bool TranspositionTable::Find(uint64_t key, Entry* out) const {
 void TranspositionTable::Put(uint64_t key, const Entry& entry) {
     // Kept at most 5/8 full, so a probe always ends at a free slot.
     bool full = (count_ + 1) * 8 > slots_.size() * 5;
-    if (full && (bits_ < maxBits_ || entry.exact)) {
+    if (full && bits_ < maxBits_) {
         Grow();
         full = false;
     }

@@ -16,8 +16,8 @@ public:
         int move = 0;
     };
 
-    // The table doubles up to 2^maxBits slots; beyond that it keeps only exact entries, which the
-    // lines are read from, and drops new bounds (a cache miss later, never a wrong answer).
+    // The table doubles up to 2^maxBits slots (32 MiB); beyond that it drops new entries: a cache
+    // miss later, never a wrong answer.
     explicit TranspositionTable(int initialBits = 12, int maxBits = 22);
     bool Find(uint64_t key, Entry* out) const;
     // Inserts or replaces the entry of `key`.

@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "backends/headless/JsonWriter.h"
 #include "game/RandomnessScript.h"
@@ -25,6 +28,14 @@ void SolveOne(const DealName& name, const solver::Position& p, uint64_t budget, 
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     out << SolveLine(name, p, a, ms) << '\n';
     out.flush();
+}
+
+// Each deal's table is freed before the next is built; a fixed mmap threshold keeps glibc from
+// moving the big tables onto the heap, where the freed space would stay counted against the run.
+void ReturnTablesToTheSystem() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
 }
 
 }  // namespace
@@ -62,6 +73,7 @@ std::string SolveLine(const DealName& name, const solver::Position& p, const sol
 }
 
 int SolveFiles(const std::vector<std::string>& files, uint64_t budget, std::ostream& out, std::ostream& err) {
+    ReturnTablesToTheSystem();
     int status = 0;
     for (const std::string& name : files) {
         std::ifstream in(name);
@@ -83,6 +95,7 @@ int SolveFiles(const std::vector<std::string>& files, uint64_t budget, std::ostr
 }
 
 int SolveSeeds(int32_t from, int32_t to, uint64_t budget, std::ostream& out) {
+    ReturnTablesToTheSystem();
     for (int64_t seed = from; seed <= to; ++seed)
         SolveOne(DealName{"", seed, true}, SeedPosition(static_cast<int32_t>(seed)), budget,
                  out);
