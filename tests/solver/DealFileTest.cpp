@@ -89,7 +89,9 @@ TEST(DealFile, RepeatedValuesFitTheirComposition) {
 }
 
 std::string RunHeadless(const std::string& args, int* status) {
-    const std::string out = testing::TempDir() + "solve-out.txt";
+    // One file a test: ctest runs the tests of this suite side by side.
+    const std::string out =
+        testing::TempDir() + "solve-out-" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
     const std::string cmd = std::string(QUILLORY_HEADLESS_BIN) + " " + args + " >" + out + " 2>&1";
     *status = std::system(cmd.c_str());
     std::ifstream in(out);
@@ -99,8 +101,8 @@ std::string RunHeadless(const std::string& args, int* status) {
 }
 
 TEST(SolveCommand, AMalformedFileGetsOneErrorAndTheOthersAreStillSolved) {
-    const std::string good = testing::TempDir() + "good-deal.txt";
-    const std::string bad = testing::TempDir() + "bad-deal.txt";
+    const std::string good = testing::TempDir() + "solver-good-deal.txt";
+    const std::string bad = testing::TempDir() + "solver-bad-deal.txt";
     std::ofstream(good) << kOpening;
     std::ofstream(bad) << "waste QD\nstock QH TX\n";
     int status = 0;
