@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "backends/headless/HeadlessApp.h"
+#include "backends/headless/ScreensDoc.h"
 #include "backends/headless/ScriptRunner.h"
 #include "backends/headless/SolveCommand.h"
 #include "platform/AppSettingsFile.h"
@@ -70,6 +72,22 @@ int SolveMain(int argc, char** argv) {
     return headless::SolveFiles(files, budget, std::cout, std::cerr);
 }
 
+// Rewrites the button tables of docs/screens.md from the scene as built.
+int WriteScreensDoc(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return UsageError("cannot read " + path);
+    std::ostringstream doc;
+    doc << in.rdbuf();
+    in.close();
+    headless::HeadlessApp app{headless::HeadlessApp::Options{}};
+    const headless::ScreensDoc updated = headless::UpdateScreensDoc(doc.str(), app.scene());
+    for (const std::string& f : updated.faults) std::cerr << "quillory-headless: " << path << ": " << f << std::endl;
+    if (!updated.faults.empty()) return 1;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << updated.text;
+    return out ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +103,10 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             std::cout << headless::ScriptRunner::Usage();
             return 0;
+        }
+        if (arg == "--screens-doc") {
+            if (i + 1 >= argc || std::string(argv[i + 1]).empty()) return UsageError("--screens-doc needs a file");
+            return WriteScreensDoc(argv[i + 1]);
         }
         if (arg == "--data-dir") {
             if (i + 1 >= argc || std::string(argv[i + 1]).empty()) return UsageError("--data-dir needs a folder");

@@ -24,7 +24,11 @@ Image* UiBuilder::Picture(SceneObject* parent, const std::string& name, Rect rec
 
 Text* UiBuilder::Label(SceneObject* parent, const std::string& name, Rect rect, const std::string& text,
                        const TextStyle& style) {
-    auto* t = Box(parent, name, rect)->AddComponent<Text>();
+    return Write(Box(parent, name, rect), text, style);
+}
+
+Text* UiBuilder::Write(SceneObject* object, const std::string& text, const TextStyle& style) {
+    auto* t = object->AddComponent<Text>();
     t->text = text;
     t->fontSize = style.fontSize;
     t->bold = style.bold;

@@ -72,6 +72,8 @@ public:
     // A picture of its own that lets taps through to what lies below.
     Image* Picture(SceneObject* parent, const std::string& name, Rect rect, const std::string& sprite,
                    Color color = {});
+    // A text on an object that already exists (over its picture, if it has one).
+    Text* Write(SceneObject* object, const std::string& text, const TextStyle& style);
     Text* Label(SceneObject* parent, const std::string& name, Rect rect, const std::string& text,
                 const TextStyle& style);
     SceneObject* Button(SceneObject* parent, const std::string& name, Rect rect, const ButtonStyle& style,

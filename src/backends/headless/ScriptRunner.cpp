@@ -354,6 +354,8 @@ Options:
   --data-dir DIR   keep the preferences store in DIR/quillory.db (default: in memory)
   --settings FILE  read the app settings (addresses, ids, unlock sequence) from FILE
   --log            echo the app's debug log to standard error
+  --screens-doc FILE
+                   rewrite the button tables of FILE (docs/screens.md) from the scene, and quit
   --help           print this text
 
        quillory-headless --solve FILE... [--budget NODES]

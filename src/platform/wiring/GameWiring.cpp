@@ -27,6 +27,7 @@
 #include "game/GameScript.h"
 #include "game/RandomnessScript.h"
 #include "leaderboard/GPGSScript.h"
+#include "platform/wiring/PanelTables.h"
 #include "platform/wiring/SceneWiring.h"
 #include "platform/wiring/WiringStyle.h"
 #include "screens/OverviewHandleScript.h"
@@ -114,20 +115,6 @@ void StatBox(engine::UiBuilder& b, engine::SceneObject* header, const char* name
     engine::SceneObject* box = b.Box(header, name, {{x, 0}, {180, 72}});
     b.Label(box, "Label", {{0, 20}, {170, 26}}, label, style::Ink(18, false, kLabel));
     value = b.Label(box, "Value", {{0, -10}, {170, 40}}, "0", style::Ink(32, true, style::kLight));
-}
-
-// Built with the screens' popup shape; its title sits lower and smaller than theirs, over a message.
-void BuildRestartPopup(WiringContext& ctx, engine::UiBuilder& b) {
-    engine::SceneObject* window = nullptr;
-    engine::SceneObject* popup = b.Popup(ctx.popupLayer, "RestartPopup", {600, 340}, "", style::kPopup, window);
-    b.Label(window, "Title", {{0, 110}, {540, 60}}, "Restart the course?", style::Ink(36, true));
-    b.Label(window, "Message", {{0, 40}, {540, 50}}, "Every hole played so far will be lost.",
-            style::Ink(24, false, style::kSoftInk));
-    b.TextButton(window, "ResumeBtn", {{-130, -90}, {220, 80}}, "Resume", style::CaptionButton(false),
-                 "GameScript.RestartBtnListener(1)");
-    b.TextButton(window, "RestartBtn", {{130, -90}, {220, 80}}, "Restart", style::CaptionButton(true),
-                 "GameScript.RestartBtnListener(2)");
-    ctx.restartPopup = popup;
 }
 
 void RegisterGameOperations(engine::Operations& ops, GameScript* g) {
@@ -304,7 +291,7 @@ void BuildGame(WiringContext& ctx) {
     ops.Add("CardImageManager", "SetCardBack", art, &CardImageManager::SetCardBack);
     ops.Add("PlaceHolderManagerScript", "EmptyDigitsLayer", placeHolders, &PlaceHolderManagerScript::EmptyDigitsLayer);
 
-    BuildRestartPopup(ctx, b);
+    ctx.restartPopup = BuildPanel(b, ctx.popupLayer, StaticPanel("RestartPopup"));
 
     IconButton(b, header, "LeaderboardBtn", {576, 0}, "leaderboard", "GameScript.OpenLb");
 

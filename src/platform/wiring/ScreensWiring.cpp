@@ -19,6 +19,7 @@
 #include "engine/Ui.h"
 #include "engine/UiBuilder.h"
 #include "platform/Services.h"
+#include "platform/wiring/PanelTables.h"
 #include "platform/wiring/SceneWiring.h"
 #include "platform/wiring/WiringStyle.h"
 #include "screens/ExitBackScript.h"
@@ -72,17 +73,20 @@ SceneObject* IconButton(engine::UiBuilder& b, SceneObject* parent, const std::st
     return b.IconButton(parent, name, {centre, {side, side}}, "icon/" + icon, style::RoundButton(tint), binding);
 }
 
-// The closing cross in a window's top-right corner.
-SceneObject* CloseButton(engine::UiBuilder& b, SceneObject* window, const std::string& binding) {
-    const Vec2 half{window->size.x / 2, window->size.y / 2};
-    return IconButton(b, window, "CloseBtn", {half.x - 44, half.y - 44}, "close", binding, Color::Rgb255(24, 70, 48),
-                      72);
-}
+using style::CloseButton;
 
 SceneObject* Popup(engine::UiBuilder& b, SceneObject* layer, const std::string& name, Vec2 windowSize,
                    const std::string& title, SceneObject*& window) {
     return b.Popup(layer, name, windowSize, title, style::kPopup, window);
 }
+
+// A static panel, built from its table (PanelTables.cpp).
+SceneObject* StaticPopup(WiringContext& ctx, SceneObject* layer, const char* name) {
+    engine::UiBuilder b(*ctx.scene);
+    return BuildPanel(b, layer, StaticPanel(name));
+}
+
+SceneObject* InWindow(SceneObject* popup, const char* name) { return popup->FindChild("Window")->FindChild(name); }
 
 void BuildSplash(WiringContext& ctx) {
     engine::UiBuilder b(*ctx.scene);
@@ -160,34 +164,18 @@ void BuildHome(WiringContext& ctx) {
     ctx.homePopup = home;
 }
 
-void BuildExitPopup(WiringContext& ctx) {
-    engine::UiBuilder b(*ctx.scene);
-    SceneObject* window = nullptr;
-    SceneObject* popup = Popup(b, ctx.overlayLayer, "ExitPopup", {600, 340}, "Leave Quillory?", window);
-    b.Label(window, "Message", {{0, 40}, {540, 50}}, "Your progress is saved.", Ink(24, false, kSoftInk));
-    b.TextButton(window, "StayBtn", {{-130, -90}, kCaptionButton}, "Stay", CaptionButton(true), "HomeBackScript.BtnListener(0)");
-    b.TextButton(window, "LeaveBtn", {{130, -90}, kCaptionButton}, "Leave", CaptionButton(false), "HomeBackScript.BtnListener(1)");
-    ctx.exitPopup = popup;
-}
+void BuildExitPopup(WiringContext& ctx) { ctx.exitPopup = StaticPopup(ctx, ctx.overlayLayer, "ExitPopup"); }
 
 void BuildGameSelection(WiringContext& ctx) {
-    engine::UiBuilder b(*ctx.scene);
-    SceneObject* window = nullptr;
-    SceneObject* popup = Popup(b, ctx.popupLayer, "GameSelectionPanel", {680, 420}, "New course", window);
-    b.Label(window, "Message", {{0, 90}, {600, 44}}, "How many holes do you want to play?", Ink(26, false, kSoftInk));
-    SceneObject* nine = b.TextButton(window, "Holes9Btn", {{-150, -40}, {260, 120}}, "9 holes", CaptionButton(true), "GameSelectionScript.GameSelBtnListener(1)");
-    b.Label(nine, "Hint", {{0, -80}, {260, 30}}, "about 15 minutes", Ink(20, false, kSoftInk));
-    SceneObject* eighteen = b.TextButton(window, "Holes18Btn", {{150, -40}, {260, 120}}, "18 holes", CaptionButton(true), "GameSelectionScript.GameSelBtnListener(2)");
-    b.Label(eighteen, "Hint", {{0, -80}, {260, 30}}, "about 30 minutes", Ink(20, false, kSoftInk));
-    CloseButton(b, window, "GameSelectionScript.GameSelBtnListener(0)");
+    SceneObject* popup = ctx.gameSelectionPopup = StaticPopup(ctx, ctx.popupLayer, "GameSelectionPanel");
     ctx.gameSelection = popup->AddComponent<GameSelectionScript>();
     popup->AddComponent<GameSelBackScript>();
-    ctx.gameSelectionPopup = popup;
 }
 
 // One score table: its first child is the row of cells (one per hole, then the total), the
 // second the hole numbers above them.
-SceneObject* ScoreTable(engine::UiBuilder& b, SceneObject* window, const std::string& name, int holes, float cellWidth) {
+SceneObject* ScoreTable(engine::UiBuilder& b, SceneObject* window, const std::string& name, int holes,
+                        float cellWidth) {
     SceneObject* table = b.Box(window, name, {{0, 40}, {window->size.x - 40, 200}});
     SceneObject* row = b.Box(table, "Row", {{0, -30}, {table->size.x, 72}});
     SceneObject* numbers = b.Box(table, "Numbers", {{0, 40}, {table->size.x, 40}});
@@ -198,12 +186,9 @@ SceneObject* ScoreTable(engine::UiBuilder& b, SceneObject* window, const std::st
         const bool total = i == holes;
         SceneObject* cell = b.Box(row, "Cell" + std::to_string(i), {{x, 0}, {cellWidth - 6, 64}});
         b.Fill(cell, "ui/pill", total ? Color::Rgb255(206, 226, 210) : kCell, false);
-        auto* t = cell->AddComponent<engine::Text>();
-        t->text = "-";
-        t->fontSize = holes == 18 ? 24 : 30;
-        t->bold = total;
-        t->color = kInk;
-        b.Label(numbers, "Number" + std::to_string(i), {{x, 0}, {cellWidth - 6, 36}}, total ? "Total" : std::to_string(i + 1), Ink(holes == 18 ? 18 : 22, total, kSoftInk));
+        b.Write(cell, "-", Ink(holes == 18 ? 24 : 30, total));
+        b.Label(numbers, "Number" + std::to_string(i), {{x, 0}, {cellWidth - 6, 36}},
+                total ? "Total" : std::to_string(i + 1), Ink(holes == 18 ? 18 : 22, total, kSoftInk));
     }
     return table;
 }
@@ -211,57 +196,31 @@ SceneObject* ScoreTable(engine::UiBuilder& b, SceneObject* window, const std::st
 void BuildScorecard(WiringContext& ctx) {
     engine::UiBuilder b(*ctx.scene);
     SceneObject* window = nullptr;
-    SceneObject* popup = Popup(b, ctx.popupLayer, "HolePanel", {1200, 460}, "Scorecard", window);
-    SceneObject* holes9 = ScoreTable(b, window, "Holes9", 9, 104);
-    SceneObject* holes18 = ScoreTable(b, window, "Holes18", 18, 60);
-    holes18->SetActive(false);
-    b.Label(window, "Legend", {{0, -74}, {1000, 34}}, "Lower is better: a course adding up to 0 or less is won.", Ink(22, false, kSoftInk));
-    b.TextButton(window, "SummaryBtn", {{-150, -152}, kCaptionButton}, "Summary", CaptionButton(false), "HolesPageScript.SummaryBtnListener");
-    b.TextButton(window, "ContinueBtn", {{150, -152}, kCaptionButton}, "Continue", CaptionButton(true), "HolesPageScript.ContinueBtnListener");
-    auto* script = popup->AddComponent<HolesPageScript>();
-    script->holes9 = engine::RefTo(holes9);
-    script->holes18 = engine::RefTo(holes18);
-    ctx.holesPage = script;
-    ctx.holePopup = popup;
+    SceneObject* popup = ctx.holePopup = Popup(b, ctx.popupLayer, "HolePanel", {1200, 460}, "Scorecard", window);
+    HolesPageScript* script = ctx.holesPage = popup->AddComponent<HolesPageScript>();
+    script->holes9 = engine::RefTo(ScoreTable(b, window, "Holes9", 9, 104));
+    script->holes18 = engine::RefTo(ScoreTable(b, window, "Holes18", 18, 60));
+    script->holes18->SetActive(false);
+    b.Label(window, "Legend", {{0, -74}, {1000, 34}}, "Lower is better: a course adding up to 0 or less is won.",
+            Ink(22, false, kSoftInk));
+    b.TextButton(window, "SummaryBtn", {{-150, -152}, kCaptionButton}, "Summary", CaptionButton(false),
+                 "HolesPageScript.SummaryBtnListener");
+    b.TextButton(window, "ContinueBtn", {{150, -152}, kCaptionButton}, "Continue", CaptionButton(true),
+                 "HolesPageScript.ContinueBtnListener");
 }
 
 void BuildEndPanel(WiringContext& ctx) {
-    engine::UiBuilder b(*ctx.scene);
-    SceneObject* window = nullptr;
-    SceneObject* popup = Popup(b, ctx.popupLayer, "EndPanel", {640, 560}, "Course complete", window);
-    // The turning image lies behind the verdict.
-    SceneObject* turn = b.Box(window, "TurnImg", {{0, 20}, {330, 330}});
-    b.Fill(turn, "end/turn", Color::Rgb255(70, 160, 105, 150), false);  // white rays would vanish on the light window
-    SceneObject* win = b.Box(window, "WinImg", {{0, 20}, {260, 260}});
-    b.Fill(win, "end/win", {}, false);
-    b.Label(win, "Caption", {{0, -150}, {400, 40}}, "Par or better. Well played!", Ink(26, true));
-    SceneObject* lost = b.Box(window, "LostImg", {{0, 20}, {260, 260}});
-    b.Fill(lost, "end/lost", {}, false);
-    b.Label(lost, "Caption", {{0, -150}, {400, 40}}, "Over par this time. Try again!", Ink(26, true));
-    win->SetActive(false);  // the verdict is chosen each time the panel is shown
-    lost->SetActive(false);
-    SceneObject* home = b.TextButton(window, "HomeBtn", {{0, -218}, kCaptionButton}, "Home", CaptionButton(true), "PanelEndScript.HomeBtnListener");
-    b.Picture(home, "Icon", {{-70, 0}, {36, 36}}, "icon/home", kInk);
-    home->FindChild("Label")->localPosition.x = 18;
-    auto* script = popup->AddComponent<PanelEndScript>();
-    script->winImg = engine::RefTo(win);
-    script->lostImg = engine::RefTo(lost);
-    script->rotateImg = engine::RefTo(turn);
-    ctx.panelEnd = script;
-    ctx.endPopup = popup;
+    SceneObject* popup = ctx.endPopup = StaticPopup(ctx, ctx.popupLayer, "EndPanel");
+    PanelEndScript* script = ctx.panelEnd = popup->AddComponent<PanelEndScript>();
+    script->winImg = engine::RefTo(InWindow(popup, "WinImg"));
+    script->lostImg = engine::RefTo(InWindow(popup, "LostImg"));
+    script->rotateImg = engine::RefTo(InWindow(popup, "TurnImg"));
 }
 
 void BuildQuitPopup(WiringContext& ctx) {
-    engine::UiBuilder b(*ctx.scene);
-    SceneObject* window = nullptr;
-    SceneObject* popup = Popup(b, ctx.popupLayer, "QuitPopup", {600, 360}, "Leave this course?", window);
-    b.Label(window, "Message", {{0, 50}, {540, 40}}, "Your progress is kept.", Ink(24, false, kSoftInk));
-    b.Label(window, "Message2", {{0, 14}, {540, 40}}, "Continue course on the home screen picks it up.", Ink(24, false, kSoftInk));
-    b.TextButton(window, "ResumeBtn", {{-130, -100}, kCaptionButton}, "Resume", CaptionButton(true), "ExitScript.BtnListener(1)");
-    b.TextButton(window, "HomeBtn", {{130, -100}, kCaptionButton}, "Home", CaptionButton(false), "ExitScript.BtnListener(2)");
+    SceneObject* popup = ctx.quitPopup = StaticPopup(ctx, ctx.popupLayer, "QuitPopup");
     ctx.exitScript = popup->AddComponent<ExitScript>();
     popup->AddComponent<ExitBackScript>();
-    ctx.quitPopup = popup;
 }
 
 void BuildSettings(WiringContext& ctx) {
@@ -292,33 +251,9 @@ void BuildSettings(WiringContext& ctx) {
     ctx.settingPopup = popup;
 }
 
-const char* const kHelpText =
-    "Clear all seven columns onto the waste pile. Tap the bottom card of a column to play it when its rank "
-    "is one above or one below the top card of the waste pile: a 7 goes on a 6 or an 8, aces and kings are "
-    "neighbours, and a joker goes on any card and takes any card. When no column card fits, tap the stock "
-    "to turn its next card onto the waste pile. Undo takes back the last card drawn; the hint button shows "
-    "a card you can play.";
-const char* const kScoringText =
-    "Scoring is golf: lower is better. You win the hole when every column is empty, and score minus one "
-    "for each card still in the stock. You lose it when the stock is empty and no column card can be "
-    "played, and score plus one for each card left in the columns. A course has 9 or 18 holes and is won "
-    "when its hole scores add up to 0 or less.";
-
 void BuildHelp(WiringContext& ctx) {
-    engine::UiBuilder b(*ctx.scene);
-    SceneObject* window = nullptr;
-    SceneObject* popup = Popup(b, ctx.stackedLayer, "HelpPanel", {1080, 580}, "How to play", window);
-    // Wrapped text is centred in its box: each box holds its paragraph (six and five lines of 28
-    // units) with a little room, so both headings sit as far above their text.
-    b.Label(window, "RulesTitle", {{0, 178}, {960, 36}}, "The game", Ink(28, true, kInk, engine::TextAlign::Left));
-    engine::Text* rules = b.Label(window, "Rules", {{0, 64}, {960, 180}}, kHelpText, Ink(24, false, kSoftInk, engine::TextAlign::Left));
-    rules->wrap = true;
-    b.Label(window, "ScoringTitle", {{0, -52}, {960, 36}}, "Scoring", Ink(28, true, kInk, engine::TextAlign::Left));
-    engine::Text* scoring = b.Label(window, "Scoring", {{0, -152}, {960, 152}}, kScoringText, Ink(24, false, kSoftInk, engine::TextAlign::Left));
-    scoring->wrap = true;
-    CloseButton(b, window, "HelpBackScript.MoveBack");
-    popup->AddComponent<HelpBackScript>();
-    ctx.helpPopup = popup;
+    ctx.helpPopup = StaticPopup(ctx, ctx.stackedLayer, "HelpPanel");
+    ctx.helpPopup->AddComponent<HelpBackScript>();
 }
 
 void BuildTheme(WiringContext& ctx) {
@@ -376,46 +311,36 @@ void BuildTheme(WiringContext& ctx) {
 void BuildStats(WiringContext& ctx) {
     engine::UiBuilder b(*ctx.scene);
     SceneObject* window = nullptr;
-    SceneObject* popup = Popup(b, ctx.overlayLayer, "StatsPanel", {760, 500}, "Statistics", window);
+    SceneObject* popup = ctx.statsPanel = Popup(b, ctx.overlayLayer, "StatsPanel", {760, 500}, "Statistics", window);
     b.Label(window, "CurrentTitle", {{60, 120}, {220, 36}}, "This course", Ink(24, true, kSoftInk));
     b.Label(window, "BestTitle", {{260, 120}, {220, 36}}, "Best", Ink(24, true, kSoftInk));
     const char* rows[3] = {"Score", "Time", "Moves"};
-    auto* script = popup->AddComponent<StatScript>();
+    StatScript* script = ctx.stats = popup->AddComponent<StatScript>();
     script->TxtVals.resize(6);
     for (int r = 0; r < 3; ++r) {
         const float y = 50 - 80.0f * r;
-        b.Label(window, std::string("Label") + rows[r], {{-220, y}, {240, 56}}, rows[r], Ink(30, false, kInk, engine::TextAlign::Left));
+        b.Label(window, std::string("Label") + rows[r], {{-220, y}, {240, 56}}, rows[r],
+                Ink(30, false, kInk, engine::TextAlign::Left));
         // Entries 0, 2, 4 are the course in play, 1, 3, 5 the bests.
         for (int col = 0; col < 2; ++col) {
             const int index = 2 * r + col;
-            SceneObject* value = b.Box(window, "Value" + std::to_string(index), {{col == 0 ? 60.0f : 260.0f, y}, {180, 60}});
+            SceneObject* value =
+                b.Box(window, "Value" + std::to_string(index), {{col == 0 ? 60.0f : 260.0f, y}, {180, 60}});
             b.Fill(value, "ui/pill", kCell, false);
-            auto* t = value->AddComponent<engine::Text>();
-            t->text = "--";
-            t->fontSize = 30;
-            t->bold = true;
-            t->color = kInk;
+            b.Write(value, "--", Ink(30, true));
             script->TxtVals[index] = engine::RefTo(value);
         }
     }
     b.Label(window, "Note", {{0, -180}, {680, 32}}, "Bests count finished courses only.", Ink(20, false, kSoftInk));
     CloseButton(b, window, "StatScript.ShowPanel(false)");
     popup->AddComponent<StatBackScript>();
-    ctx.stats = script;
-    ctx.statsPanel = popup;
 }
 
 void BuildFinish(WiringContext& ctx) {
-    engine::UiBuilder b(*ctx.scene);
-    SceneObject* window = nullptr;
-    SceneObject* popup = Popup(b, ctx.overlayLayer, "FinishScreen", {620, 480}, "Summary", window);
-    auto* script = popup->AddComponent<FinishScreenScript>();
-    script->scoreTxt = engine::RefTo(b.Label(window, "ScoreTxt", {{0, 70}, {540, 48}}, "", Ink(32, true))->object());
-    script->highScoreTxt = engine::RefTo(b.Label(window, "HighScoreTxt", {{0, 0}, {540, 48}}, "", Ink(32, true))->object());
-    b.TextButton(window, "ContinueBtn", {{0, -170}, kCaptionButton}, "Continue", CaptionButton(true),
-                 "FinishScreenScript.RestartGame");
-    ctx.finishScreen = script;
-    ctx.finishPanel = popup;
+    SceneObject* popup = ctx.finishPanel = StaticPopup(ctx, ctx.overlayLayer, "FinishScreen");
+    FinishScreenScript* script = ctx.finishScreen = popup->AddComponent<FinishScreenScript>();
+    script->scoreTxt = engine::RefTo(InWindow(popup, "ScoreTxt"));
+    script->highScoreTxt = engine::RefTo(InWindow(popup, "HighScoreTxt"));
 }
 
 void BuildSecret(WiringContext& ctx) {

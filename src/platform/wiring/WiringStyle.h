@@ -44,4 +44,11 @@ inline engine::ButtonStyle PictureButton(const std::string& sprite) {
     return s;
 }
 
+// The closing cross in a window's top-right corner.
+inline engine::SceneObject* CloseButton(engine::UiBuilder& b, engine::SceneObject* window, const std::string& binding) {
+    const engine::Vec2 half{window->size.x / 2, window->size.y / 2};
+    return b.IconButton(window, "CloseBtn", {{half.x - 44, half.y - 44}, {72, 72}}, "icon/close",
+                        RoundButton(engine::Color::Rgb255(24, 70, 48)), binding);
+}
+
 }  // namespace quillory::style
