@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "ScreensFixture.h"
+#include "cards/PopupsManagerScript.h"
 #include "screens/ExitScript.h"
 #include "screens/HomeScript.h"
 
@@ -204,6 +205,20 @@ TEST_F(HomeTest, EveryPopupHasTheOneShape) {
         EXPECT_EQ(window->GetComponent<engine::Image>()->sprite, "ui/panel") << popup->Path();
     }
     EXPECT_EQ(Ctx().quitPopup->size, (engine::Vec2{2560, 1440}));
+}
+
+TEST_F(HomeTest, ThePopupScalerHoldsItsFourPopups) {
+    // Nothing calls it, but a call scales the settings, the help and the end panel's two verdicts.
+    quillory::PopupsManagerScript& p = *Ctx().popupsManager;
+    EXPECT_EQ(p.settingPopup, Ctx().settingPopup);
+    EXPECT_EQ(p.helpPopup, Ctx().helpPopup);
+    EXPECT_EQ(p.winPopup, Find(Ctx().endPopup, "WinImg"));
+    EXPECT_EQ(p.losePopup, Find(Ctx().endPopup, "LostImg"));
+    p.SetSize(2.02);
+    for (engine::SceneObject* o : {p.settingPopup, p.helpPopup, p.winPopup, p.losePopup}) {
+        ASSERT_NE(o, nullptr);
+        EXPECT_FLOAT_EQ(o->localScale.x, 0.9f) << o->Path();
+    }
 }
 
 }  // namespace

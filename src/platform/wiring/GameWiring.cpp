@@ -255,6 +255,10 @@ void BuildGame(WiringContext& ctx) {
     auto* sizeDetector = scene.CreateObject("SizeDetector", managers)->AddComponent<SizeDetectorScript>();
     sizeDetector->canvas = ctx.canvasComponent;
     sizeDetector->newAspect = 0;  // adapt in the first frame whatever the screen
+    // The design names the two aspect components below, though nothing calls them: the canvas
+    // scaler already fits the table and every panel. The aligner has no home-button group to move
+    // (the home screen's buttons lie on the panel itself), so its HomeBtnGroup stays empty and
+    // AlignHomeBtns does nothing; the popup scaler gets its popups in LinkScreens.
     auto* alignment = scene.CreateObject("AlignmentManager", managers)->AddComponent<AlignmentManagerScript>();
     alignment->mainCardPlaceGrp = cards;
     auto* popups = scene.CreateObject("PopupsManager", managers)->AddComponent<PopupsManagerScript>();

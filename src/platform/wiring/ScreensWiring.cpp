@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "content/GameContent.h"
+#include "cards/PopupsManagerScript.h"
 #include "engine/Ui.h"
 #include "engine/UiBuilder.h"
 #include "platform/Services.h"
@@ -429,6 +430,14 @@ void LinkScreens(WiringContext& ctx) {
     if (ctx.restartPopup && !ctx.restartPopup->GetComponent<RestartBackScript>()) {
         auto* rb = ctx.restartPopup->AddComponent<RestartBackScript>();
         ctx.scene->operations().Add("RestartBackScript", "MoveBack", rb, &RestartBackScript::MoveBack);
+    }
+    // The design names the popup scaler and its four popups, though nothing calls it (the canvas
+    // scaler fits every panel): it keeps them, so a caller would find them set.
+    if (PopupsManagerScript* p = ctx.popupsManager) {
+        p->settingPopup = ctx.settingPopup;
+        p->helpPopup = ctx.helpPopup;
+        p->winPopup = InWindow(ctx.endPopup, "WinImg");
+        p->losePopup = InWindow(ctx.endPopup, "LostImg");
     }
     ctx.splash->homePanel = engine::RefTo(ctx.homePopup);
     ctx.home->_overview = ctx.overview;
