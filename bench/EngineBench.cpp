@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Scene.h"
+#include "engine/Tween.h"
 #include "engine/Ui.h"
 
 namespace {

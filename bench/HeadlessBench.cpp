@@ -15,7 +15,7 @@
 
 #include "backends/headless/Dump.h"
 #include "backends/headless/HeadlessApp.h"
-#include "backends/headless/ScriptRunner.h"
+#include "script/ScriptRunner.h"
 
 extern char** environ;
 
@@ -32,7 +32,7 @@ BENCHMARK(BM_HeadlessAppBuild)->Unit(benchmark::kMicrosecond);
 // The app as a player sees it mid-hole: home, a 9-hole course, the deal done.
 void DealAHole(headless::HeadlessApp& app) {
     std::ostringstream sink;
-    headless::ScriptRunner runner(app, sink);
+    script::ScriptRunner runner(app, sink);
     for (const char* line : {"advance 2", "call HomeScript BtnListener 1", "frames 1",
                              "call GameSelectionScript GameSelBtnListener 1", "advance 4"})
         runner.Execute(line);

@@ -1,6 +1,7 @@
 # Installation of the desktop game: the program, its assets (fonts and their licence), the
 # desktop entry and the icon in the sizes desktops look for. The icon is drawn by the game's own
-# art code at build time (quillory --write-icon), so nothing drawn elsewhere is shipped.
+# art code at build time (quillory-icon, a tool that links only the art), so nothing drawn
+# elsewhere is shipped and relinking the game does not draw the icons again.
 include(GNUInstallDirs)
 
 if(TARGET quillory)
@@ -11,6 +12,10 @@ if(TARGET quillory)
           PATTERN "README*" EXCLUDE)
   install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/quillory.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
+  add_executable(quillory-icon src/app/IconMain.cpp)
+  target_link_libraries(quillory-icon PRIVATE quillory_art)
+  set(QUILLORY_FONT_DIR ${CMAKE_CURRENT_SOURCE_DIR}/assets/fonts)
+
   set(QUILLORY_ICON_SIZES 48 64 128 256 512)
   set(QUILLORY_ICON_FILES "")
   foreach(size ${QUILLORY_ICON_SIZES})
@@ -18,8 +23,8 @@ if(TARGET quillory)
     add_custom_command(
       OUTPUT ${icon}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size}
-      COMMAND $<TARGET_FILE:quillory> --write-icon ${icon} --size ${size}x${size}
-      DEPENDS quillory
+      COMMAND quillory-icon ${QUILLORY_FONT_DIR} ${size} ${icon}
+      DEPENDS quillory-icon ${QUILLORY_FONT_DIR}/DejaVuSans.ttf ${QUILLORY_FONT_DIR}/DejaVuSans-Bold.ttf
       COMMENT "Drawing the ${size}x${size} icon"
       VERBATIM)
     list(APPEND QUILLORY_ICON_FILES ${icon})

@@ -9,8 +9,7 @@
 #include <iostream>
 
 #include "art/ArtFonts.h"
-#include "art/PngWriter.h"
-#include "art/SpriteLibrary.h"
+#include "art/IconFile.h"
 #include "backends/desktop/AssetPaths.h"
 #include "backends/desktop/CommandLine.h"
 #include "backends/desktop/DesktopApp.h"
@@ -71,10 +70,8 @@ int main(int argc, char** argv) {
             std::cerr << "quillory: cannot find the game's fonts" << std::endl;
             return 1;
         }
-        const int side = std::min(cl.width, cl.height);
-        const art::Bitmap icon = art::SpriteLibrary(fonts).Build("ui/icon", side, side, 1);
         std::string why;
-        if (!art::PngWriter::Write(cl.icon, icon.width(), icon.height(), icon.StraightRgba(), &why)) {
+        if (!art::WriteIconPng(fonts, std::min(cl.width, cl.height), cl.icon, &why)) {
             std::cerr << "quillory: " << why << std::endl;
             return 1;
         }

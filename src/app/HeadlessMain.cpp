@@ -9,12 +9,61 @@
 
 #include "backends/headless/HeadlessApp.h"
 #include "backends/headless/ScreensDoc.h"
-#include "backends/headless/ScriptRunner.h"
 #include "backends/headless/SolveCommand.h"
 #include "platform/AppSettingsFile.h"
 #include "platform/DebugLog.h"
+#include "script/ScriptRunner.h"
 
 namespace {
+
+const char* const kUsage = R"(usage: quillory-headless [--data-dir DIR] [--settings FILE] [--log] [SCRIPT]
+
+Builds the game's scene on the headless back end and runs SCRIPT (standard input when absent or
+"-"), one command a line; '#' starts a comment line. Answers are JSON, one document a line.
+
+  advance SECONDS            step whole frames until SECONDS have passed (60 frames a second)
+  frames N                   step N frames
+  screen W H                 screen size in pixels
+  tap PATH                   tap the object at this scene path (it must be active and take taps)
+  tap card N                 tap the card with card index N
+  call COMPONENT OPERATION [ARG]
+                             call a registered operation; ARG is an int, or true/false/1/0
+  back FRAMES                hold the back key for FRAMES frames, then release it
+  touch begin|move|end X Y   first finger at X Y pixels (y up); steps one frame
+  background | foreground    send the app to the background / bring it back
+  clock YYYY-MM-DD HH:MM:SS  the local date and time from now on (runs with the frames)
+  set KEY VALUE              write a stored integer
+  get KEY                    print {"key":..,"value":..,"exists":..}
+  sdk ads CALLBACK [ARGS]    deliver an ad-mediation callback at the next frame
+  sdk ads interstitial-ready yes|no
+  sdk ads rewarded-available yes|no
+  sdk gs sign-in succeed|fail|never      how sign-ins answer
+  sdk gs complete-sign-in succeed|fail   answer the oldest held sign-in
+  sdk gs loads succeed|fail|never        how score loads answer
+  sdk gs complete-load succeed|fail [all]
+  sdk gs player NAME | score NAME VALUE | clear-scores | sign-out
+  dump [SECTION]             print the state (or one section) as one JSON line
+  operations                 print every operation `call` can reach, with its argument kind
+  quit                       stop
+
+Options:
+  --data-dir DIR   keep the preferences store in DIR/quillory.db (default: in memory)
+  --settings FILE  read the app settings (addresses, ids, unlock sequence) from FILE
+  --log            echo the app's debug log to standard error
+  --screens-doc FILE
+                   rewrite the button tables of FILE (docs/screens.md) from the scene, and quit
+  --help           print this text
+
+       quillory-headless --solve FILE... [--budget NODES]
+       quillory-headless --solve-seeds FROM TO [--budget NODES]
+Solves each deal file, or the opening deal of each seed FROM to TO, and prints one JSON line a
+deal: winnable, best score, a line of moves for each, positions searched and milliseconds. See
+docs/solver.md for the deal file and the JSON.
+
+A bad line prints one error naming its line to standard error and exits with status 2.
+See docs/headless.md for every command and the JSON of each dump section.
+)";
+
 
 // Problems in the settings file, before the app (and its own log) exists.
 class SettingsLog : public platform::DebugLog {
@@ -101,7 +150,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << headless::ScriptRunner::Usage();
+            std::cout << kUsage;
             return 0;
         }
         if (arg == "--screens-doc") {
@@ -140,6 +189,6 @@ int main(int argc, char** argv) {
     std::istream& in = file.is_open() ? static_cast<std::istream&>(file) : std::cin;
 
     headless::HeadlessApp app(options);
-    headless::ScriptRunner runner(app, std::cout);
+    script::ScriptRunner runner(app, std::cout);
     return runner.Run(in, std::cerr);
 }

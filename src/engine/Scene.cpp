@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/Tween.h"
 #include "engine/Ui.h"
 
 namespace engine {
 
-Scene::Scene() : root_(std::make_unique<SceneObject>(this, "")) { root_->activeInHierarchy_ = true; }
+Scene::Scene() : root_(std::make_unique<SceneObject>(this, "")), tweens_(std::make_unique<TweenManager>()) {
+    root_->activeInHierarchy_ = true;
+}
 
 Scene::~Scene() {
     routines_.StopAll();
-    tweens_.KillAll();
+    tweens_->KillAll();
     // Give every component its OnDisable/OnDestroy, so process-wide instances clear themselves.
     while (root_->childCount() > 0) Destroy(root_->GetChild(root_->childCount() - 1));
     routines_.StopAll();
@@ -270,7 +273,7 @@ void Scene::Step(double dt) {
     time_ += dt;
     lastDt_ = static_cast<float>(dt);
     routines_.SetClock(time_, frame_);
-    tweens_.SetFrame(frame_);
+    tweens_->SetFrame(frame_);
 
     std::vector<std::function<void()>> messages;
     messages.swap(posted_);
@@ -298,7 +301,7 @@ void Scene::Step(double dt) {
     });
 
     routines_.Resume(time_, frame_);
-    tweens_.Advance(dt, frame_);
+    tweens_->Advance(dt, frame_);
     routines_.ResumeJoined();  // those waiting for a tween that ended in the tween step
     FreeGraveyard();
 }
@@ -326,7 +329,7 @@ void Scene::FreeGraveyard() {
 }
 
 double Scene::NextWakeTime() const {
-    if (!posted_.empty() || !tapObjects_.empty() || !tapPoints_.empty() || tweens_.RunningCount() > 0) return time_;
+    if (!posted_.empty() || !tapObjects_.empty() || !tapPoints_.empty() || tweens_->RunningCount() > 0) return time_;
     for (Component* c : toStart_)
         if (c->life_->alive && c->awoken_ && !c->started_ && c->object_->activeInHierarchy()) return time_;
     return routines_.NextWakeTime();

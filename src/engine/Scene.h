@@ -10,13 +10,14 @@
 #include "engine/Operations.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/SceneObject.h"
-#include "engine/Tween.h"
 
 namespace platform {
 struct Services;
 }
 
 namespace engine {
+
+class TweenManager;
 
 // Owns the tree of scene objects and runs the frame. One frame, always in this order:
 //   1. messages posted from outside (SDK callbacks), in posting order
@@ -74,7 +75,7 @@ public:
     InputState& input() { return input_; }
     const InputState& input() const { return input_; }
     RoutineScheduler& routines() { return routines_; }
-    TweenManager& tweens() { return tweens_; }
+    TweenManager& tweens() { return *tweens_; }
     Operations& operations() { return operations_; }
     double time() const { return time_; }
     uint64_t frame() const { return frame_; }
@@ -117,7 +118,8 @@ private:
     std::vector<Ref<SceneObject>> tapObjects_;
     std::vector<Vec2> tapPoints_;
     RoutineScheduler routines_;
-    TweenManager tweens_;
+    // Behind a pointer so that only the files that make tweens include Tween.h.
+    std::unique_ptr<TweenManager> tweens_;
     Operations operations_;
     InputState input_;
     double time_ = 0;

@@ -5,6 +5,7 @@
 #include "cards/Card.h"
 #include "cards/PlaceHolderManagerScript.h"
 #include "engine/Scene.h"
+#include "engine/Tween.h"
 
 namespace quillory {
 

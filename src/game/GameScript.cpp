@@ -11,6 +11,7 @@
 #include "cards/PlaceHolderManagerScript.h"
 #include "cards/SoundManagerScript.h"
 #include "engine/Scene.h"
+#include "engine/Tween.h"
 #include "game/CreateCardsScript.h"
 #include "game/DeckManager.h"
 #include "game/StoredKeys.h"

@@ -65,7 +65,7 @@ protected:
     // The same state drawn from scratch, everything at once.
     std::vector<uint8_t> Fresh() {
         OffscreenFrame f(W(), H(), lib, desktoptest::Fonts());
-        f.Render(session.app().scene(), session.app().scene().time());
+        f.Render(session.scene(), session.scene().time());
         return f.Pixels();
     }
     ScreenshotSession session;
@@ -74,7 +74,7 @@ protected:
 
 TEST_P(Redraw, DrawingOnlyWhatChangedGivesTheSamePictureAsDrawingAll) {
     OffscreenFrame window(W(), H(), lib, desktoptest::Fonts());
-    engine::Scene& scene = session.app().scene();
+    engine::Scene& scene = session.scene();
     window.Render(scene, scene.time());
     struct Change {
         const char* what;
@@ -107,7 +107,7 @@ TEST_P(Redraw, DrawingOnlyWhatChangedGivesTheSamePictureAsDrawingAll) {
 TEST_P(Redraw, AClockTickRedrawsAFewPixelsOnly) {
     ASSERT_EQ(session.RunScript("tap card 36\nadvance 1.2\n"), 0);  // the first draw starts the clock
     OffscreenFrame window(W(), H(), lib, desktoptest::Fonts());
-    engine::Scene& scene = session.app().scene();
+    engine::Scene& scene = session.scene();
     window.Render(scene, scene.time());
     ASSERT_EQ(session.RunScript("advance 1\n"), 0);
     window.Render(scene, scene.time());
@@ -130,7 +130,7 @@ TEST_P(Redraw, AClockTickRedrawsAFewPixelsOnly) {
 }
 
 TEST_P(Redraw, LeavingOutHiddenPicturesChangesNoPixel) {
-    engine::Scene& scene = session.app().scene();
+    engine::Scene& scene = session.scene();
     for (const char* state : {"", "call OverviewHandleScript ShowRestartPanel\nadvance 0.5\n"}) {
         ASSERT_EQ(session.RunScript(state), 0);
         OffscreenFrame culled(W(), H(), lib, desktoptest::Fonts()), all(W(), H(), lib, desktoptest::Fonts());

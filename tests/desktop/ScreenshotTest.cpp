@@ -126,8 +126,8 @@ TEST_P(Screens, CardsLieOnTheirAnchors) {
         const std::string where = std::string(p.name) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
         const FrameReport& report = frame.report();
         const desktop::CanvasMap& map = report.map;
-        const quillory::DeckManager* deck = session.app().ctx().deck;
-        const quillory::PlaceHolderManagerScript* anchors = session.app().ctx().placeHolders;
+        const quillory::DeckManager* deck = session.ctx().deck;
+        const quillory::PlaceHolderManagerScript* anchors = session.ctx().placeHolders;
         ASSERT_TRUE(deck && anchors);
         auto drawnAt = [&](int card) -> const FrameReport::Image* {
             const quillory::Card* c = deck->CardAt(card);

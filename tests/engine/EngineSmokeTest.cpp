@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Scene.h"
+#include "engine/Tween.h"
 #include "engine/Ui.h"
 
 using namespace engine;

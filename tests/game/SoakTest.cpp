@@ -4,6 +4,7 @@
 
 #include "GameFixture.h"
 #include "GreedyPlayer.h"
+#include "engine/Tween.h"
 
 namespace gametest {
 namespace {

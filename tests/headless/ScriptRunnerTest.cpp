@@ -6,11 +6,11 @@
 #include "JsonCheck.h"
 #include "backends/headless/Dump.h"
 #include "backends/headless/HeadlessApp.h"
-#include "backends/headless/ScriptRunner.h"
+#include "script/ScriptRunner.h"
 #include "engine/Ui.h"
 #include "platform/MemoryPreferences.h"
 
-using headless::ScriptRunner;
+using script::ScriptRunner;
 using Lines = std::vector<std::string>;
 
 namespace {

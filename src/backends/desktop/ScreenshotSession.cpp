@@ -2,7 +2,14 @@
 
 #include <sstream>
 
-#include "backends/headless/ScriptRunner.h"
+#include "cards/Card.h"
+#include "game/DeckManager.h"
+#include "platform/DataDir.h"
+#include "platform/MemoryPreferences.h"
+#include "platform/SqlitePreferences.h"
+#include "platform/wiring/SceneWiring.h"
+#include "script/ScriptRunner.h"
+#include "script/VirtualTime.h"
 
 namespace desktop {
 
@@ -10,35 +17,87 @@ ScreenshotSession::ScreenshotSession(const std::string& fontDir, const platform:
     : settings_(settings) {
     fonts_.Open(fontDir);
     library_ = std::make_unique<art::SpriteLibrary>(fonts_);
-    headless::HeadlessApp::Options options;
-    options.dataDir = dataDir;
-    options.settings = settings_;
-    app_ = std::make_unique<headless::HeadlessApp>(options);
-    serviceLog_ = std::make_unique<headless::HeadlessLog>(app_->platform().recorder());
-    ads_ = std::make_unique<services::LocalAdMediation>(settings_, *serviceLog_);
-    games_ = std::make_unique<services::LocalGameServices>(nullptr, settings_, app_->platform().app(), *serviceLog_);
-    app_->platform().services().ads = ads_.get();
-    app_->platform().services().gameServices = games_.get();
-    ads_->AttachScene(&app_->scene(), app_->ctx().servicesLayer);
-    games_->AttachScene(&app_->scene(), app_->ctx().servicesLayer);
+    if (dataDir.empty()) {
+        prefs_ = std::make_unique<platform::MemoryPreferences>();
+    } else {
+        platform::EnsureDir(dataDir);
+        prefs_ = std::make_unique<platform::SqlitePreferences>(dataDir + "/" + platform::kStoreFileName, log_);
+    }
+    ads_ = std::make_unique<services::LocalAdMediation>(settings_, log_);
+    games_ = std::make_unique<services::LocalGameServices>(nullptr, settings_, app_, log_);
+    services_.prefs = prefs_.get();
+    services_.random = &random_;
+    services_.audio = &audio_;
+    services_.vibration = &vibration_;
+    services_.app = &app_;
+    services_.log = &log_;
+    services_.ads = ads_.get();
+    services_.analytics = &analytics_;
+    services_.gameServices = games_.get();
+    services_.notifications = &notifications_;
+
+    scene_ = std::make_unique<engine::Scene>();
+    scene_->services = &services_;
+    scene_->input().hasBackKey = true;  // played as on a phone, as the headless runner does
+    ctx_.scene = scene_.get();
+    ctx_.services = &services_;
+    ctx_.settings = &settings_;
+    quillory::BuildScene(ctx_);
+    ads_->AttachScene(scene_.get(), ctx_.servicesLayer);
+    games_->AttachScene(scene_.get(), ctx_.servicesLayer);
+    scene_->Load();
     SetScreenSize(1280, 720);
     // The first frame: every component starts, as on the desktop.
-    app_->platform().StepFrame();
+    StepFrame();
 }
 
 ScreenshotSession::~ScreenshotSession() {
     frame_.reset();
     // The scene goes before the services it uses.
-    app_->platform().ResetScene();
-    app_.reset();
+    scene_.reset();
+}
+
+void ScreenshotSession::StepFrame() {
+    clock_ += frameLength();
+    scene_->Step(frameLength());
+    script::EndTouchFrame(scene_->input());
 }
 
 void ScreenshotSession::SetScreenSize(int width, int height) {
-    app_->platform().SetScreenSize(static_cast<float>(width), static_cast<float>(height));
+    SetScreenSize(static_cast<float>(width), static_cast<float>(height));
+}
+
+void ScreenshotSession::SetScreenSize(float width, float height) {
+    scene_->input().screenWidth = width;
+    scene_->input().screenHeight = height;
+}
+
+void ScreenshotSession::GoToBackground() {
+    if (background_) return;
+    background_ = true;
+    scene_->SetApplicationPaused(true);
+}
+
+void ScreenshotSession::ComeToForeground() {
+    if (!background_) return;
+    background_ = false;
+    scene_->SetApplicationPaused(false);
+}
+
+engine::SceneObject* ScreenshotSession::CardObject(int index) {
+    quillory::Card* card = ctx_.deck ? ctx_.deck->CardAt(index) : nullptr;
+    return card ? card->object() : nullptr;
+}
+
+bool ScreenshotSession::ParseOwnCommand(const script::Words& words, const std::function<void(const std::string&)>&,
+                                        script::Action&, std::string& why) {
+    if (words[0] != "sdk" && words[0] != "dump") return false;
+    why = "'" + words[0] + "' is a command of quillory-headless; a screenshot runs the game's own services";
+    return true;
 }
 
 int ScreenshotSession::RunScript(std::istream& script, std::ostream& out, std::ostream& err) {
-    headless::ScriptRunner runner(*app_, out);
+    script::ScriptRunner runner(*this, out);
     return runner.Run(script, err);
 }
 
@@ -49,10 +108,9 @@ int ScreenshotSession::RunScript(const std::string& commands) {
 }
 
 const OffscreenFrame& ScreenshotSession::Render() {
-    engine::Scene& scene = app_->scene();
-    const int w = static_cast<int>(scene.input().screenWidth), h = static_cast<int>(scene.input().screenHeight);
+    const int w = static_cast<int>(scene_->input().screenWidth), h = static_cast<int>(scene_->input().screenHeight);
     if (!frame_ || frame_->width() != w || frame_->height() != h) frame_ = std::make_unique<OffscreenFrame>(w, h, *library_, fonts_);
-    frame_->Render(scene, scene.time());
+    frame_->Render(*scene_, scene_->time());
     return *frame_;
 }
 

@@ -2,9 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/JsonWriter.h"
+#include "script/JsonWriter.h"
 
 namespace headless {
+
+using script::JsonWriter;
 
 class HeadlessApp;
 

@@ -1,5 +1,6 @@
 #include "backends/headless/HeadlessApp.h"
 
+#include "backends/headless/GameDump.h"
 #include "platform/wiring/SceneWiring.h"
 
 namespace headless {
@@ -21,6 +22,8 @@ void HeadlessApp::Build() {
     quillory::BuildScene(ctx_);
     ctx_.scene->Load();
 }
+
+engine::SceneObject* HeadlessApp::CardObject(int index) { return headless::CardObject(*this, index); }
 
 void HeadlessApp::Relaunch() {
     platform_->ResetScene();

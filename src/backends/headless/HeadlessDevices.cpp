@@ -41,35 +41,6 @@ HeadlessAudioPlayer* HeadlessAudioDevice::Player(const std::string& name) const 
     return it == players_.end() ? nullptr : it->second.get();
 }
 
-void HeadlessApplication::SetClock(const platform::LocalDateTime& t) {
-    base_ = t;
-    baseClock_ = clock_;
-}
-
-platform::LocalDateTime HeadlessApplication::Now() const {
-    std::tm tm{};
-    tm.tm_year = base_.year - 1900;
-    tm.tm_mon = base_.month - 1;
-    tm.tm_mday = base_.day;
-    tm.tm_hour = base_.hour;
-    tm.tm_min = base_.minute;
-    tm.tm_sec = base_.second + static_cast<int>(std::floor(clock_ - baseClock_ + 1e-9));
-    // timegm/gmtime keep the arithmetic free of the machine's own time zone.
-    const time_t t = timegm(&tm);
-    std::tm out{};
-    gmtime_r(&t, &out);
-    return {out.tm_year + 1900, out.tm_mon + 1, out.tm_mday, out.tm_hour, out.tm_min, out.tm_sec};
-}
-
-std::string HeadlessApplication::FormatGeneralDateTime(const platform::LocalDateTime& t) const {
-    // The headless runner speaks en-US: month/day/year h:mm:ss AM/PM.
-    const int h12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%d/%d/%d %d:%02d:%02d %s", t.month, t.day, t.year, h12, t.minute, t.second,
-                  t.hour < 12 ? "AM" : "PM");
-    return buf;
-}
-
 void HeadlessLog::Log(const std::string& m) {
     rec_.Add("log", m);
     if (echo_) std::cerr << m << "\n";

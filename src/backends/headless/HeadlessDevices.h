@@ -11,6 +11,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Notifications.h"
 #include "platform/Vibration.h"
+#include "script/VirtualTime.h"
 
 namespace headless {
 
@@ -61,23 +62,24 @@ private:
 // The local clock the app sees: a set date and time that runs on with the virtual clock.
 class HeadlessApplication : public platform::Application {
 public:
-    HeadlessApplication(Recorder& rec, const double& clock) : rec_(rec), clock_(clock) {}
+    HeadlessApplication(Recorder& rec, const double& clock) : rec_(rec), date_(clock) {}
     void Quit() override {
         quitRequested = true;
         rec_.Add("quit", "");
     }
     void OpenURL(const std::string& url) override { rec_.Add("url", url); }
-    platform::LocalDateTime Now() const override;
-    std::string FormatGeneralDateTime(const platform::LocalDateTime& t) const override;
+    platform::LocalDateTime Now() const override { return date_.Now(); }
+    // The headless runner speaks en-US: month/day/year h:mm:ss AM/PM.
+    std::string FormatGeneralDateTime(const platform::LocalDateTime& t) const override {
+        return script::VirtualDate::Format(t);
+    }
     // From now on Now() starts from `t` and runs with the virtual clock.
-    void SetClock(const platform::LocalDateTime& t);
+    void SetClock(const platform::LocalDateTime& t) { date_.Set(t); }
     bool quitRequested = false;
 
 private:
     Recorder& rec_;
-    const double& clock_;
-    platform::LocalDateTime base_{2026, 12, 23, 12, 0, 0};
-    double baseClock_ = 0;
+    script::VirtualDate date_;
 };
 
 class HeadlessLog : public platform::DebugLog {

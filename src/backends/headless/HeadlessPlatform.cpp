@@ -1,10 +1,9 @@
 #include "backends/headless/HeadlessPlatform.h"
 
-#include <cmath>
-
 #include "platform/DataDir.h"
 #include "platform/MemoryPreferences.h"
 #include "platform/SqlitePreferences.h"
+#include "script/VirtualTime.h"
 
 namespace headless {
 
@@ -43,17 +42,7 @@ void HeadlessPlatform::StepFrame() {
     clock_ += frameLength;
     recorder_.SetTime(clock_);
     scene_->Step(frameLength);
-    // A touch reported as begun or ended lasts one frame, as on a device.
-    auto& touches = scene_->input().touches;
-    for (auto it = touches.begin(); it != touches.end();) {
-        if (it->phase == engine::TouchPhase::Ended || it->phase == engine::TouchPhase::Canceled) {
-            it = touches.erase(it);
-        } else {
-            if (it->phase == engine::TouchPhase::Began || it->phase == engine::TouchPhase::Moved)
-                it->phase = engine::TouchPhase::Stationary;
-            ++it;
-        }
-    }
+    script::EndTouchFrame(scene_->input());
 }
 
 void HeadlessPlatform::StepFrames(int n) {
@@ -61,8 +50,7 @@ void HeadlessPlatform::StepFrames(int n) {
 }
 
 void HeadlessPlatform::Advance(double seconds) {
-    const int frames = static_cast<int>(std::ceil(seconds / frameLength - 1e-9));
-    StepFrames(frames);
+    StepFrames(script::FramesFor(seconds, frameLength));
 }
 
 void HeadlessPlatform::SetScreenSize(float width, float height) {

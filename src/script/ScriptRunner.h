@@ -1,21 +1,19 @@
 #pragma once
-#include <functional>
 #include <iosfwd>
 #include <string>
-#include <vector>
 
-namespace headless {
+#include "script/ScriptHost.h"
 
-class HeadlessApp;
+namespace script {
 
-// Drives a headless app from text commands, one a line, and writes what the script asks to see
-// (dumps, store reads) as one JSON document a line. The command language is described in
-// docs/headless.md and by Usage().
+// Drives an app on a virtual clock from text commands, one a line, and writes what the script
+// asks to see (store reads, operations, the host's own dumps) as one JSON document a line. The
+// command language is described in docs/headless.md.
 class ScriptRunner {
 public:
     enum class Status { Ok, Quit, Error };
 
-    ScriptRunner(HeadlessApp& app, std::ostream& out);
+    ScriptRunner(ScriptHost& host, std::ostream& out);
 
     // Runs one line. A comment or blank line does nothing. A bad line changes nothing at all;
     // error() then says what is wrong with it.
@@ -26,27 +24,17 @@ public:
     // first bad line, after one message naming its number and text has gone to `err`.
     int Run(std::istream& in, std::ostream& err);
 
-    // The command reference printed by --help.
-    static const char* Usage();
-
 private:
-    // A checked command, ready to run. It returns an error only when it changed nothing.
-    using Action = std::function<std::string()>;
-    using Words = std::vector<std::string>;
-
     Action Parse(const Words& words, const std::string& rest, std::string& why);
     Action ParseTap(const Words& words, const std::string& rest, std::string& why);
     Action ParseCall(const Words& words, std::string& why);
     Action ParseTouch(const Words& words, std::string& why);
     Action ParseClock(const Words& words, std::string& why);
-    Action ParseSdk(const Words& words, std::string& why);
-    Action ParseAds(const Words& words, std::string& why);
-    Action ParseGameServices(const Words& words, std::string& why);
     void WriteLine(const std::string& json);
 
-    HeadlessApp& app_;
+    ScriptHost& host_;
     std::ostream& out_;
     std::string error_;
 };
 
-}  // namespace headless
+}  // namespace script

@@ -1,9 +1,9 @@
-#include "backends/headless/JsonWriter.h"
+#include "script/JsonWriter.h"
 
 #include <cmath>
 #include <cstdio>
 
-namespace headless {
+namespace script {
 
 void JsonWriter::Separate() {
     if (afterKey_) {
@@ -114,4 +114,4 @@ JsonWriter& JsonWriter::Null() {
     return *this;
 }
 
-}  // namespace headless
+}  // namespace script

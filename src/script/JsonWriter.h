@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace headless {
+namespace script {
 
 // A small streaming JSON writer: one document, written in order, commas handled for you.
 class JsonWriter {
@@ -45,4 +45,4 @@ private:
     bool afterKey_ = false;
 };
 
-}  // namespace headless
+}  // namespace script

@@ -1,0 +1,98 @@
+# One static library per layer, and a configure-time check that each layer uses only the layers
+# the architecture allows (docs/architecture.md, "Layers").
+#
+#   quillory_may_use(TARGET [LAYER...])   the rule: the layers TARGET may reach, directly or not
+#   quillory_layer(TARGET DIRS dir... USES layer... [PACKAGES imported...])
+#                                         a library of every .cpp in DIRS, linked to USES
+#   quillory_check_layers()               fails the configure when a layer's link closure or a
+#                                         #include of its sources reaches a layer it may not use
+
+# The rule is kept apart from the links, so a link added anywhere else is still checked.
+function(quillory_may_use target)
+  set_property(GLOBAL PROPERTY QUILLORY_MAY_USE_${target} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY QUILLORY_RULED_TARGETS ${target})
+endfunction()
+
+function(quillory_layer target)
+  cmake_parse_arguments(L "" "" "DIRS;USES;PACKAGES" ${ARGN})
+  set(sources "")
+  foreach(dir ${L_DIRS})
+    file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+    set_property(GLOBAL PROPERTY QUILLORY_LAYER_OF_${dir} ${target})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY QUILLORY_LAYER_DIRS ${L_DIRS})
+  set_property(GLOBAL PROPERTY QUILLORY_DIRS_OF_${target} ${L_DIRS})
+  # A layer whose folder holds no source yet is simply not built.
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${L_USES} ${L_PACKAGES})
+endfunction()
+
+# Every quillory_* library `target` links, directly or through another, into `out`.
+function(_quillory_link_closure target out)
+  set(seen "")
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo t)
+    if(NOT TARGET ${t})
+      continue()
+    endif()
+    get_target_property(links ${t} LINK_LIBRARIES)
+    get_target_property(ilinks ${t} INTERFACE_LINK_LIBRARIES)
+    foreach(l ${links} ${ilinks})
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" l "${l}")
+      if(l MATCHES "^quillory_" AND NOT l IN_LIST seen)
+        list(APPEND seen ${l})
+        list(APPEND todo ${l})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The layer that owns the folder of an included header ("engine/Tween.h" -> quillory_engine),
+# empty when the header is no layer's (a system or test header).
+function(_quillory_layer_of_header header out)
+  get_filename_component(dir ${header} DIRECTORY)
+  get_property(layer GLOBAL PROPERTY QUILLORY_LAYER_OF_src/${dir})
+  set(${out} "${layer}" PARENT_SCOPE)
+endfunction()
+
+function(quillory_check_layers)
+  get_property(ruled GLOBAL PROPERTY QUILLORY_RULED_TARGETS)
+  set(errors "")
+  foreach(target ${ruled})
+    get_property(allowed GLOBAL PROPERTY QUILLORY_MAY_USE_${target})
+    if(TARGET ${target})
+      _quillory_link_closure(${target} reached)
+      foreach(r ${reached})
+        if(NOT r IN_LIST allowed)
+          string(APPEND errors "  ${target} links ${r}, which it may not use\n")
+        endif()
+      endforeach()
+    endif()
+    # Headers count too: a header-only use of another layer is a dependency all the same.
+    get_property(dirs GLOBAL PROPERTY QUILLORY_DIRS_OF_${target})
+    foreach(dir ${dirs})
+      file(GLOB files ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.h)
+      foreach(file ${files})
+        file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+        foreach(line ${includes})
+          string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" header "${line}")
+          _quillory_layer_of_header(${header} layer)
+          if(layer AND NOT layer STREQUAL target AND NOT layer IN_LIST allowed)
+            file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${file})
+            string(APPEND errors "  ${rel} (${target}) includes ${header} (${layer}), which it may not use\n")
+          endif()
+        endforeach()
+      endforeach()
+    endforeach()
+  endforeach()
+  if(errors)
+    message(FATAL_ERROR "Layer rule broken (see docs/architecture.md, \"Layers\"):\n${errors}")
+  endif()
+endfunction()
