@@ -232,7 +232,10 @@ TEST_P(Redraw, EveryPictureAFrameDrawsIsAmongThoseMadeReadyAhead) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Redraw, ::testing::Values(std::pair{1280, 720}, std::pair{1366, 768}));
+INSTANTIATE_TEST_SUITE_P(Sizes, Redraw, ::testing::Values(std::pair{1280, 720}, std::pair{1366, 768}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 TEST(TextureCacheTest, KeepsOnlyTheFaceSetAndBacksInUse) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);

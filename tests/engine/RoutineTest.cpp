@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "EngineTestSupport.h"
+#include "TestNames.h"
 #include "engine/Scene.h"
 
 using namespace engine;
@@ -111,7 +112,11 @@ INSTANTIATE_TEST_SUITE_P(VirtualClock, WaitTiming,
                                            // A zero or negative wait still gives up the frame.
                                            WaitCase{0, kFrame, 1}, WaitCase{-1, kFrame, 1},
                                            WaitCase{0.5, 1.0 / 30, 15}, WaitCase{0.5, 0.2, 3},
-                                           WaitCase{0.1, 0.1, 1}));
+                                           WaitCase{0.1, 0.1, 1}),
+                         [](const ::testing::TestParamInfo<WaitCase>& info) {
+                             return testnames::Number(info.param.seconds) + "sAt" +
+                                    testnames::Number(std::round(1 / info.param.frameLength)) + "fps";
+                         });
 
 TEST_F(RoutineFixture, ConsecutiveWaitsDoNotDrift) {
     // Ten waits of 0.1 s, each starting when the last resumed: frame 6, 12, ... 60.
@@ -227,12 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"component destroyed",
                  [](Scene& s, SceneObject*, SceneObject*, Runner* r, RoutineId) { s.DestroyComponent(r); }},
         StopCase{"scene destroyed", [](Scene&, SceneObject*, SceneObject*, Runner*, RoutineId) {}}),
-    [](const ::testing::TestParamInfo<StopCase>& info) {
-        std::string n;
-        for (const char* c = info.param.how; *c; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c))) n += *c;
-        return n;
-    });
+    [](const ::testing::TestParamInfo<StopCase>& info) { return testnames::CamelCase(info.param.how); });
 
 TEST_F(RoutineFixture, FinishedRoutineFreesItsLocalsAndLeavesTheList) {
     runner->StartRoutine("Once", runner->Finishes(&destroyed[0]));

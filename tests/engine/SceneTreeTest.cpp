@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "TestNames.h"
 #include "engine/Scene.h"
 
 using namespace engine;
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                         b->SetParent(p->GetChild(0));
                         b->SetParent(p);
                     },
-                    "acdb"}));
+                    "acdb"}),
+    [](const ::testing::TestParamInfo<SiblingCase>& info) { return testnames::CamelCase(info.param.what); });
 
 TEST(SceneTree, GetChildOutOfRangeIsNull) {
     Scene scene;

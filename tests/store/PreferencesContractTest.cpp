@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,9 @@
 #include "store/TempDir.h"
 
 // Both store kinds meet one contract, so tests written against the memory store hold for the real one.
-namespace {
+// The kinds live in a named namespace because CTest names each case after its type
+// ("...<stores::SqliteStore>").
+namespace stores {
 
 struct MemoryStore {
     RecordingLog log;
@@ -24,6 +25,10 @@ struct SqliteStore {
     platform::SqlitePreferences prefs{dir.File("prefs.db"), log};
 };
 
+}  // namespace stores
+
+namespace {
+
 template <typename Store>
 class PreferencesContractTest : public ::testing::Test {
 protected:
@@ -32,17 +37,9 @@ protected:
     Store store_;
 };
 
-using StoreKinds = ::testing::Types<MemoryStore, SqliteStore>;
+using StoreKinds = ::testing::Types<stores::MemoryStore, stores::SqliteStore>;
 
-class StoreNames {
-public:
-    template <typename T>
-    static std::string GetName(int) {
-        return std::is_same_v<T, MemoryStore> ? "Memory" : "Sqlite";
-    }
-};
-
-TYPED_TEST_SUITE(PreferencesContractTest, StoreKinds, StoreNames);
+TYPED_TEST_SUITE(PreferencesContractTest, StoreKinds);
 
 }  // namespace
 
