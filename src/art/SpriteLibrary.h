@@ -19,7 +19,7 @@ namespace art {
 // Numbers out of range fall back to the first set, back or theme.
 class SpriteLibrary {
 public:
-    explicit SpriteLibrary(const ArtFonts& fonts) : fonts_(fonts), faces_(fonts), icons_(fonts), ui_(fonts), ads_(fonts, faces_) {}
+    explicit SpriteLibrary(const ArtFonts& fonts) : faces_(fonts), icons_(fonts), ui_(fonts), ads_(fonts, faces_) {}
     // `scale` is pixels per reference unit. Empty bitmap for an unknown id.
     Bitmap Build(const std::string& id, int width, int height, float scale) const;
     static bool Known(const std::string& id);
@@ -31,7 +31,6 @@ public:
     static bool ParseFace(const std::string& id, int& set, int& value);
 
 private:
-    const ArtFonts& fonts_;
     CardFaceArt faces_;
     IconArt icons_;
     UiArt ui_;

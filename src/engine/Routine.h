@@ -64,6 +64,9 @@ struct RoutineId {
 // Resumes on the first frame at which `seconds` have passed since the wait began, and never in
 // the frame in which it began. WaitSeconds(0) therefore resumes on the next frame.
 struct WaitSeconds {
+    // A constructor, not an aggregate: WaitSeconds(0.5) needs no parenthesised aggregate
+    // initialisation, which Clang 14 does not have.
+    constexpr explicit WaitSeconds(double s) : seconds(s) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;

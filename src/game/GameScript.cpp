@@ -27,7 +27,6 @@ GameScript* GameScript::Instance = nullptr;
 namespace {
 constexpr int kDealtToColumns = 35;
 constexpr float kColumnStep = 65.0f;
-constexpr int kStockOwner = 7;
 }  // namespace
 
 GameScript::GameScript() = default;
