@@ -7,6 +7,7 @@
 
 #include "EngineTestSupport.h"
 #include "engine/Scene.h"
+#include "engine/Tween.h"
 #include "engine/Ui.h"
 
 using namespace engine;
