@@ -219,7 +219,7 @@ TEST(ScreensAsShipped, EveryButtonOfEveryPanelIsBound) {
         }
         for (int i = 0; i < o->childCount(); ++i) walk(o->GetChild(i));
     };
-    walk(session.app().scene().root());
+    walk(session.scene().root());
     EXPECT_TRUE(unbound.empty()) << unbound.front();
     for (const char* path : {"Canvas/Base/HomePanel/PlayBtn", "Canvas/Services/HouseAds/HouseBanner",
                              "Canvas/Services/HouseAds/HouseInterstitial/Close",
