@@ -99,7 +99,7 @@ TEST_F(ArtCacheTest, PicturesReadBackDrawTheSameFrameAndADamagedOneIsDrawnAgain)
     auto frame = [&](bool useCache) {
         desktop::OffscreenFrame f(1280, 720, lib, desktoptest::Fonts());
         if (useCache) f.textures().SetDiskCache(&cache);
-        f.Render(session.app().scene(), session.app().scene().time());
+        f.Render(session.scene(), session.scene().time());
         return f.Pixels();
     };
     const auto drawn = frame(false);

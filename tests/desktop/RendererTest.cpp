@@ -217,10 +217,10 @@ TEST_F(Handmade, APictureHalfUnderAnotherIsStillDrawn) {
 TEST_P(Redraw, EveryPictureAFrameDrawsIsAmongThoseMadeReadyAhead) {
     // The table, then a popup over it: each picture drawn was listed, at the size drawn.
     std::set<std::string> ready;
-    for (const auto& p : desktop::SceneRenderer::Pictures(session.app().scene(), W(), H()))
+    for (const auto& p : desktop::SceneRenderer::Pictures(session.scene(), W(), H()))
         ready.insert(p.sprite + "@" + std::to_string(p.width) + "x" + std::to_string(p.height));
     EXPECT_GT(ready.size(), 40u);  // the home screen, popups and the ads, not only what shows
-    engine::Scene& scene = session.app().scene();
+    engine::Scene& scene = session.scene();
     for (const char* state : {"", "call OverviewHandleScript ShowSettingPanel\nadvance 0.6\n"}) {
         ASSERT_EQ(session.RunScript(state), 0);
         OffscreenFrame f(W(), H(), lib, desktoptest::Fonts());

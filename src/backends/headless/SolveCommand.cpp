@@ -6,12 +6,14 @@
 #include <malloc.h>
 #endif
 
-#include "backends/headless/JsonWriter.h"
+#include "script/JsonWriter.h"
 #include "game/RandomnessScript.h"
 #include "platform/Random.h"
 #include "solver/DealFile.h"
 
 namespace headless {
+
+using script::JsonWriter;
 
 namespace {
 
