@@ -12,6 +12,40 @@ namespace {
 
 const char* const kBegin = "<!-- buttons of ";
 const char* const kEnd = "<!-- end of buttons -->";
+const char* const kLayersBegin = "<!-- panels by layer -->";
+const char* const kLayersEnd = "<!-- end of panels -->";
+
+// The components a panel object carries beyond its picture and text.
+std::string Components(const engine::SceneObject* o) {
+    std::string out;
+    for (const auto& c : o->components()) {
+        const std::string type = c->TypeName();
+        if (type == "Image" || type == "Text" || type == "Button" || type == "Toggle") continue;
+        out += (out.empty() ? "`" : ", `") + type + "`";
+    }
+    return out.empty() ? "none" : out;
+}
+
+std::string LayersTable(engine::Scene& scene, std::vector<std::string>& faults) {
+    std::string rows =
+        "| Layer (bottom to top) | Panel | Object | Shown at start | Components on it |\n|---|---|---|---|---|\n";
+    engine::SceneObject* canvas = scene.root()->FindChild("Canvas");
+    if (!canvas) {
+        faults.push_back("no Canvas in the scene");
+        return rows;
+    }
+    for (int l = 0; l < canvas->childCount(); ++l) {
+        engine::SceneObject* layer = canvas->GetChild(l);
+        for (int p = 0; p < layer->childCount(); ++p) {
+            engine::SceneObject* panel = layer->GetChild(p);
+            const std::string what = quillory::PanelDescription(panel->name());
+            if (what.empty()) faults.push_back(panel->Path() + ": nothing says what this panel is");
+            rows += "| " + layer->name() + " | " + what + " | `" + panel->name() + "` | " +
+                    (panel->activeSelf() ? "yes" : "no") + " | " + Components(panel) + " |\n";
+        }
+    }
+    return rows;
+}
 
 engine::SceneObject* FindByName(engine::SceneObject* root, const std::string& name) {
     for (int i = 0; i < root->childCount(); ++i) {
@@ -52,10 +86,16 @@ ScreensDoc UpdateScreensDoc(const std::string& doc, engine::Scene& scene) {
     std::istringstream in(doc);
     std::string line;
     bool inBlock = false;
+    const char* end = kEnd;
     while (std::getline(in, line)) {
         if (inBlock) {
-            if (line != kEnd) continue;
+            if (line != end) continue;
             inBlock = false;
+        } else if (line == kLayersBegin) {
+            out.text += line + "\n" + LayersTable(scene, out.faults);
+            inBlock = true;
+            end = kLayersEnd;
+            continue;
         } else if (line.rfind(kBegin, 0) == 0 && line.size() > 4 && line.compare(line.size() - 4, 4, " -->") == 0) {
             const std::string object = line.substr(std::string(kBegin).size(),
                                                    line.size() - std::string(kBegin).size() - 4);
@@ -65,11 +105,12 @@ ScreensDoc UpdateScreensDoc(const std::string& doc, engine::Scene& scene) {
             else
                 out.faults.push_back("no panel " + object + " in the scene");
             inBlock = true;
+            end = kEnd;
             continue;
         }
         out.text += line + "\n";
     }
-    if (inBlock) out.faults.push_back(std::string("a table is not closed with ") + kEnd);
+    if (inBlock) out.faults.push_back(std::string("a table is not closed with ") + end);
     return out;
 }
 

@@ -202,7 +202,36 @@ const std::map<std::string, std::string>& CodePanelEffects() {
     return effects;
 }
 
+const std::map<std::string, std::string>& PanelDescriptions() {
+    static const std::map<std::string, std::string> descriptions = {
+        {"Game", "game panel (`gamePopup`): the controller sits on it, so showing it starts the next hole"},
+        {"HomePanel", "home screen (`homePopup`), shown by the splash"},
+        {"SecretBtn", "hidden test button, over both base screens and beneath every popup (shown by "
+                      "`MobileSecretHandler`)"},
+        {"RestartPopup", "restart popup (`restartPopup`), built by the game wiring"},
+        {"GameSelectionPanel", "course selection (`gameSelectionPopup`)"},
+        {"HolePanel", "hole scorecard (`holePopup`)"},
+        {"EndPanel", "end-of-course panel (`endPopup`)"},
+        {"QuitPopup", "quit popup (`quitPopup`)"},
+        {"SettingPanel", "settings (`settingPopup`)"},
+        {"HelpPanel", "help (`helpPopup`)"},
+        {"ThemePanel", "theme (`themePopup`)"},
+        {"AdTestPanel", "ad test panel, built by the ads wiring"},
+        {"StatsPanel", "statistics"},
+        {"FinishScreen", "finish screen"},
+        {"ExitPopup", "exit popup of the home screen (opened by `HomeBackScript`)"},
+        {"Splash", "splash screen"},
+    };
+    return descriptions;
+}
+
 }  // namespace
+
+std::string PanelDescription(const std::string& object) {
+    const auto& d = PanelDescriptions();
+    auto it = d.find(object);
+    return it == d.end() ? std::string() : it->second;
+}
 
 const std::vector<PanelTable>& StaticPanels() {
     static const std::vector<PanelTable> tables = MakeTables();

@@ -45,4 +45,8 @@ engine::SceneObject* BuildPanel(engine::UiBuilder& b, engine::SceneObject* layer
 // Empty when nothing says.
 std::string ButtonEffect(const std::string& panel, const std::string& button);
 
+// What the panel object `object` is, as docs/screens.md's table of layers says; empty when
+// nothing says.
+std::string PanelDescription(const std::string& object);
+
 }  // namespace quillory
