@@ -6,12 +6,18 @@
  *   xprobe click X Y            a left click at X,Y in the largest mapped top-level window
  *   xprobe wait-paint MS        waits until the largest top-level window's pixels stop changing
  *                               for MS milliseconds
+ *   xprobe shot FILE.png        writes the largest top-level window's pixels as a PNG
+ *   xprobe frames SECONDS       counts the frames the largest top-level window shows in that time
+ *                               (bursts of damage at least 2 ms apart) and the pixels they changed
  *
- * Built by bench/peers/compare.sh with: cc -O2 xprobe.c -o xprobe -lX11
+ * Built by bench/peers/compare.sh with: cc -O2 xprobe.c -o xprobe -lX11 -lXdamage -lXfixes -lpng
  */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
+#include <png.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -42,15 +48,26 @@ static Window largest_window(Display *d, int *w, int *h) {
     return best;
 }
 
-/* A cheap digest of a window's pixels: a grid of samples. */
-static uint64_t digest(Display *d, Window win, int w, int h) {
-    XImage *img = XGetImage(d, win, 0, 0, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
-    if (!img) return 0;
-    uint64_t s = 1469598103934665603ull;
+/* A grid of samples of a window's pixels; the sample count in *n. */
+static unsigned long *samples(Display *d, Window win, int x0, int y0, int w, int h, int *n) {
+    XImage *img = XGetImage(d, win, x0, y0, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
+    *n = 0;
+    if (!img) return NULL;
+    unsigned long *s = malloc(sizeof *s * (size_t)((w / 5 + 1) * (h / 7 + 1)));
     for (int y = 0; y < h; y += 7)
-        for (int x = 0; x < w; x += 5) s = (s ^ XGetPixel(img, x, y)) * 1099511628211ull;
+        for (int x = 0; x < w; x += 5) s[(*n)++] = XGetPixel(img, x, y);
     XDestroyImage(img);
     return s;
+}
+
+/* A cheap digest of a window's pixels. */
+static uint64_t digest(Display *d, Window win, int w, int h) {
+    int n;
+    unsigned long *s = samples(d, win, 0, 0, w, h, &n);
+    uint64_t h64 = 1469598103934665603ull;
+    for (int i = 0; i < n; ++i) h64 = (h64 ^ s[i]) * 1099511628211ull;
+    free(s);
+    return h64;
 }
 
 static int launch(char **argv) {
@@ -59,6 +76,11 @@ static int launch(char **argv) {
     XSetErrorHandler(ignore_errors);
     Window root = DefaultRootWindow(d);
     XSelectInput(d, root, SubstructureNotifyMask);
+    XWindowAttributes ra;
+    XGetWindowAttributes(d, root, &ra);
+    const int before_w = ra.width, before_h = ra.height;
+    XImage *before = XGetImage(d, root, 0, 0, (unsigned)before_w, (unsigned)before_h, AllPlanes, ZPixmap);
+    if (!before) return fprintf(stderr, "xprobe: cannot read the screen\n"), 1;
     XSync(d, False);
     const double t0 = now_ms();
     pid_t pid = fork();
@@ -79,12 +101,27 @@ static int launch(char **argv) {
     }
     XWindowAttributes a;
     XGetWindowAttributes(d, mapped, &a);
-    /* A mapped window shows what lay under it (or its background) until it paints: its first
-     * pixels are the first change of the digest after the map. */
-    const uint64_t first = digest(d, mapped, a.width, a.height);
+    int wx = 0, wy = 0;
+    Window ignored;
+    XTranslateCoordinates(d, mapped, root, 0, 0, &wx, &wy, &ignored);
+    /* A window shows what lay under it until it paints (or its background colour): its first
+     * frame is the first look that differs from the screen before the launch and is not one
+     * flat colour. */
     double painted_at = 0;
-    for (int i = 0; i < 20000 && !painted_at; ++i) {
-        if (digest(d, mapped, a.width, a.height) != first) painted_at = now_ms();
+    for (int i = 0; i < 40000 && !painted_at; ++i) {
+        int n = 0, m = 0;
+        unsigned long *now = samples(d, mapped, 0, 0, a.width, a.height, &n);
+        const double at = now_ms();
+        int differs = 0, flat = 1;
+        for (int k = 0; k < n; ++k) {
+            const int bx = wx + (k % ((a.width + 4) / 5)) * 5, by = wy + (k / ((a.width + 4) / 5)) * 7;
+            const int inside = bx >= 0 && by >= 0 && bx < before_w && by < before_h;
+            if (!inside || now[k] != XGetPixel(before, bx, by)) differs = 1;
+            if (now[k] != now[0]) flat = 0;
+        }
+        (void)m;
+        free(now);
+        if (n > 0 && differs && !flat) painted_at = at;
         else usleep(200);
     }
     printf("mapped_ms %.1f\npainted_ms %.1f\npid %d\n", mapped_at - t0, painted_at ? painted_at - t0 : -1.0, (int)pid);
@@ -146,7 +183,77 @@ static int wait_paint(int quiet_ms) {
     return 0;
 }
 
+static int shot(const char *path) {
+    Display *d = XOpenDisplay(NULL);
+    if (!d) return fprintf(stderr, "xprobe: no display\n"), 1;
+    int w = 0, h = 0;
+    Window win = largest_window(d, &w, &h);
+    if (!win) return fprintf(stderr, "xprobe: no window\n"), 1;
+    XImage *img = XGetImage(d, win, 0, 0, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
+    if (!img) return 1;
+    FILE *f = fopen(path, "wb");
+    if (!f) return 1;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_bytep row = malloc((size_t)w * 3);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            unsigned long p = XGetPixel(img, x, y);
+            row[x * 3] = (p >> 16) & 255, row[x * 3 + 1] = (p >> 8) & 255, row[x * 3 + 2] = p & 255;
+        }
+        png_write_row(png, row);
+    }
+    png_write_end(png, NULL);
+    png_destroy_write_struct(&png, &info);
+    free(row);
+    fclose(f);
+    XDestroyImage(img);
+    XCloseDisplay(d);
+    return 0;
+}
+
+static int frames(double seconds) {
+    Display *d = XOpenDisplay(NULL);
+    if (!d) return fprintf(stderr, "xprobe: no display\n"), 1;
+    int ev = 0, er = 0;
+    if (!XDamageQueryExtension(d, &ev, &er)) return fprintf(stderr, "xprobe: no DAMAGE extension\n"), 1;
+    int w = 0, h = 0;
+    Window win = largest_window(d, &w, &h);
+    if (!win) return fprintf(stderr, "xprobe: no window\n"), 1;
+    /* Every rectangle drawn into the window or any of its children. */
+    Damage dmg = XDamageCreate(d, win, XDamageReportRawRectangles);
+    XSync(d, False);
+    const double start = now_ms(), end = start + seconds * 1000;
+    long count = 0;
+    double last = -1e9, pixels = 0;
+    while (now_ms() < end) {
+        struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
+        if (!XPending(d) && poll(&p, 1, (int)(end - now_ms()) + 1) <= 0) continue;
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type != ev + XDamageNotify) continue;
+            const XDamageNotifyEvent *n = (const XDamageNotifyEvent *)&e;
+            /* The server's own time of the drawing, not when this program got round to reading it. */
+            const double at = (double)n->timestamp;
+            if (at - last > 2.0) ++count;
+            last = at;
+            pixels += (double)n->area.width * n->area.height;
+        }
+    }
+    printf("frames %ld\nshare %.4f\n", count, count ? pixels / count / ((double)w * h) : 0.0);
+    XDamageDestroy(d, dmg);
+    XCloseDisplay(d);
+    return 0;
+}
+
 int main(int argc, char **argv) {
+    if (argc == 3 && strcmp(argv[1], "frames") == 0) return frames(atof(argv[2]));
+    if (argc == 3 && strcmp(argv[1], "shot") == 0) return shot(argv[2]);
     if (argc >= 3 && strcmp(argv[1], "launch") == 0) return launch(argv + 2);
     if (argc == 4 && strcmp(argv[1], "click") == 0) return click(atoi(argv[2]), atoi(argv[3]));
     if (argc == 3 && strcmp(argv[1], "wait-paint") == 0) return wait_paint(atoi(argv[2]));

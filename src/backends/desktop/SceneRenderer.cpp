@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -63,9 +64,21 @@ int ShownTheme(const engine::SceneObject& o) {
 
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
+    // FNV-1a over 64-bit words (a digest runs over the whole tree every frame: bytewise would
+    // be its largest cost), then over the bytes left.
     void Bytes(const void* p, size_t n) {
         const auto* b = static_cast<const uint8_t*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            h = (h ^ w) * 1099511628211ull;
+        }
+        if (i < n) {
+            uint64_t w = 0;
+            std::memcpy(&w, b + i, n - i);
+            h = (h ^ w ^ (static_cast<uint64_t>(n - i) << 59)) * 1099511628211ull;
+        }
     }
     template <class T>
     void Pod(const T& v) {

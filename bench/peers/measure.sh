@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The measurements of compare.sh, run inside its X server and session bus.
+set -uo pipefail
+P=$WORK/xprobe
+export XDG_CACHE_HOME=$WORK/cache XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config
+quillory=("$BUILD/quillory" --data-dir "$WORK/data/quillory")
+sol=(/usr/games/sol --variation golf)
+kpat=(/usr/games/kpat --gametype golf)
+
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+pid_of() { awk '/^pid/{print $2}' "$1"; }
+stop() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; sleep 0.5; }
+
+# Launch to first frame, the median of RUNS (one launch first, so each program's files and, for
+# Quillory, its art cache are warm).
+launch() {
+    local name=$1; shift
+    local times=()
+    for i in $(seq 0 "$RUNS"); do
+        "$P" launch "$@" >"$WORK/l.txt"
+        local pid; pid=$(pid_of "$WORK/l.txt")
+        [ "$i" -gt 0 ] && times+=("$(awk '/^painted_ms/{print $2}' "$WORK/l.txt")")
+        sleep 0.5
+        stop "$pid"
+    done
+    echo "launch to first frame, $name: median $(printf '%s\n' "${times[@]}" | median) ms of ${#times[@]} ($(echo "${times[@]}"))"
+}
+launch quillory "${quillory[@]}"
+launch aisleriot "${sol[@]}"
+launch kpat "${kpat[@]}"
+
+# Quillory: a 9-hole course (Play, 9 holes: the hole is dealt behind the ad), then cards turned
+# from the stock one after another: frames, CPU and memory.
+"$P" launch "${quillory[@]}" --frame-log "$WORK/frames.txt" >"$WORK/l.txt"
+q=$(pid_of "$WORK/l.txt")
+sleep 2.5
+"$P" click 640 330; sleep 0.7
+"$P" click 490 400; sleep 3
+wake0=$(awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$q/status")
+sleep 10
+wake1=$(awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$q/status")
+echo "wake-ups under the ad (its sparkles move), quillory: $(awk -v d=$((wake1 - wake0)) 'BEGIN{printf "%.1f", d / 10}') a second"
+"$P" click 1220 48; sleep 1
+# The stock's top card, turned every 0.4 s: a card flight and a clock tick most of the time.
+( for i in $(seq 12); do "$P" click 770 610; sleep 0.4; done ) &
+taps=$!
+qt0=$(ticks "$q"); xt0=$(ticks "$XVFB_PID")
+"$P" frames 4.8 >"$WORK/qframes.txt"
+qt1=$(ticks "$q"); xt1=$(ticks "$XVFB_PID")
+wait "$taps"
+qf=$(awk '/^frames/{print $2}' "$WORK/qframes.txt")
+echo "cards turned, quillory: $qf frames in 4.8 s, $(awk '/^share/{printf "%.1f", $2 * 100}' "$WORK/qframes.txt")% of the window sent each, CPU $(( (qt1 - qt0) * 10 )) ms program + $(( (xt1 - xt0) * 10 )) ms X server"
+qper=$(awk -v a=$((qt1 - qt0 + xt1 - xt0)) -v f="$qf" 'BEGIN{printf "%.3f", f ? a * 10 / f : 0}')
+echo "CPU per animated frame, quillory: $qper ms (program + X server)"
+sleep 2
+wake0=$(awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$q/status")
+t0=$(ticks "$q")
+"$P" frames 10 >"$WORK/hframes.txt"
+wake1=$(awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$q/status")
+# Each wake-up blocks about three times (the event wait, the present's reply from the server).
+echo "idle in a hole (the clock ticking), quillory: $(awk '/^frames/{print $2 / 10}' "$WORK/hframes.txt") frames a second of $(awk '/^share/{printf "%.2f", $2 * 100}' "$WORK/hframes.txt")% of the window, $(awk -v d=$((wake1 - wake0)) 'BEGIN{printf "%.1f", d / 10}') context switches a second, CPU $(( ($(ticks "$q") - t0) * 10 )) ms in 10 s"
+echo "peak memory, quillory: $(awk '/VmHWM/{printf "%.1f MB", $2 / 1024}' "/proc/$q/status")"
+stop "$q"
+# Frame intervals while something moves: consecutive frames less than 50 ms apart.
+awk '!/^#/ {if (n++) { d = $1 - last; if (d < 50) print d } last = $1}' "$WORK/frames.txt" | sort -n >"$WORK/iv.txt"
+echo "frame interval while animating (the deal and the flights), quillory: median $(median <"$WORK/iv.txt") ms, 90th percentile $(awk '{a[NR]=$1} END{print a[int(NR * 0.9)]}' "$WORK/iv.txt") ms, longest $(tail -1 "$WORK/iv.txt") ms, $(wc -l <"$WORK/iv.txt") intervals"
+echo "longest drawing of a frame after the first, quillory: $(awk '!/^#/ {if (n++ && $3 > m) m = $3} END{print m}' "$WORK/frames.txt") ms"
+
+# Quillory idle on the home screen.
+"$P" launch "${quillory[@]}" >"$WORK/l.txt"
+q=$(pid_of "$WORK/l.txt")
+sleep 3
+wake0=$(awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$q/status")
+t0=$(ticks "$q")
+sleep 10
+wake1=$(awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$q/status")
+echo "idle on the home screen, quillory: $(awk -v d=$((wake1 - wake0)) 'BEGIN{printf "%.1f", d / 10}') wake-ups a second, CPU $(( ($(ticks "$q") - t0) * 10 )) ms in 10 s"
+stop "$q"
+
+# kpat: its demo plays the deal by itself with animated moves.
+"$P" launch "${kpat[@]}" >"$WORK/l.txt"
+k=$(pid_of "$WORK/l.txt")
+sleep 4
+"$P" click 358 40; sleep 1
+kt0=$(ticks "$k"); xt0=$(ticks "$XVFB_PID")
+"$P" frames 5 >"$WORK/kframes.txt"
+kt1=$(ticks "$k"); xt1=$(ticks "$XVFB_PID")
+kf=$(awk '/^frames/{print $2}' "$WORK/kframes.txt")
+echo "demo, kpat: $kf frames, $(awk '/^share/{print $2 * 100}' "$WORK/kframes.txt")% of the window each, CPU $(( (kt1 - kt0) * 10 )) ms program + $(( (xt1 - xt0) * 10 )) ms X server"
+kper=$(awk -v a=$((kt1 - kt0 + xt1 - xt0)) -v f="$kf" 'BEGIN{printf "%.3f", f ? a * 10 / f : 0}')
+echo "CPU per animated frame, kpat: $kper ms (program + X server)"
+echo "peak memory, kpat: $(awk '/VmHWM/{printf "%.1f MB", $2 / 1024}' "/proc/$k/status")"
+stop "$k"
+
+# aisleriot: no animation of its own (moves are instant); its memory and idle cost.
+"$P" launch "${sol[@]}" >"$WORK/l.txt"
+s=$(pid_of "$WORK/l.txt")
+sleep 3
+wake0=$(awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$s/status")
+sleep 10
+wake1=$(awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$s/status")
+echo "idle in a game, aisleriot: $(awk -v d=$((wake1 - wake0)) 'BEGIN{printf "%.1f", d / 10}') wake-ups a second"
+echo "peak memory, aisleriot: $(awk '/VmHWM/{printf "%.1f MB", $2 / 1024}' "/proc/$s/status")"
+stop "$s"
+echo "CPU per animated frame, quillory against kpat: $(awk -v a="$qper" -v b="$kper" 'BEGIN{printf "%.2f", (b > 0) ? (a / b) : 0}')"
