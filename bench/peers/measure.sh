@@ -32,7 +32,10 @@ launch kpat "${kpat[@]}"
 
 # Quillory: a 9-hole course (Play, 9 holes: the hole is dealt behind the ad), then cards turned
 # from the stock one after another: frames, CPU and memory.
-"$P" launch "${quillory[@]}" --frame-log "$WORK/frames.txt" >"$WORK/l.txt"
+# An older build without --frame-log is measured all the same, without its frame intervals.
+frame_log=()
+if "$BUILD/quillory" --help | grep -q -- --frame-log; then frame_log=(--frame-log "$WORK/frames.txt"); else : >"$WORK/frames.txt"; fi
+"$P" launch "${quillory[@]}" "${frame_log[@]}" >"$WORK/l.txt"
 q=$(pid_of "$WORK/l.txt")
 sleep 2.5
 "$P" click 640 330; sleep 0.7
