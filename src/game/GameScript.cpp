@@ -139,6 +139,7 @@ void GameScript::RestartBtnListener(int i) {
     if (i == 2) {
         if (_soundManager) _soundManager->PlayClickSound();
         platform::Preferences& prefs = *Services().prefs;
+        platform::WriteGroup restart(prefs);  // a restart is stored whole or not at all
         keys::CurrHoles.Write(prefs, 0);
         keys::CurrMoves.Write(prefs, 0);
         keys::CurrScore.Write(prefs, 0);
@@ -370,6 +371,7 @@ int32_t GameScript::GetScore(const std::string& s) const {
 void GameScript::UpdateData(const std::string& s) {
     platform::Preferences& prefs = *Services().prefs;
     const int32_t score = GetScore(s);
+    platform::WriteGroup holeEnd(prefs);  // the hole's score and the course's counters go together
     const int32_t hole = keys::CurrHoles.ReadChecked(prefs);
     if (const StoredKey* key = keys::HoleScore(hole)) key->Write(prefs, score);
     keys::CurrHoles.Write(prefs, hole + 1);
@@ -437,6 +439,7 @@ engine::Routine GameScript::ShowFlyingScore(engine::Ref<engine::SceneObject> car
 
 void GameScript::SetWinningData() {
     platform::Preferences& prefs = *Services().prefs;
+    platform::WriteGroup bests(prefs);
     // Each course value is compared with its best as stored, where a best the game could not have
     // written counts as none; a course value the game could not have written sets no best.
     const auto beats = [&prefs](const StoredKey& course, const StoredKey& best) -> std::optional<int32_t> {

@@ -15,6 +15,7 @@ int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(stat
 
 int32_t RandomnessScript::GetNormalGameSeed(int isReplay) {
     platform::Preferences& prefs = *Services().prefs;
+    platform::WriteGroup seedTaken(prefs);  // a consumed replay and its seed go together
     int64_t v = keys::currentSeedValue.Read(prefs);
     if (isReplay == 1) {
         keys::IsReplay.Write(prefs, 0);

@@ -1,5 +1,8 @@
 #include "platform/DataDir.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -18,7 +21,14 @@ std::string Env(const char* name) {
 bool EnsureDir(const std::string& path) {
     if (path.empty()) return false;
     std::error_code error;
-    std::filesystem::create_directories(path, error);
+    if (std::filesystem::is_directory(path, error)) return true;
+    // Each missing folder is made in turn, readable by the owner only: it holds the player's data.
+    std::string prefix;
+    for (const auto& part : std::filesystem::path(path)) {
+        prefix = (std::filesystem::path(prefix) / part).string();
+        if (part == "/" || std::filesystem::is_directory(prefix, error)) continue;
+        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
     return std::filesystem::is_directory(path, error);
 }
 

@@ -3,12 +3,41 @@
 namespace platform {
 
 int32_t MemoryPreferences::GetInt(const std::string& key, int32_t defaultValue) {
+    if (depth_ > 0) {
+        const auto it = group_.find(key);
+        if (it != group_.end()) return it->second;
+    }
     const auto it = values_.find(key);
     return it == values_.end() ? defaultValue : it->second;
 }
 
-void MemoryPreferences::SetInt(const std::string& key, int32_t value) { values_[key] = value; }
+void MemoryPreferences::SetInt(const std::string& key, int32_t value) {
+    if (depth_ > 0) {
+        group_[key] = value;
+        return;
+    }
+    values_[key] = value;
+    Commit();
+}
 
-bool MemoryPreferences::HasKey(const std::string& key) { return values_.count(key) != 0; }
+bool MemoryPreferences::HasKey(const std::string& key) {
+    return values_.count(key) != 0 || (depth_ > 0 && group_.count(key) != 0);
+}
+
+void MemoryPreferences::BeginGroup() { ++depth_; }
+
+void MemoryPreferences::EndGroup() {
+    if (depth_ == 0) return;  // an unmatched end has nothing to commit
+    if (--depth_ > 0) return;
+    if (group_.empty()) return;
+    for (const auto& [key, value] : group_) values_[key] = value;
+    group_.clear();
+    Commit();
+}
+
+void MemoryPreferences::Commit() {
+    ++commits_;
+    if (onCommit) onCommit(values_);
+}
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 
@@ -6,19 +7,33 @@
 
 namespace platform {
 
-// A preferences store that lives only as long as the object: for tests and simulations.
+// A preferences store that lives only as long as the object: for tests and simulations. It keeps
+// groups as the file store does: the committed values change only when a group ends, so a test can
+// look at every state a stopped process could have left behind.
 class MemoryPreferences : public Preferences {
 public:
     using Preferences::GetInt;
     int32_t GetInt(const std::string& key, int32_t defaultValue) override;
     void SetInt(const std::string& key, int32_t value) override;
     bool HasKey(const std::string& key) override;
+    void BeginGroup() override;
+    void EndGroup() override;
 
-    // Every key in key order, for tests that compare whole states.
+    // The committed values, every key in key order, for tests that compare whole states. Writes of
+    // an open group are not among them yet.
     const std::map<std::string, int32_t>& Values() const { return values_; }
+    // How many commits there have been: one for each write outside a group and for each group.
+    int Commits() const { return commits_; }
+    // Called after every commit with the committed values.
+    std::function<void(const std::map<std::string, int32_t>&)> onCommit;
 
 private:
+    void Commit();
+
     std::map<std::string, int32_t> values_;
+    std::map<std::string, int32_t> group_;  // writes of the open group
+    int depth_ = 0;
+    int commits_ = 0;
 };
 
 }  // namespace platform

@@ -4,15 +4,51 @@
 
 namespace platform {
 
-// Integer key-value store that survives launches. Every write is committed at once.
+// Integer key-value store that survives launches. Reads always see the latest write. A write outside
+// a group is committed on its own; the writes of one group are committed together, so a store that
+// is stopped at any moment holds all of a group or none of it.
 class Preferences {
 public:
+    // Whether the writes made so far have reached the store's file.
+    enum class SaveState {
+        Saved,    // every write is committed (or the store keeps nothing beyond this session)
+        Waiting,  // some writes are held in memory, in order, until the file takes them again
+    };
+
     virtual ~Preferences() = default;
     virtual int32_t GetInt(const std::string& key, int32_t defaultValue) = 0;
     // A missing key reads as 0.
     int32_t GetInt(const std::string& key) { return GetInt(key, 0); }
     virtual void SetInt(const std::string& key, int32_t value) = 0;
     virtual bool HasKey(const std::string& key) = 0;
+
+    // Opens a group of writes that belong to one event. Groups nest: the outermost EndGroup commits
+    // every write since the outermost BeginGroup as one.
+    virtual void BeginGroup() = 0;
+    virtual void EndGroup() = 0;
+
+    virtual SaveState GetSaveState() const { return SaveState::Saved; }
+    // Tries once more to commit writes held back, waiting at most `waitMs` milliseconds for the
+    // file; true when nothing is held back any more.
+    virtual bool RetryHeldWrites(int waitMs) {
+        (void)waitMs;
+        return true;
+    }
+    // Empty while all is well; otherwise one short text for the player about where progress is
+    // kept and what went wrong with it (a damaged file set aside, a folder that cannot be written).
+    virtual std::string Notice() const { return std::string(); }
+};
+
+// Groups the writes of its lifetime: `WriteGroup group(prefs);` before the writes of one event.
+class WriteGroup {
+public:
+    explicit WriteGroup(Preferences& prefs) : prefs_(prefs) { prefs_.BeginGroup(); }
+    ~WriteGroup() { prefs_.EndGroup(); }
+    WriteGroup(const WriteGroup&) = delete;
+    WriteGroup& operator=(const WriteGroup&) = delete;
+
+private:
+    Preferences& prefs_;
 };
 
 }  // namespace platform

@@ -1,7 +1,11 @@
 #include "platform/SqlitePreferences.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -15,31 +19,37 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kSetAsideNotice =
-    "Your saved progress could not be read, so it was set aside and a fresh save was started.";
-constexpr const char* kMemoryNotice =
-    "Your progress can't be saved on this device, so it will be lost when the game closes.";
+std::string SetAsideNotice(const std::string& folder) {
+    return "Your saved progress in " + folder + " could not be read, so it was set aside there and a fresh save was started.";
+}
+std::string MemoryNotice(const std::string& folder) {
+    return "Progress can't be saved in " + folder + ", so this session's progress will be lost when the game closes.";
+}
+std::string ReadOnlyNotice(const std::string& folder) {
+    return "Your progress in " + folder + " can be read but not written, so new progress won't be kept.";
+}
+std::string DiskFullNotice(const std::string& folder) {
+    return "The disk that holds " + folder + " is full, so your progress is shown but new progress won't be kept.";
+}
 
-// Reads the stored value the way the game needs it: always an int32, whatever was put in the file.
-int32_t ColumnAsInt(sqlite3_stmt* statement, int32_t defaultValue) {
+// Reads a stored value the way the game needs it: always an int32, whatever was put in the file.
+bool ColumnAsInt(sqlite3_stmt* statement, int column, int32_t& out) {
     constexpr auto kMin = std::numeric_limits<int32_t>::min();
     constexpr auto kMax = std::numeric_limits<int32_t>::max();
-    switch (sqlite3_column_type(statement, 0)) {
+    switch (sqlite3_column_type(statement, column)) {
         case SQLITE_INTEGER: {
-            const sqlite3_int64 value = sqlite3_column_int64(statement, 0);
-            if (value < kMin) return kMin;
-            if (value > kMax) return kMax;
-            return static_cast<int32_t>(value);
+            const sqlite3_int64 value = sqlite3_column_int64(statement, column);
+            out = value < kMin ? kMin : value > kMax ? kMax : static_cast<int32_t>(value);
+            return true;
         }
         case SQLITE_FLOAT: {
-            const double value = sqlite3_column_double(statement, 0);
-            if (std::isnan(value)) return defaultValue;
-            if (value <= kMin) return kMin;
-            if (value >= kMax) return kMax;
-            return static_cast<int32_t>(value);
+            const double value = sqlite3_column_double(statement, column);
+            if (std::isnan(value)) return false;
+            out = value <= kMin ? kMin : value >= kMax ? kMax : static_cast<int32_t>(value);
+            return true;
         }
         default:
-            return defaultValue;
+            return false;
     }
 }
 
@@ -62,6 +72,43 @@ std::string FolderOf(const std::string& path) {
     return folder.empty() ? std::string(".") : folder;
 }
 
+// The store holds the player's own data: it and its journal files are readable by the owner only.
+// A missing file is created empty (SQLite takes an empty file as a new database, and gives its
+// journal files the database file's mode); a wider mode left by an older build is narrowed.
+void PrepareFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string file = path + suffix;
+        struct stat info {};
+        if (::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0) {
+            ::chmod(file.c_str(), info.st_mode & 0700);
+        }
+    }
+}
+
+// A path as an SQLite URI file name: everything but plain characters is percent-encoded, so no
+// character of the path can be taken for a URI parameter.
+std::string UriOf(const std::string& path, const char* parameters) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?" + parameters;
+}
+
 // Runs a statement to its end; SQLITE_OK on success, with the first row's text in firstRow.
 int RunPragma(sqlite3* db, const char* sql, std::string& firstRow) {
     sqlite3_stmt* statement = nullptr;
@@ -82,30 +129,15 @@ int RunPragma(sqlite3* db, const char* sql, std::string& firstRow) {
 
 }  // namespace
 
-SqlitePreferences::SqlitePreferences(const std::string& path, DebugLog& log) : path_(path), _log(log) {
+SqlitePreferences::SqlitePreferences(const std::string& path, DebugLog& log)
+    : path_(path), folder_(FolderOf(path)), _log(log) {
     std::string why;
     OpenResult result = OpenResult::Unavailable;
-    if (!EnsureDir(FolderOf(path_))) {
-        why = "cannot create folder " + FolderOf(path_);
+    if (!EnsureDir(folder_)) {
+        why = "cannot create folder " + folder_;
     } else {
-        result = Open(path_, why);
-    }
-
-    if (result == OpenResult::Unusable) {
-        const std::string aside = SetAside(why);
-        if (!aside.empty()) {
-            std::string freshWhy;
-            result = Open(path_, freshWhy);
-            if (result == OpenResult::Ok) {
-                _log.LogError("Preferences: " + path_ + " was not a usable store (" + why + "); set aside as " +
-                              aside + ", started a fresh one");
-                notice_ = kSetAsideNotice;
-                persistent_ = true;
-                return;
-            }
-            why += "; set aside as " + aside + ", but a fresh store failed too (" + freshWhy + ")";
-        }
-        result = OpenResult::Unavailable;
+        PrepareFile(path_);
+        result = Open(path_, false, why);
     }
 
     if (result == OpenResult::Ok) {
@@ -113,19 +145,57 @@ SqlitePreferences::SqlitePreferences(const std::string& path, DebugLog& log) : p
         return;
     }
 
-    _log.LogError("Preferences: cannot use " + path_ + " (" + why + "); keeping values in memory for this session");
-    notice_ = kMemoryNotice;
-    std::string memoryWhy;
-    if (Open(":memory:", memoryWhy) != OpenResult::Ok) {
-        // Nothing left but the map of unsaved values, which serves every operation on its own.
-        _log.LogError("Preferences: in-memory database failed too (" + memoryWhy + ")");
+    if (result == OpenResult::Unusable) {
+        const std::string aside = SetAside(why);
+        if (!aside.empty()) {
+            values_.clear();
+            PrepareFile(path_);
+            std::string freshWhy;
+            if (Open(path_, false, freshWhy) == OpenResult::Ok) {
+                _log.LogError("Preferences: " + path_ + " was not a usable store (" + why + "); set aside as " +
+                              aside + ", started a fresh one");
+                notice_ = SetAsideNotice(folder_);
+                persistent_ = true;
+                return;
+            }
+            why += "; set aside as " + aside + ", but a fresh store failed too (" + freshWhy + ")";
+        }
+    } else if (Exists(path_)) {
+        // The folder or the disk will not take writes: what is stored is still the player's.
+        const bool full = diskFull_;
+        values_.clear();
+        std::string readWhy;
+        if (OpenReadOnly(readWhy) == OpenResult::Ok) {
+            Close();
+            _log.LogError("Preferences: cannot write " + path_ + " (" + why + "); read " +
+                          std::to_string(values_.size()) + " values from it, keeping new ones in memory");
+            notice_ = full ? DiskFullNotice(folder_) : ReadOnlyNotice(folder_);
+            std::string memoryWhy;
+            Open(":memory:", false, memoryWhy);
+            return;
+        }
+        why += "; reading it failed too (" + readWhy + ")";
     }
+
+    values_.clear();
+    _log.LogError("Preferences: cannot use " + path_ + " (" + why + "); keeping values in memory for this session");
+    notice_ = MemoryNotice(folder_);
+    std::string memoryWhy;
+    // Without even an in-memory database the map of values serves every operation on its own.
+    Open(":memory:", false, memoryWhy);
 }
 
-SqlitePreferences::~SqlitePreferences() { Close(); }
+SqlitePreferences::~SqlitePreferences() {
+    if (!held_.empty() && !CommitHeld(kCloseWaitMs)) {
+        _log.LogError("Preferences: " + std::to_string(held_.size()) + " values could not be written to " + path_ +
+                      " before closing");
+    }
+    Close();
+}
 
-SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& target, std::string& why) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& target, bool readOnly, std::string& why) {
+    const int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX
+                               : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(target.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         why = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -133,15 +203,17 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& target,
         return OpenResult::Unavailable;
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 1000);
+    busyBudget_ = kWriteWaitMs;
+    sqlite3_busy_handler(db_, &SqlitePreferences::BusyHandler, this);
     // Until the file has passed its checks, closing must not checkpoint a leftover log into it.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    // Classifies a failure: bad contents are set aside, a bad environment (locks, permissions, I/O)
-    // leaves the file alone so that nothing is lost to a passing problem.
+    // Classifies a failure: bad contents are set aside, a bad environment (locks, permissions, I/O,
+    // a full disk) leaves the file alone so that nothing is lost to a passing problem.
     auto fail = [&](int code, bool badShape) {
         why = sqlite3_errmsg(db_);
         const int primary = code & 0xff;
+        if (primary == SQLITE_FULL || sqlite3_system_errno(db_) == ENOSPC) diskFull_ = true;
         Close();
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || (badShape && primary == SQLITE_ERROR)) {
             return OpenResult::Unusable;
@@ -157,12 +229,24 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& target,
         why = "integrity check: " + row;
         return OpenResult::Unusable;
     }
-    // The table and its statements come first: a file of the wrong shape is set aside untouched.
+    if (readOnly) {
+        std::string loadWhy;
+        if (!LoadValues(loadWhy)) {
+            why = loadWhy;
+            Close();
+            return OpenResult::Unavailable;
+        }
+        return OpenResult::Ok;
+    }
+    // SQLite opens a file it may not write read-only without saying so.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        Close();
+        why = "the file is read-only";
+        return OpenResult::Unavailable;
+    }
+    // The table and its statement come first: a file of the wrong shape is set aside untouched.
     rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
                       nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, true);
-    rc = sqlite3_prepare_v3(db_, "SELECT value FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &get_,
-                            nullptr);
     if (rc != SQLITE_OK) return fail(rc, true);
     rc = sqlite3_prepare_v3(db_,
                             "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
@@ -177,13 +261,54 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& target,
         rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, false);
     }
+    std::string loadWhy;
+    if (!LoadValues(loadWhy)) {
+        why = loadWhy;
+        const int code = sqlite3_errcode(db_);
+        return fail(code, false);
+    }
     return OpenResult::Ok;
 }
 
+SqlitePreferences::OpenResult SqlitePreferences::OpenReadOnly(std::string& why) {
+    // A WAL database is read through its shared-memory file; where that cannot be made, the file
+    // alone is read as it stands.
+    OpenResult result = Open(UriOf(path_, "mode=ro"), true, why);
+    if (result == OpenResult::Ok) return result;
+    values_.clear();
+    std::string immutableWhy;
+    result = Open(UriOf(path_, "immutable=1"), true, immutableWhy);
+    if (result != OpenResult::Ok) {
+        values_.clear();
+        why += "; " + immutableWhy;
+    }
+    return result;
+}
+
+bool SqlitePreferences::LoadValues(std::string& why) {
+    sqlite3_stmt* all = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &all, nullptr);
+    if (rc != SQLITE_OK) {
+        // A read-only store that never got its table holds nothing yet.
+        if ((rc & 0xff) == SQLITE_ERROR) return true;
+        why = sqlite3_errmsg(db_);
+        return false;
+    }
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        if (text == nullptr) continue;
+        const std::string key(text, static_cast<size_t>(sqlite3_column_bytes(all, 0)));
+        Stored stored;
+        stored.numeric = ColumnAsInt(all, 1, stored.value);
+        values_[key] = stored;
+    }
+    if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
+    sqlite3_finalize(all);
+    return rc == SQLITE_DONE;
+}
+
 void SqlitePreferences::Close() {
-    sqlite3_finalize(get_);
     sqlite3_finalize(set_);
-    get_ = nullptr;
     set_ = nullptr;
     // close_v2 waits for statements that another user of Handle() may still hold.
     if (db_ != nullptr) sqlite3_close_v2(db_);
@@ -212,55 +337,97 @@ std::string SqlitePreferences::SetAside(std::string& why) {
 }
 
 int32_t SqlitePreferences::GetInt(const std::string& key, int32_t defaultValue) {
-    if (!unsaved_.empty()) {
-        const auto it = unsaved_.find(key);
-        if (it != unsaved_.end()) return it->second;
-    }
-    if (get_ == nullptr) return defaultValue;
-    sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    int32_t value = defaultValue;
-    const int rc = sqlite3_step(get_);
-    if (rc == SQLITE_ROW) value = ColumnAsInt(get_, defaultValue);
-    sqlite3_reset(get_);
-    sqlite3_clear_bindings(get_);
-    return value;
+    const auto it = values_.find(key);
+    if (it == values_.end() || !it->second.numeric) return defaultValue;
+    return it->second.value;
 }
 
-bool SqlitePreferences::HasKey(const std::string& key) {
-    if (unsaved_.count(key) != 0) return true;
-    if (get_ == nullptr) return false;
-    sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    const bool found = sqlite3_step(get_) == SQLITE_ROW;
-    sqlite3_reset(get_);
-    sqlite3_clear_bindings(get_);
-    return found;
-}
+bool SqlitePreferences::HasKey(const std::string& key) { return values_.count(key) != 0; }
 
 void SqlitePreferences::SetInt(const std::string& key, int32_t value) {
-    if (set_ == nullptr) {
-        unsaved_[key] = value;
+    values_[key] = Stored{true, value};
+    if (!persistent_) return;
+    if (depth_ > 0) {
+        group_.emplace_back(key, value);
         return;
     }
-    sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(set_, 2, value);
-    const int rc = sqlite3_step(set_);
-    sqlite3_reset(set_);
-    sqlite3_clear_bindings(set_);
-    if (rc == SQLITE_DONE) {
-        if (!unsaved_.empty()) unsaved_.erase(key);
-        return;
-    }
-    unsaved_[key] = value;
-    ReportWriteFailure(key);
+    Hold(key, value);
+    if (!waiting_) CommitHeld(kWriteWaitMs);
 }
 
-void SqlitePreferences::ReportWriteFailure(const std::string& key) {
-    persistent_ = false;
-    if (notice_.empty()) notice_ = kMemoryNotice;
-    if (writeFailureLogged_) return;
-    writeFailureLogged_ = true;
-    _log.LogError("Preferences: writing \"" + key + "\" to " + path_ + " failed (" + sqlite3_errmsg(db_) +
-                  "); keeping unsaved values in memory");
+void SqlitePreferences::BeginGroup() { ++depth_; }
+
+void SqlitePreferences::EndGroup() {
+    if (depth_ == 0) return;  // an unmatched end has nothing to commit
+    if (--depth_ > 0) return;
+    if (group_.empty()) return;
+    for (const auto& [key, value] : group_) Hold(key, value);
+    group_.clear();
+    if (!waiting_) CommitHeld(kWriteWaitMs);
+}
+
+Preferences::SaveState SqlitePreferences::GetSaveState() const {
+    return waiting_ ? SaveState::Waiting : SaveState::Saved;
+}
+
+bool SqlitePreferences::RetryHeldWrites(int waitMs) { return held_.empty() || CommitHeld(waitMs); }
+
+void SqlitePreferences::Hold(const std::string& key, int32_t value) {
+    const auto at = heldAt_.find(key);
+    if (at != heldAt_.end()) {
+        held_[at->second].second = value;
+        return;
+    }
+    heldAt_.emplace(key, held_.size());
+    held_.emplace_back(key, value);
+}
+
+// Everything held goes in one transaction: the file moves from the state before the first held
+// write to the state after the last, so a group inside is never cut apart.
+bool SqlitePreferences::CommitHeld(int waitMs) {
+    if (held_.empty()) return true;
+    if (set_ == nullptr) return false;
+    busyBudget_ = waitMs;
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        for (const auto& [key, value] : held_) {
+            sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int(set_, 2, value);
+            rc = sqlite3_step(set_);
+            sqlite3_reset(set_);
+            sqlite3_clear_bindings(set_);
+            if (rc != SQLITE_DONE) break;
+            rc = SQLITE_OK;
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    const std::string error = rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
+    if (rc != SQLITE_OK && sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    // Other tables on the shared connection wait no longer than a write during play.
+    busyBudget_ = kWriteWaitMs;
+    if (rc != SQLITE_OK) {
+        if (!waiting_) {
+            waiting_ = true;
+            _log.LogError("Preferences: cannot write to " + path_ + " (" + error +
+                          "); holding the values in memory and trying again");
+        }
+        return false;
+    }
+    held_.clear();
+    heldAt_.clear();
+    if (waiting_) {
+        waiting_ = false;
+        _log.Log("Preferences: the values held in memory are written to " + path_);
+    }
+    return true;
+}
+
+int SqlitePreferences::BusyHandler(void* self, int count) {
+    auto* store = static_cast<SqlitePreferences*>(self);
+    if (count >= store->busyBudget_) return 0;
+    ++store->busyWaits_;
+    sqlite3_sleep(1);
+    return 1;
 }
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/DebugLog.h"
 #include "platform/Preferences.h"
@@ -10,12 +13,26 @@ struct sqlite3_stmt;
 
 namespace platform {
 
-// The preferences store on one SQLite file: table prefs(key, value), WAL journal, every SetInt its own
-// committed write. It never fails to construct: a file that is not a usable database is set aside as
-// "<name>.corrupt-YYYYMMDD-HHMMSS" and a fresh one started; a folder that cannot hold the file makes it
-// run in memory. Either way Notice() holds one sentence for the player and one error line is logged.
+// The preferences store on one SQLite file: table prefs(key, value), WAL journal. Every value is read
+// into memory when the store opens, so reads never touch the file and never wait. Each write outside
+// a group, and each group, is one transaction.
+//
+// A write never makes its caller wait more than kWriteWaitMs for a file another process holds: what
+// cannot be committed is held in memory (reads see it) and committed, all of it in one transaction,
+// by a later RetryHeldWrites or by the destructor.
+//
+// It never fails to construct: a file that is not a usable database is set aside as
+// "<name>.corrupt-YYYYMMDD-HHMMSS" and a fresh one started; a good store in a folder that cannot be
+// written (or on a full disk) is read and play goes on in memory from it; a folder that cannot hold
+// the file at all makes it run in memory from nothing. Each of these logs one line and leaves one
+// Notice() for the player that names the folder.
 class SqlitePreferences : public Preferences {
 public:
+    // The longest a write during play waits for a locked file before it is held back.
+    static constexpr int kWriteWaitMs = 4;
+    // The longest the last attempt, when the store closes, waits for a locked file.
+    static constexpr int kCloseWaitMs = 1000;
+
     SqlitePreferences(const std::string& path, DebugLog& log);
     ~SqlitePreferences() override;
     SqlitePreferences(const SqlitePreferences&) = delete;
@@ -26,34 +43,58 @@ public:
     int32_t GetInt(const std::string& key, int32_t defaultValue) override;
     void SetInt(const std::string& key, int32_t value) override;
     bool HasKey(const std::string& key) override;
+    void BeginGroup() override;
+    void EndGroup() override;
+    SaveState GetSaveState() const override;
+    bool RetryHeldWrites(int waitMs) override;
+    std::string Notice() const override { return notice_; }
 
-    // False when values are not reaching the file: it could not be opened, or writes have failed.
+    // False when values cannot reach the file this session (it could not be opened for writing).
     bool IsPersistent() const { return persistent_; }
-    // Empty while all is well; otherwise one short sentence to show the player once.
-    const std::string& Notice() const { return notice_; }
     // The open connection, for other tables kept in the same file. In memory when not persistent;
     // null only if SQLite could not even open an in-memory database.
     sqlite3* Handle() { return db_; }
     const std::string& Path() const { return path_; }
+    // How many writes are held back.
+    size_t HeldWrites() const { return held_.size(); }
+    // How many 1 ms waits for a lock there have been in all; each attempt makes at most its budget of them.
+    long BusyWaits() const { return busyWaits_; }
 
 private:
     enum class OpenResult { Ok, Unusable, Unavailable };
+    // A stored value; a non-numeric one reads as each caller's default.
+    struct Stored {
+        bool numeric = true;
+        int32_t value = 0;
+    };
 
-    OpenResult Open(const std::string& target, std::string& why);
+    OpenResult Open(const std::string& target, bool readOnly, std::string& why);
+    OpenResult OpenReadOnly(std::string& why);
+    bool LoadValues(std::string& why);
     void Close();
     std::string SetAside(std::string& why);
-    void ReportWriteFailure(const std::string& key);
+    void Hold(const std::string& key, int32_t value);
+    bool CommitHeld(int waitMs);
+    static int BusyHandler(void* self, int count);
 
     std::string path_;
+    std::string folder_;
     DebugLog& _log;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
     bool persistent_ = false;
-    bool writeFailureLogged_ = false;
     std::string notice_;
-    // Values whose write did not reach the database, so that this session still reads them back.
-    std::map<std::string, int32_t> unsaved_;
+    std::map<std::string, Stored> values_;
+    // Writes of the open group, in order; they join held_ when the outermost group ends.
+    std::vector<std::pair<std::string, int32_t>> group_;
+    int depth_ = 0;
+    // Writes not yet committed: the latest value of each key, keys in the order first held.
+    std::vector<std::pair<std::string, int32_t>> held_;
+    std::map<std::string, size_t> heldAt_;
+    bool diskFull_ = false;  // opening for writing failed for want of space
+    bool waiting_ = false;  // a commit has failed and not yet succeeded since
+    int busyBudget_ = 0;
+    long busyWaits_ = 0;
 };
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 #include "services/LocalAnalytics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -92,9 +95,13 @@ void LocalAnalytics::Append(const std::string& line) {
             return;
         }
     }
-    std::FILE* f = std::fopen(path_.c_str(), "ab");
+    // The log holds the player's play: a new file is readable by the owner only.
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "ab") : nullptr;
     if (!f) {
-        ReportFailure("could not open " + path_ + ": " + std::strerror(errno));
+        const int openErrno = errno;
+        if (fd >= 0) ::close(fd);
+        ReportFailure("could not open " + path_ + ": " + std::strerror(openErrno));
         return;
     }
     const bool written = std::fwrite(line.data(), 1, line.size(), f) == line.size();

@@ -268,6 +268,8 @@ public:
         inner_.SetInt(key, value);
     }
     bool HasKey(const std::string& key) override { return inner_.HasKey(key); }
+    void BeginGroup() override { inner_.BeginGroup(); }
+    void EndGroup() override { inner_.EndGroup(); }
     std::vector<std::string> writes;
 
 private:

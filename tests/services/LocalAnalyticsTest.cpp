@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ TEST_F(Analytics, EveryEventIsOneJsonLineWithTimeNameAndTypedParametersInOrder) 
                   R"({"name":"value","type":"double","value":0},)"
                   R"({"name":"big","type":"double","value":1e-07}]})"}));
     EXPECT_FALSE(a.WriteFailed());
+    // The player's play is the owner's alone, whatever the umask.
+    EXPECT_EQ(std::filesystem::status(dir / "analytics.jsonl").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     // A second instance (the next launch) appends to the same file.
     LocalAnalytics again(dir.path(), app, log);

@@ -92,3 +92,25 @@ TYPED_TEST(PreferencesContractTest, KeysAreExactCaseSensitiveText) {
         EXPECT_EQ(prefs.GetInt(missing, -99), -99) << missing;
     }
 }
+
+TYPED_TEST(PreferencesContractTest, WritesOfAGroupAreReadBackAtOnceAndNestedGroupsCommitAtTheOuterEnd) {
+    auto& prefs = this->Prefs();
+    prefs.SetInt("CurrHoles", 2);
+    {
+        platform::WriteGroup outer(prefs);
+        prefs.SetInt("ScoreHole2", -4);
+        {
+            platform::WriteGroup inner(prefs);
+            prefs.SetInt("CurrHoles", 3);
+        }
+        EXPECT_EQ(prefs.GetInt("CurrHoles"), 3);
+        EXPECT_TRUE(prefs.HasKey("ScoreHole2"));
+        prefs.SetInt("CurrHoles", 4);  // a key written twice in a group keeps its last value
+    }
+    EXPECT_EQ(prefs.GetInt("CurrHoles"), 4);
+    EXPECT_EQ(prefs.GetInt("ScoreHole2", -1000), -4);
+    prefs.EndGroup();  // an unmatched end is harmless
+    prefs.SetInt("CurrTime", 7);
+    EXPECT_EQ(prefs.GetInt("CurrTime"), 7);
+    EXPECT_EQ(prefs.GetSaveState(), platform::Preferences::SaveState::Saved);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -354,7 +355,9 @@ TEST(SqlitePreferencesTest, StoredValuesOutsideInt32ReadAsSafeValues) {
     EXPECT_TRUE(log.errors.empty());
 }
 
-TEST(SqlitePreferencesTest, FailedWritesStayReadableForTheSessionAndAreReportedOnce) {
+// A file that refuses writes for a while: the values are held in memory in order, read back, reported
+// once, and all written when the file takes writes again.
+TEST(SqlitePreferencesTest, RefusedWritesAreHeldReadableAndWrittenLater) {
     TempDir dir;
     const std::string path = dir.File("prefs.db");
     RecordingLog log;
@@ -364,17 +367,48 @@ TEST(SqlitePreferencesTest, FailedWritesStayReadableForTheSessionAndAreReportedO
         ASSERT_EQ(sqlite3_exec(prefs.Handle(), "PRAGMA query_only=1", nullptr, nullptr, nullptr), SQLITE_OK);
         prefs.SetInt("TotalHoles", 18);
         prefs.SetInt("CurrTime", 5);
+        {
+            platform::WriteGroup group(prefs);
+            prefs.SetInt("ScoreHole0", -3);
+            prefs.SetInt("CurrHoles", 1);
+        }
         prefs.SetInt("CurrTime", 6);
         EXPECT_EQ(prefs.GetInt("TotalHoles"), 18);
         EXPECT_EQ(prefs.GetInt("CurrTime"), 6);
-        EXPECT_TRUE(prefs.HasKey("CurrTime"));
-        EXPECT_FALSE(prefs.IsPersistent());
-        EXPECT_FALSE(prefs.Notice().empty());
+        EXPECT_TRUE(prefs.HasKey("CurrHoles"));
+        EXPECT_TRUE(prefs.IsPersistent());
+        EXPECT_EQ(prefs.GetSaveState(), platform::Preferences::SaveState::Waiting);
+        EXPECT_EQ(prefs.HeldWrites(), 4u);  // the latest value of each key
+        EXPECT_FALSE(prefs.RetryHeldWrites(0));
+        EXPECT_EQ(log.errors.size(), 1u);
+
+        ASSERT_EQ(sqlite3_exec(prefs.Handle(), "PRAGMA query_only=0", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_TRUE(prefs.RetryHeldWrites(0));
+        EXPECT_EQ(prefs.GetSaveState(), platform::Preferences::SaveState::Saved);
+        EXPECT_EQ(prefs.HeldWrites(), 0u);
         EXPECT_EQ(log.errors.size(), 1u);
     }
     SqlitePreferences reopened(path, log);
-    EXPECT_EQ(reopened.GetInt("TotalHoles"), 9);
-    EXPECT_FALSE(reopened.HasKey("CurrTime"));
+    EXPECT_EQ(reopened.GetInt("TotalHoles"), 18);
+    EXPECT_EQ(reopened.GetInt("CurrTime"), 6);
+    EXPECT_EQ(reopened.GetInt("ScoreHole0"), -3);
+    EXPECT_EQ(reopened.GetInt("CurrHoles"), 1);
+}
+
+// What is still held when the store closes gets a last, longer attempt.
+TEST(SqlitePreferencesTest, HeldWritesAreWrittenWhenTheStoreCloses) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    RecordingLog log;
+    {
+        SqlitePreferences prefs(path, log);
+        ASSERT_EQ(sqlite3_exec(prefs.Handle(), "PRAGMA query_only=1", nullptr, nullptr, nullptr), SQLITE_OK);
+        prefs.SetInt("CurrMoves", 12);
+        ASSERT_EQ(prefs.HeldWrites(), 1u);
+        ASSERT_EQ(sqlite3_exec(prefs.Handle(), "PRAGMA query_only=0", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    SqlitePreferences reopened(path, log);
+    EXPECT_EQ(reopened.GetInt("CurrMoves"), 12);
 }
 
 // Other components keep their own tables in the same file through Handle().
@@ -395,4 +429,50 @@ TEST(SqlitePreferencesTest, OtherTablesShareTheFile) {
     EXPECT_EQ(PragmaText(reopened.Handle(), "SELECT score FROM scores"), "-4");
     EXPECT_EQ(reopened.GetInt("HighScore"), -4);
     EXPECT_TRUE(log.errors.empty());
+}
+
+// A group is one transaction: a process killed inside it leaves nothing of it in the file.
+TEST(SqlitePreferencesTest, AGroupKilledBeforeItsEndLeavesNothingOfIt) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    WriteThenGetKilled(path, [](SqlitePreferences& prefs) {
+        prefs.SetInt("CurrHoles", 1);
+        prefs.BeginGroup();
+        prefs.SetInt("ScoreHole1", 5);
+        prefs.SetInt("CurrHoles", 2);
+    });
+    RecordingLog log;
+    SqlitePreferences reopened(path, log);
+    EXPECT_EQ(reopened.GetInt("CurrHoles"), 1);
+    EXPECT_FALSE(reopened.HasKey("ScoreHole1"));
+}
+
+TEST(SqlitePreferencesTest, FoldersAndFilesAreTheOwnersAlone) {
+    TempDir dir;
+    const std::string folder = dir.File("a/b/quillory");
+    const std::string path = folder + "/prefs.db";
+    const mode_t old = umask(0);  // even a permissive umask gives nobody else access
+    {
+        RecordingLog log;
+        SqlitePreferences prefs(path, log);
+        prefs.SetInt("CurrTime", 3);
+        for (const std::string& f : {dir.File("a"), dir.File("a/b"), folder}) {
+            EXPECT_EQ(std::filesystem::status(f).permissions(), std::filesystem::perms::owner_all) << f;
+        }
+        for (const std::string& f : {path, path + "-wal", path + "-shm"}) {
+            ASSERT_TRUE(std::filesystem::exists(f)) << f;
+            EXPECT_EQ(std::filesystem::status(f).permissions(),
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+                << f;
+        }
+    }
+    umask(old);
+    // A store left readable by others by an older build is narrowed when it is next opened.
+    std::filesystem::permissions(path, std::filesystem::perms::others_read | std::filesystem::perms::group_read,
+                                 std::filesystem::perm_options::add);
+    RecordingLog log;
+    SqlitePreferences reopened(path, log);
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(reopened.GetInt("CurrTime"), 3);
 }
