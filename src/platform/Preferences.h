@@ -15,6 +15,12 @@ public:
         Waiting,  // some writes are held in memory, in order, until the file takes them again
     };
 
+    // The longest a write during play, or a retry between frames, waits for a file another process
+    // holds, before the write is held back for later.
+    static constexpr int kFrameWaitMs = 4;
+    // The longest the last attempts wait: when the app goes to the background, and when it closes.
+    static constexpr int kLastChanceWaitMs = 1000;
+
     virtual ~Preferences() = default;
     virtual int32_t GetInt(const std::string& key, int32_t defaultValue) = 0;
     // A missing key reads as 0.

@@ -186,7 +186,7 @@ SqlitePreferences::SqlitePreferences(const std::string& path, DebugLog& log)
 }
 
 SqlitePreferences::~SqlitePreferences() {
-    if (!held_.empty() && !CommitHeld(kCloseWaitMs)) {
+    if (!held_.empty() && !CommitHeld(kLastChanceWaitMs)) {
         _log.LogError("Preferences: " + std::to_string(held_.size()) + " values could not be written to " + path_ +
                       " before closing");
     }
@@ -203,7 +203,7 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& target,
         return OpenResult::Unavailable;
     }
     sqlite3_extended_result_codes(db_, 1);
-    busyBudget_ = kWriteWaitMs;
+    busyBudget_ = kFrameWaitMs;
     sqlite3_busy_handler(db_, &SqlitePreferences::BusyHandler, this);
     // Until the file has passed its checks, closing must not checkpoint a leftover log into it.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -352,7 +352,7 @@ void SqlitePreferences::SetInt(const std::string& key, int32_t value) {
         return;
     }
     Hold(key, value);
-    if (!waiting_) CommitHeld(kWriteWaitMs);
+    if (!waiting_) CommitHeld(kFrameWaitMs);
 }
 
 void SqlitePreferences::BeginGroup() { ++depth_; }
@@ -363,7 +363,7 @@ void SqlitePreferences::EndGroup() {
     if (group_.empty()) return;
     for (const auto& [key, value] : group_) Hold(key, value);
     group_.clear();
-    if (!waiting_) CommitHeld(kWriteWaitMs);
+    if (!waiting_) CommitHeld(kFrameWaitMs);
 }
 
 Preferences::SaveState SqlitePreferences::GetSaveState() const {
@@ -404,7 +404,7 @@ bool SqlitePreferences::CommitHeld(int waitMs) {
     const std::string error = rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
     if (rc != SQLITE_OK && sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     // Other tables on the shared connection wait no longer than a write during play.
-    busyBudget_ = kWriteWaitMs;
+    busyBudget_ = kFrameWaitMs;
     if (rc != SQLITE_OK) {
         if (!waiting_) {
             waiting_ = true;

@@ -17,9 +17,9 @@ namespace platform {
 // into memory when the store opens, so reads never touch the file and never wait. Each write outside
 // a group, and each group, is one transaction.
 //
-// A write never makes its caller wait more than kWriteWaitMs for a file another process holds: what
+// A write never makes its caller wait more than kFrameWaitMs for a file another process holds: what
 // cannot be committed is held in memory (reads see it) and committed, all of it in one transaction,
-// by a later RetryHeldWrites or by the destructor.
+// by a later RetryHeldWrites or by the destructor (which waits up to kLastChanceWaitMs).
 //
 // It never fails to construct: a file that is not a usable database is set aside as
 // "<name>.corrupt-YYYYMMDD-HHMMSS" and a fresh one started; a good store in a folder that cannot be
@@ -28,11 +28,6 @@ namespace platform {
 // Notice() for the player that names the folder.
 class SqlitePreferences : public Preferences {
 public:
-    // The longest a write during play waits for a locked file before it is held back.
-    static constexpr int kWriteWaitMs = 4;
-    // The longest the last attempt, when the store closes, waits for a locked file.
-    static constexpr int kCloseWaitMs = 1000;
-
     SqlitePreferences(const std::string& path, DebugLog& log);
     ~SqlitePreferences() override;
     SqlitePreferences(const SqlitePreferences&) = delete;

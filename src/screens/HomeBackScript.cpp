@@ -9,7 +9,7 @@ void HomeBackScript::Update(float) {
     if (!BackKeyHeld(*this)) return;
     // A panel over the home screen takes the key with its own handler.
     if (IsShown(settingPanel.get()) || IsShown(helpPanel.get()) || IsShown(themePanel.get()) ||
-        IsShown(GameSelPanel.get()) || IsShown(statsPanel.get()))
+        IsShown(GameSelPanel.get()) || IsShown(statsPanel.get()) || IsShown(storeNoticePanel.get()))
         return;
     if (IsShown(exitPanel.get())) {
         BtnListener(0);

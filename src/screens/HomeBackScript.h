@@ -23,6 +23,7 @@ public:
     engine::Ref<engine::SceneObject> themePanel;
     engine::Ref<engine::SceneObject> GameSelPanel;
     engine::Ref<engine::SceneObject> statsPanel;
+    engine::Ref<engine::SceneObject> storeNoticePanel;
 
 private:
     engine::Routine ShowExitPopup();

@@ -31,6 +31,7 @@ void BuildScene(WiringContext& ctx) {
     LinkAds(ctx);
     LinkGame(ctx);
     LinkScreens(ctx);
+    BuildSaveNotices(ctx);
     // Every part has registered its operations: bind every button and toggle of the canvas, or
     // stop here naming each one that calls nothing.
     engine::UiBuilder(scene).Bind(ctx.canvas);

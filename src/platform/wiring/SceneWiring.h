@@ -15,5 +15,6 @@ void BuildScreens(WiringContext& ctx);  // every other panel, the reminder and t
 void LinkAds(WiringContext& ctx);
 void LinkGame(WiringContext& ctx);
 void LinkScreens(WiringContext& ctx);
+void BuildSaveNotices(WiringContext& ctx);  // the store's notice on the home screen, the save toast
 
 }  // namespace quillory

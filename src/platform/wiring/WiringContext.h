@@ -33,6 +33,7 @@ class ThemeScript;
 class NotificationScript;
 class MobileSecretHandler;
 class ExitScript;
+class SaveNoticeScript;
 
 // The one place the whole scene is put together, as a scene file would: every panel, template
 // and component, and the references between them. Each subsystem builds its part (Build*) and
@@ -101,6 +102,7 @@ struct WiringContext {
     NotificationScript* notification = nullptr;
     MobileSecretHandler* secretHandler = nullptr;
     ExitScript* exitScript = nullptr;
+    SaveNoticeScript* saveNotice = nullptr;
 };
 
 }  // namespace quillory
