@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -213,7 +214,8 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& target,
     auto fail = [&](int code, bool badShape) {
         why = sqlite3_errmsg(db_);
         const int primary = code & 0xff;
-        if (primary == SQLITE_FULL || sqlite3_system_errno(db_) == ENOSPC) diskFull_ = true;
+        const int error = sqlite3_system_errno(db_);
+        if (primary == SQLITE_FULL || error == ENOSPC || error == EDQUOT || error == EFBIG) diskFull_ = true;
         Close();
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || (badShape && primary == SQLITE_ERROR)) {
             return OpenResult::Unusable;
@@ -422,9 +424,13 @@ bool SqlitePreferences::CommitHeld(int waitMs) {
     return true;
 }
 
+// Waits in steps of 1 ms, no more steps than the budget's milliseconds and no longer than the budget
+// by the clock: on a busy machine a 1 ms sleep can take several.
 int SqlitePreferences::BusyHandler(void* self, int count) {
     auto* store = static_cast<SqlitePreferences*>(self);
-    if (count >= store->busyBudget_) return 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0) store->busySince_ = now;
+    if (count >= store->busyBudget_ || now - store->busySince_ >= std::chrono::milliseconds(store->busyBudget_)) return 0;
     ++store->busyWaits_;
     sqlite3_sleep(1);
     return 1;

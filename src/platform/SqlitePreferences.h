@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -90,6 +91,7 @@ private:
     bool waiting_ = false;  // a commit has failed and not yet succeeded since
     int busyBudget_ = 0;
     long busyWaits_ = 0;
+    std::chrono::steady_clock::time_point busySince_;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -475,4 +476,103 @@ TEST(SqlitePreferencesTest, FoldersAndFilesAreTheOwnersAlone) {
     EXPECT_EQ(std::filesystem::status(path).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(reopened.GetInt("CurrTime"), 3);
+}
+
+namespace {
+
+// Runs `check` in a child process, which may first give up root or limit file sizes, and returns its
+// report: "" when all was as expected.
+std::string InChild(const std::function<std::string()>& check) {
+    int report[2];
+    if (pipe(report) != 0) return "pipe failed";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        const std::string message = check();
+        const ssize_t written = write(report[1], message.data(), message.size());
+        _exit(written == static_cast<ssize_t>(message.size()) ? 0 : 1);
+    }
+    close(report[1]);
+    std::string message;
+    char buffer[256];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<size_t>(n));
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child ended with status " + std::to_string(status);
+    return message;
+}
+
+// What a store opened on a good file that it cannot write must show: the stored progress, kept
+// in memory from then on, and a notice that names the folder and says new progress won't be kept.
+std::string CheckReadOnlyStore(const std::string& path, const std::string& folder, const char* says) {
+    RecordingLog log;
+    SqlitePreferences prefs(path, log);
+    std::string problems;
+    if (prefs.IsPersistent()) problems += "persistent; ";
+    if (prefs.GetInt("CurrHoles") != 3 || prefs.GetInt("ScoreHole2", -1000) != -5 || prefs.GetInt("CurrTime") != 77)
+        problems += "the stored progress was not read; ";
+    if (prefs.Notice().find(folder) == std::string::npos || prefs.Notice().find(says) == std::string::npos)
+        problems += "notice \"" + prefs.Notice() + "\"; ";
+    prefs.SetInt("CurrHoles", 4);
+    if (prefs.GetInt("CurrHoles") != 4) problems += "a new value is not read back; ";
+    if (log.errors.size() != 1) problems += std::to_string(log.errors.size()) + " error lines; ";
+    return problems;
+}
+
+void StoreAGoodCourse(const std::string& path, bool leaveLog) {
+    auto writes = [](SqlitePreferences& prefs) {
+        platform::WriteGroup group(prefs);
+        for (int i = 0; i < 3; ++i) prefs.SetInt("ScoreHole" + std::to_string(i), -5);
+        prefs.SetInt("CurrHoles", 3);
+        prefs.SetInt("CurrTime", 77);
+    };
+    if (leaveLog) {
+        WriteThenGetKilled(path, writes);
+        return;
+    }
+    RecordingLog log;
+    SqlitePreferences prefs(path, log);
+    writes(prefs);
+}
+
+}  // namespace
+
+// A data folder that can be read but not written (as another user, when the tests run as root).
+TEST(SqlitePreferencesTest, AGoodStoreInAReadOnlyFolderIsShownAndPlayGoesOnInMemory) {
+    for (const bool leaveLog : {false, true}) {
+        SCOPED_TRACE(leaveLog ? "with an unmerged write-ahead log" : "closed cleanly");
+        TempDir dir;
+        const std::string folder = dir.File("quillory");
+        const std::string path = folder + "/prefs.db";
+        StoreAGoodCourse(path, leaveLog);
+        const bool root = geteuid() == 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            chmod(entry.path().c_str(), root ? 0644 : 0400);
+        chmod(folder.c_str(), root ? 0755 : 0500);
+        chmod(dir.Path().c_str(), 0755);
+        EXPECT_EQ(InChild([&] {
+                      if (root && (setgid(65534) != 0 || setuid(65534) != 0)) return std::string("cannot drop root");
+                      return CheckReadOnlyStore(path, folder, "won't be kept");
+                  }),
+                  "");
+        chmod(folder.c_str(), 0700);
+        RecordingLog log;
+        SqlitePreferences reopened(path, log);
+        EXPECT_EQ(reopened.GetInt("CurrHoles"), 3);
+    }
+}
+
+// A disk too full for the store's journal files: the progress is shown all the same.
+TEST(SqlitePreferencesTest, AGoodStoreOnAFullDiskIsShownAndPlayGoesOnInMemory) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    StoreAGoodCourse(path, false);
+    EXPECT_EQ(InChild([&] {
+                  signal(SIGXFSZ, SIG_IGN);
+                  const rlimit limit{0, 0};  // no file may grow: as good as a full disk
+                  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit failed");
+                  return CheckReadOnlyStore(path, dir.Path(), "is full");
+              }),
+              "");
 }
