@@ -139,13 +139,14 @@ void GameScript::RestartBtnListener(int i) {
     if (i == 2) {
         if (_soundManager) _soundManager->PlayClickSound();
         platform::Preferences& prefs = *Services().prefs;
-        platform::WriteGroup restart(prefs);  // a restart is stored whole or not at all
+        prefs.BeginGroup();  // a restart is stored whole or not at all
         keys::CurrHoles.Write(prefs, 0);
         keys::CurrMoves.Write(prefs, 0);
         keys::CurrScore.Write(prefs, 0);
         keys::CurrTime.Write(prefs, 0);
         keys::IsNewGame.Write(prefs, 1);
         for (const StoredKey& hole : keys::kHoleScores) hole.Write(prefs, keys::kUnplayedHole);
+        prefs.EndGroup();
         RestartGame();
     } else if (i == 1) {
         if (_soundManager) _soundManager->PlayClickSound();

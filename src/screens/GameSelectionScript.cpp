@@ -24,12 +24,13 @@ void GameSelectionScript::Set18Holes() { StartCourse(18); }
 
 void GameSelectionScript::StartCourse(int holes) {
     platform::Preferences& prefs = *Services().prefs;
-    platform::WriteGroup newCourse(prefs);  // the old course is replaced whole or not at all
+    prefs.BeginGroup();  // the old course is replaced whole or not at all
     // Only this course's holes are cleared; a 9-hole table never reads holes 9 to 17.
     for (int n = 0; n < holes; ++n)
         if (const StoredKey* hole = keys::HoleScore(n)) hole->Write(prefs, keys::kUnplayedHole);
     keys::TotalHoles.Write(prefs, holes);
     ResetAllData();
+    prefs.EndGroup();
     if (_overViewHandle) _overViewHandle->ShowGamePanel();
 }
 
