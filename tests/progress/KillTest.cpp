@@ -112,7 +112,7 @@ TEST(KillTest, KilledAtRandomMomentsTheStoreStaysWholeAndPlaysOn) {
     const int kills = progresstest::EnvCount("QUILLORY_RANDOM_KILLS", 12);
     TempDir dir;
     std::mt19937 random(20261223);
-    std::uniform_int_distribution<int> delayUs(0, 120000);
+    std::uniform_int_distribution<int> delayUs(0, 300000);
     int killedMidPlay = 0;
     for (int round = 0; round < kills; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round + 1));
