@@ -138,4 +138,9 @@ TEST(KillTest, KilledAtRandomMomentsTheStoreStaysWholeAndPlaysOn) {
         ASSERT_EQ(PlayOnAfterRelaunch(dir.Path()), "");
     }
     EXPECT_EQ(killedMidPlay, kills);
+    std::string integrity;
+    const Values last = progresstest::ReadStoreFile(dir.File("quillory.db"), integrity);
+    const auto deals = last.find("currentSeedValue");
+    std::printf("[ random ] %d kills, %d deals begun on the store in all\n", kills,
+                deals == last.end() ? 0 : deals->second);
 }
