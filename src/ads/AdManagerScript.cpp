@@ -1,5 +1,8 @@
 #include "ads/AdManagerScript.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ads/AnalyticsEvents.h"
 #include "engine/Scene.h"
 #include "game/StoredKeys.h"
@@ -23,6 +26,7 @@ void AdManagerScript::Awake() {
     if (instance == nullptr) {
         instance = this;
         registered_ = true;
+        MakeLogPool();  // once, at load: the log's objects never grow with it
         return;
     }
     if (instance != this) scene()->Destroy(object());
@@ -247,36 +251,74 @@ void AdManagerScript::InterStatic() {
     ShowInterstitial();
 }
 
-void AdManagerScript::AddLog(const std::string& message) {
+void AdManagerScript::MakeLogPool() {
     engine::SceneObject* content = ContentForLogs.get();
-    if (!content) return;
+    if (!content || !logPool_.empty()) return;
+    const engine::ScrollView* view = scrollRect.get();
+    const float height = view && view->object() ? view->object()->size.y : 0;
+    const float spacing = view ? view->lineSpacing : 0;
+    // Without a stacking view nothing scrolls: the pool shows the newest lines.
+    constexpr int kLinesWithoutView = 12;
+    const int lines = spacing > 0 ? static_cast<int>(std::ceil(height / spacing)) + 3 : kLinesWithoutView;
     engine::Scene* s = scene();
-    engine::SceneObject* line = LogTemplate.empty() ? nullptr : s->Instantiate(LogTemplate, content);
-    if (!line) {
-        // Without a template the line is still kept, as a plain text object.
-        line = s->CreateObject("LogLine", content);
-        line->AddComponent<engine::Text>();
+    for (int i = 0; i < lines; ++i) {
+        engine::SceneObject* line = LogTemplate.empty() ? nullptr : s->Instantiate(LogTemplate, content);
+        if (!line) {
+            // Without a template the line is still kept, as a plain text object.
+            line = s->CreateObject("LogLine", content);
+            line->AddComponent<engine::Text>();
+        }
+        line->SetActive(false);
+        logPool_.push_back(line->ref());
     }
+}
+
+void AdManagerScript::ShowLogLines() {
+    engine::ScrollView* view = scrollRect.get();
+    const int count = static_cast<int>(logTexts_.size());
+    const int pool = static_cast<int>(logPool_.size());
+    int first = std::max(0, count - pool);
+    if (view) {
+        view->lineCount = count;
+        const float height = view->object() ? view->object()->size.y : 0;
+        first = std::clamp(view->FirstLineInView(height) - 1, 0, std::max(0, count - pool));
+        view->firstLine = first;
+        shownPosition_ = view->verticalNormalizedPosition;
+    }
+    for (int i = 0; i < pool; ++i) {
+        engine::SceneObject* line = logPool_[static_cast<size_t>(i)].get();
+        if (!line) continue;
+        const int index = first + i;
+        const bool shown = index < count;
+        if (shown)
+            if (auto* text = line->GetComponentInChildren<engine::Text>()) text->text = logTexts_[static_cast<size_t>(index)];
+        line->SetActive(shown);
+    }
+}
+
+void AdManagerScript::Update(float) {
+    // A scroll moves the window: the pool takes the texts of the lines now in view.
+    if (const engine::ScrollView* view = scrollRect.get())
+        if (view->verticalNormalizedPosition != shownPosition_ && !logPool_.empty()) ShowLogLines();
+}
+
+void AdManagerScript::AddLog(const std::string& message) {
+    if (!ContentForLogs.get()) return;
+    MakeLogPool();
     const platform::Application* app = Services().app;
     const std::string when = app ? app->FormatGeneralDateTime(app->Now()) : std::string();
-    if (auto* text = line->GetComponentInChildren<engine::Text>()) text->text = "TIME: " + when + " " + message;
-    while (content->childCount() > kMaxLogLines) s->Destroy(content->GetChild(0));
+    logTexts_.push_back("TIME: " + when + " " + message);
+    while (logTexts_.size() > static_cast<size_t>(kMaxLogLines)) logTexts_.pop_front();
     if (auto* view = scrollRect.get()) view->verticalNormalizedPosition = 0;
+    ShowLogLines();
 }
 
 void AdManagerScript::ClearLogs() {
-    engine::SceneObject* content = ContentForLogs.get();
-    if (!content) return;
-    for (int i = content->childCount() - 1; i >= 0; --i) scene()->Destroy(content->GetChild(i));
+    logTexts_.clear();
+    ShowLogLines();
 }
 
-std::vector<std::string> AdManagerScript::LogLines() const {
-    std::vector<std::string> out;
-    if (const engine::SceneObject* content = ContentForLogs.get())
-        for (const auto& child : content->children())
-            if (const auto* text = child->GetComponentInChildren<engine::Text>()) out.push_back(text->text);
-    return out;
-}
+std::vector<std::string> AdManagerScript::LogLines() const { return {logTexts_.begin(), logTexts_.end()}; }
 
 // SDK callbacks: the lines first, the analytics event last; none touches a field or the game.
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ class AdManagerScript : public engine::Component {
 public:
     // The on-screen log keeps this many lines, dropping the oldest, so a long run stays bounded.
     static constexpr int kMaxLogLines = 1000;
+    // The line objects that show it: as many as the view can show at once (and a line to spare
+    // at each edge), made once and given the texts of the lines in view.
+    int LogLineObjects() const { return static_cast<int>(logPool_.size()); }
 
     // The app key is a secret of the maker's account: it goes to the SDK and nowhere else.
     AdManagerScript(std::string appKey, std::string liveInterstitialId);
@@ -25,6 +29,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update(float dt) override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
@@ -106,6 +111,13 @@ private:
     const std::string interDef;
     const std::string _appKey;
     bool registered_ = false;
+
+    // The on-screen log: its texts, oldest first, and the line objects showing those in view.
+    void MakeLogPool();
+    void ShowLogLines();
+    std::deque<std::string> logTexts_;
+    std::vector<engine::Ref<engine::SceneObject>> logPool_;
+    double shownPosition_ = -1;  // the scroll position the pool was filled for
 };
 
 }  // namespace quillory

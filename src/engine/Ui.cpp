@@ -1,5 +1,6 @@
 #include "engine/Ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/SceneObject.h"
@@ -13,6 +14,23 @@ void Toggle::SetIsOn(bool on, bool notify) {
     isOn = on;
     if (SceneObject* g = graphic.get()) g->SetActive(isOn);
     if (changed && notify && onValueChanged) onValueChanged(isOn);
+}
+
+int ScrollView::LineCount() const {
+    if (lineCount >= 0) return lineCount;
+    int n = 0;
+    if (const SceneObject* c = content.get())
+        for (const auto& line : c->children())
+            if (line->activeSelf()) ++n;
+    return n;
+}
+
+int ScrollView::FirstLineInView(float viewHeight) const {
+    if (lineSpacing <= 0) return 0;
+    const float total = static_cast<float>(LineCount()) * lineSpacing;
+    const double position = verticalNormalizedPosition < 0 ? 0 : verticalNormalizedPosition > 1 ? 1 : verticalNormalizedPosition;
+    const float shift = static_cast<float>(1.0 - position) * std::max(0.0f, total - viewHeight);
+    return static_cast<int>(std::floor(shift / lineSpacing));
 }
 
 float Canvas::ScaleFactor(float screenWidth, float screenHeight) const {

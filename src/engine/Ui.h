@@ -71,6 +71,16 @@ public:
     Ref<SceneObject> content;
     double verticalNormalizedPosition = 1;
     float lineSpacing = 0;  // when non-zero, content children are stacked this far apart
+    // A long list can be shown through a few reused line objects: with `lineCount` set, the list
+    // has that many lines, and the content's active children show lines firstLine, firstLine+1...
+    int lineCount = -1;  // -1: one line per active child of the content
+    int firstLine = 0;
+
+    // Lines in the list, and the line the first active child shows.
+    int LineCount() const;
+    int FirstShownLine() const { return lineCount >= 0 ? firstLine : 0; }
+    // The first line at least partly in a view `viewHeight` high at the current position.
+    int FirstLineInView(float viewHeight) const;
 };
 
 // The root of the interface: maps reference units to screen pixels.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,6 +64,13 @@ protected:
     headless::FakeAdMediation& sdk() { return app.platform().ads(); }
     headless::Recorder& rec() { return app.platform().recorder(); }
     std::vector<std::string> Lines() { return m().LogLines(); }
+    // The texts the log's line objects show now, top first.
+    std::vector<std::string> Shown() {
+        std::vector<std::string> out;
+        for (const auto& line : m().ContentForLogs->children())
+            if (line->activeSelf()) out.push_back(line->GetComponentInChildren<engine::Text>()->text);
+        return out;
+    }
     std::string Stamp() { return "TIME: " + app.platform().app().FormatGeneralDateTime(app.platform().app().Now()) + " "; }
     size_t SdkCount(const std::string& what) { return rec().Count("sdk", what); }
     // Position of the first recording of this kind and detail from `from` on; -1 when none.
@@ -253,15 +261,44 @@ TEST_F(AdManager, ClearLogsAndTheCapOfAThousandLines) {
     EXPECT_EQ(lines.back(), Stamp() + "line 1005");
     EXPECT_EQ(m().scrollRect->verticalNormalizedPosition, 0);
     app.platform().StepFrame();
-    EXPECT_EQ(m().ContentForLogs->childCount(), AdManagerScript::kMaxLogLines);
+    // The lines are shown by the same few objects, made at load, whatever the log holds.
+    const int pool = m().LogLineObjects();
+    EXPECT_GT(pool, 0);
+    EXPECT_LT(pool, 20);
+    EXPECT_EQ(m().ContentForLogs->childCount(), pool);
+    EXPECT_EQ(Shown().back(), Stamp() + "line 1005");
 
     m().ClearLogs();
-    EXPECT_EQ(m().ContentForLogs->childCount(), 0);
+    EXPECT_EQ(m().ContentForLogs->childCount(), pool);
+    EXPECT_TRUE(Shown().empty());
     m().scrollRect->verticalNormalizedPosition = 1;
     m().AddLog("again");
     EXPECT_EQ(Lines(), std::vector<std::string>{Stamp() + "again"});
-    EXPECT_EQ(m().ContentForLogs->GetChild(0)->GetSiblingIndex(), 0);
+    EXPECT_EQ(Shown(), std::vector<std::string>{Stamp() + "again"});
     EXPECT_EQ(m().scrollRect->verticalNormalizedPosition, 0);
+}
+
+TEST_F(AdManager, TheLogsLineObjectsShowTheLinesInViewWhereverItIsScrolled) {
+    m().ClearLogs();
+    for (int i = 0; i < 300; ++i) m().AddLog(std::to_string(i));
+    const engine::ScrollView& view = *m().scrollRect;
+    const float height = view.object()->size.y;
+    const int inView = static_cast<int>(std::ceil(height / view.lineSpacing));
+    for (double position : {0.0, 1.0, 0.5, 0.25, 0.999, 0.001}) {
+        m().scrollRect->verticalNormalizedPosition = position;
+        app.platform().StepFrame();  // the scroll is seen in the next frame's update
+        SCOPED_TRACE(position);
+        const std::vector<std::string> shown = Shown();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(view.lineCount, 300);
+        // Every line at least partly in view is among those shown, in order from the first shown.
+        const int first = view.FirstLineInView(height);
+        EXPECT_LE(view.firstLine, first);
+        EXPECT_GE(view.firstLine + static_cast<int>(shown.size()), std::min(300, first + inView + 1));
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i], Stamp() + std::to_string(view.firstLine + static_cast<int>(i)));
+    }
+    EXPECT_EQ(m().ContentForLogs->childCount(), m().LogLineObjects());
 }
 
 struct CallbackCase {

@@ -113,12 +113,8 @@ protected:
         return n;
     }
 
-    // Live scene objects, not counting the on-screen ad log, which keeps its own bounded history.
-    size_t LiveObjects() {
-        size_t n = app->scene().LiveObjectCount();
-        if (auto* ads = app->ctx().adManager) n -= ads->LogLines().size();
-        return n;
-    }
+    // Live scene objects (the on-screen ad log shows its lines through a fixed set of objects).
+    size_t LiveObjects() { return app->scene().LiveObjectCount(); }
 
     // A stand-in for the scorecard when the screens have not put one in the scene.
     engine::SceneObject* HolePanel() {

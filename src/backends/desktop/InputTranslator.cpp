@@ -56,10 +56,8 @@ void InputTranslator::Scroll(float wheelY, float px, float py, engine::Scene& sc
     engine::ScrollView* sv = ScrollViewAt(*scene.root(), map.ToReference(px, py));
     if (!sv || !sv->content.get() || sv->lineSpacing <= 0) return;
     const engine::SceneObject* view = sv->object();
-    int n = 0;
-    for (const auto& ch : sv->content.get()->children())
-        if (ch->activeSelf()) ++n;
-    const float extra = n * sv->lineSpacing - view->size.y;
+    const int n = sv->LineCount();
+    const float extra = static_cast<float>(n) * sv->lineSpacing - view->size.y;
     if (extra <= 0) return;
     // Three lines a wheel notch, wheel up shows earlier lines.
     sv->verticalNormalizedPosition = std::clamp(sv->verticalNormalizedPosition + wheelY * 3 * sv->lineSpacing / extra, 0.0, 1.0);

@@ -108,6 +108,7 @@ void HashObject(Hasher& hs, const engine::SceneObject& o) {
             hs.Pod(flags);
         } else if (auto* sv = dynamic_cast<const engine::ScrollView*>(c.get())) {
             hs.F(static_cast<float>(sv->verticalNormalizedPosition)), hs.F(sv->lineSpacing);
+            hs.Pod(sv->lineCount), hs.Pod(sv->firstLine);
         }
     }
     hs.Pod(o.childCount());
@@ -673,14 +674,12 @@ void SceneRenderer::CollectScrollContent(const engine::SceneObject& view, const 
             if (c->IsDestroyed()) continue;
             if (auto* img = dynamic_cast<const engine::Image*>(c.get())) CollectImage(*content, *img, cs);
         }
-        int n = 0;
-        for (const auto& line : content->children())
-            if (line->activeSelf()) ++n;
+        const int n = sv.LineCount();
         const float total = static_cast<float>(n) * sv.lineSpacing, viewH = view.size.y;
         const float shift = static_cast<float>(1.0 - std::clamp(sv.verticalNormalizedPosition, 0.0, 1.0)) * std::max(0.0f, total - viewH);
         const float top = viewH / 2 - content->localPosition.y;
         const float bottom = -viewH / 2 - content->localPosition.y;
-        int i = 0;
+        int i = sv.FirstShownLine();
         for (const auto& line : content->children()) {
             if (!line->activeSelf()) continue;
             const engine::Vec3 at{line->localPosition.x, top - (static_cast<float>(i) + 0.5f) * sv.lineSpacing + shift, line->localPosition.z};

@@ -103,7 +103,7 @@ public:
         std::vector<platform::AnalyticsParameter> parameters;
     };
     // The newest `capacity` events, oldest first; Dropped() counts those that fell out.
-    static constexpr size_t kDefaultCapacity = 5000;
+    static constexpr size_t kDefaultCapacity = 2048;
     const std::deque<Event>& Events() const { return events_; }
     std::vector<std::string> Names() const;
     size_t Dropped() const { return dropped_; }

@@ -19,7 +19,7 @@ struct Recorded {
 // ring is counted by kind.
 class Recorder {
 public:
-    static constexpr size_t kDefaultCapacity = 20000;
+    static constexpr size_t kDefaultCapacity = 8192;
 
     void Add(const std::string& kind, const std::string& detail) {
         entries_.push_back({now_, kind, detail});
