@@ -26,7 +26,11 @@ int LongSession() {
     return n > 0 ? n : 2000;
 }
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+// Heap blocks in use, the large ones the allocator maps on their own included.
+size_t HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
 
 // Resident memory of the whole process; run one session a process to compare it
 // (--benchmark_filter=SessionIdleFrame/50, then .../2000).
