@@ -220,6 +220,9 @@ const std::map<std::string, std::string>& PanelDescriptions() {
         {"StatsPanel", "statistics"},
         {"FinishScreen", "finish screen"},
         {"ExitPopup", "exit popup of the home screen (opened by `HomeBackScript`)"},
+        {"StoreNoticePopup", "the store's notice (a damaged file set aside, a folder or disk that takes no "
+                             "writes), shown once over the first home screen by `SaveNoticeScript`"},
+        {"SaveNotices", "the save toast (writes held back, and saved again); shown by `SaveNoticeScript`"},
         {"Splash", "splash screen"},
     };
     return descriptions;
