@@ -166,7 +166,10 @@ void DesktopApp::Step(double dt) {
     scene.Step(dt);
     input_.AfterStep(scene);
     ++steps_;
-    stepSeconds_ += Seconds() - t0;
+    const double took = Seconds() - t0;
+    stepSeconds_ += took;
+    // The first steps start every component; a long one later would stall its frame.
+    if (steps_ > 2) longestStep_ = std::max(longestStep_, took);
 }
 
 void DesktopApp::Draw(double showAt) {
@@ -363,7 +366,8 @@ int DesktopApp::Run() {
                          " us, presenting " + us(presentSeconds_, framesDrawn_) + " us each; longest drawing " + us(longestDraw_, 1) +
                          " us, longest with no picture to draw " + us(longestPlainDraw_, 1) + " us, " + std::to_string(slowFrames_) +
                          " over 4 ms), steps " + std::to_string(steps_) +
-                         " (" + us(stepSeconds_, steps_) + " us, digest " + us(signatureSeconds_, steps_) + " us each)");
+                         " (" + us(stepSeconds_, steps_) + " us, digest " + us(signatureSeconds_, steps_) + " us each; longest after the start " +
+                         us(longestStep_, 1) + " us)");
     return 0;
 }
 

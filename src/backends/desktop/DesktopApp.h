@@ -93,7 +93,7 @@ private:
         float drawing;   // seconds spent drawing
     };
     std::vector<ShownFrame> shown_;
-    double longestDraw_ = 0, longestPlainDraw_ = 0;
+    double longestDraw_ = 0, longestPlainDraw_ = 0, longestStep_ = 0;
     uint64_t slowFrames_ = 0;
     double stepSeconds_ = 0, signatureSeconds_ = 0, renderSeconds_ = 0, presentSeconds_ = 0;
     uint64_t framesDrawn_ = 0, steps_ = 0;
