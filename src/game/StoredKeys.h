@@ -113,6 +113,7 @@ inline constexpr StoredKey Sound{"Sound", KeyKind::Flag, 1, 0, 1};
 inline constexpr StoredKey Music{"Music", KeyKind::Flag, 0, 0, 1};
 inline constexpr StoredKey Vib{"Vib", KeyKind::Flag, 1, 0, 1};
 inline constexpr StoredKey Notif{"Notif", KeyKind::Flag, 1, 0, 1};
+inline constexpr StoredKey Par{"Par", KeyKind::Flag, 1, 0, 1};  // the hole's par and the winnable mark
 
 // Appearance. "Card Back" is read only when stored; without it the theme chooses the back.
 inline constexpr StoredKey ThemeSelected{"ThemeSelected", KeyKind::Choice, 0, 0, content::kThemeCount - 1};
@@ -131,7 +132,7 @@ inline constexpr const StoredKey* kAll[] = {
     &kHoleScores[6], &kHoleScores[7], &kHoleScores[8], &kHoleScores[9], &kHoleScores[10], &kHoleScores[11],
     &kHoleScores[12], &kHoleScores[13], &kHoleScores[14], &kHoleScores[15], &kHoleScores[16], &kHoleScores[17],
     &HighScore, &MinMoves, &bTime, &currentSeedValue, &IsReplay, &LastMode, &DailySeed, &currGame,
-    &Sound, &Music, &Vib, &Notif, &ThemeSelected, &CardFace, &CardBack, &RedThemeShowed,
+    &Sound, &Music, &Vib, &Notif, &Par, &ThemeSelected, &CardFace, &CardBack, &RedThemeShowed,
     &IsFirstTimeGPGS, &ADSRemove,
 };
 

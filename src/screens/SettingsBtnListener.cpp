@@ -10,8 +10,8 @@ namespace quillory {
 
 namespace {
 // By toggle index. Music is the one setting that starts off.
-constexpr const StoredKey* kSettings[] = {&keys::Sound, &keys::Music, &keys::Vib, &keys::Notif};
-constexpr int kSettingCount = 4;
+constexpr const StoredKey* kSettings[] = {&keys::Sound, &keys::Music, &keys::Vib, &keys::Notif, &keys::Par};
+constexpr int kSettingCount = 5;
 }  // namespace
 
 void SettingsBtnListener::OnEnable() { SetVisibility(); }

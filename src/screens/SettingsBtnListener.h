@@ -10,7 +10,7 @@ namespace quillory {
 class SoundManagerScript;
 class GPGSScript;
 
-// The settings panel: toggles 0 sound effects, 1 music, 2 vibration, 3 daily reminder, each
+// The settings panel: toggles 0 sound effects, 1 music, 2 vibration, 3 daily reminder, 4 par, each
 // stored as 1 (on) or 0, and the leaderboard button. A toggle's first child is its on mark.
 class SettingsBtnListener : public engine::Component {
 public:

@@ -104,6 +104,16 @@ bool Search::Advance(uint64_t maxNodes) {
     if (done_) return true;
     const uint64_t limit = answer_.nodes + maxNodes;
     while (!done_) {
+        if (rootPending_) {
+            // A new phase starts from the root, within the slice and the budget like any position.
+            if (answer_.nodes >= budget_) {
+                Finish(false);
+                break;
+            }
+            if (answer_.nodes >= limit) return false;
+            rootPending_ = false;
+            Push(root_, rootCards_, rootBeta_, rootBound_);
+        }
         Frame& f = stack_.back();
         if (f.next < f.count && f.best > f.bound) {
             const int move = f.moves[f.next];
@@ -176,20 +186,12 @@ bool Search::Advance(uint64_t maxNodes) {
                     break;
                 }
                 phase_ = Phase::kLoss;
-                if (answer_.nodes >= budget_) {
-                    Finish(false);
-                    break;
-                }
-                Push(root_, rootCards_, kInf, 1);
+                PushRootNext(kInf, 1);
             } else if (phase_ == Phase::kLoss) {
                 // The fewest cards a lost hole can keep is known; now find a line that keeps them.
                 lossValue_ = value;
                 phase_ = Phase::kLossLine;
-                if (answer_.nodes >= budget_) {
-                    Finish(false);
-                    break;
-                }
-                Push(root_, rootCards_, value + 1, 1);
+                PushRootNext(value + 1, 1);
             } else if (exact || phase_ == Phase::kLossLine) {
                 answer_.bestKnown = true;
                 answer_.best = phase_ == Phase::kLossLine ? lossValue_ : value;
@@ -219,6 +221,13 @@ void Search::StartBestPhase() {
     StartIteration();
 }
 
+void Search::PushRootNext(int beta, int bound) {
+    stack_.clear();
+    rootPending_ = true;
+    rootBeta_ = beta;
+    rootBound_ = bound;
+}
+
 void Search::StartIteration() {
     stack_.clear();
     const int beta = -(StockLeft(root_) - drawsAllowed_) + 1;
@@ -230,11 +239,7 @@ void Search::StartIteration() {
         Finish(true);
         return;
     }
-    if (answer_.nodes >= budget_) {
-        Finish(false);
-        return;
-    }
-    Push(root_, rootCards_, beta, WinBound(root_, rootCards_));
+    PushRootNext(beta, WinBound(root_, rootCards_));
 }
 
 void Search::BuildRankSets() {

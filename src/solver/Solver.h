@@ -75,6 +75,8 @@ private:
     int WinBound(const State& s, const RankCounts& cards) const;
     void BuildRankSets();
     int StockLeft(const State& s) const { return static_cast<int>(stockRanks_.size()) - s.drawn; }
+    // The next phase's root goes on the stack at the next step of Advance.
+    void PushRootNext(int beta, int bound);
     void StartBestPhase();
     void StartIteration();
     void Finish(bool known);
@@ -107,6 +109,9 @@ private:
     int winScore_ = 0;
     int drawsAllowed_ = 0;  // the kBest iteration
     int lossValue_ = 0;
+    bool rootPending_ = false;
+    int rootBeta_ = 0;
+    int rootBound_ = 0;
     std::vector<Frame> stack_;
     TranspositionTable table_;
     Answer answer_;

@@ -42,6 +42,7 @@ TEST(StoredKeys, NamesAndDefaultsAreThoseStoredFilesHold) {
         {keys::Music, "Music", 0},
         {keys::Vib, "Vib", 1},
         {keys::Notif, "Notif", 1},
+        {keys::Par, "Par", 1},
         {keys::ThemeSelected, "ThemeSelected", 0},
         {keys::CardFace, "Card Face", 0},
         {keys::CardBack, "Card Back", 0},
@@ -64,7 +65,7 @@ TEST(StoredKeys, EveryKeyIsListedOnceWithARangeThatHoldsSomething) {
         EXPECT_LE(key->min, key->max) << key->name;
         EXPECT_TRUE(key->Holds(key->min) && key->Holds(key->max)) << key->name;
     }
-    EXPECT_EQ(names.size(), 25u + 18u);  // the keys above, every hole score among them
+    EXPECT_EQ(names.size(), 26u + 18u);  // the keys above, every hole score among them
 }
 
 TEST(StoredKeys, RangesAreWhatAHoleACourseAndTheArtAllow) {

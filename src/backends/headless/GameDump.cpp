@@ -7,6 +7,7 @@
 #include "cards/ImageHolder.h"
 #include "engine/Ui.h"
 #include "game/DeckManager.h"
+#include "game/ParScript.h"
 #include "game/GameScript.h"
 
 namespace headless {
@@ -66,6 +67,21 @@ void DumpGame(JsonWriter& w, HeadlessApp& app) {
             w.Value(glow->name());
         else
             w.Null();
+    }
+    if (const quillory::ParScript* par = app.ctx().par) {
+        // The solver's progress, frame by frame: the par once proven, the mark, the last slice.
+        w.Key("par");
+        if (par->ParKnown())
+            w.Value(par->Par());
+        else
+            w.Null();
+        const solver::Verdict mark = par->StillWinnable();
+        w.Key("stillWinnable");
+        if (mark == solver::Verdict::kUnknown)
+            w.Null();
+        else
+            w.Value(mark == solver::Verdict::kYes);
+        w.Field("parFrameNodes", par->lastFrameNodes);
     }
     w.EndObject();
 }

@@ -24,6 +24,7 @@
 #include "engine/UiBuilder.h"
 #include "game/CreateCardsScript.h"
 #include "game/DeckManager.h"
+#include "game/ParScript.h"
 #include "game/GameScript.h"
 #include "game/RandomnessScript.h"
 #include "leaderboard/GPGSScript.h"
@@ -227,6 +228,12 @@ void BuildGame(WiringContext& ctx) {
     StatBox(b, header, "Score", "SCORE", -80, game->scoreTxt);
     StatBox(b, header, "Time", "TIME", 120, game->timeTxt);
     game->timeTxt->text = "00:00";
+    // The par box: the hole's par once the solver knows it, and beside it whether the hole can
+    // still be won from the table as it stands.
+    engine::Text* parValue = nullptr;
+    StatBox(b, header, "Par", "PAR", 300, parValue);
+    parValue->text = "...";
+    engine::Text* mark = b.Label(header, "Mark", {{468, 0}, {150, 40}}, "", style::Ink(18, false, kLabel));
     for (int t = 0; t < content::kThemeCount; ++t) game->bg.push_back(content::BackgroundSprite(t));
 
     // The components of the table.
@@ -276,6 +283,13 @@ void BuildGame(WiringContext& ctx) {
 
     ctx.game = game;
     ctx.deck = deck;
+    // Last of the game's components, so each frame's slice of search comes after the frame's moves.
+    auto* par = scene.CreateObject("Par", managers)->AddComponent<ParScript>();
+    par->_deckManager = deck;
+    par->parTxt = parValue;
+    par->markTxt = mark;
+    par->parBox = parValue->object()->parent();
+    ctx.par = par;
     ctx.createCards = create;
     ctx.randomness = randomness;
     ctx.cardImages = art;

@@ -107,10 +107,10 @@ std::vector<PanelTable> MakeTables() {
                      {// White rays would vanish on the light window.
                       Picture("TurnImg", {{0, 20}, {330, 330}}, "end/turn", engine::Color::Rgb255(70, 160, 105, 150)),
                       Picture("WinImg", {{0, 20}, {260, 260}}, "end/win", {}, true),
-                      Label("Caption", {{0, -150}, {400, 40}}, "Par or better. Well played!", style::Ink(26, true),
+                      Label("Caption", {{0, -150}, {400, 40}}, "Even or better. Well played!", style::Ink(26, true),
                             "WinImg"),
                       Picture("LostImg", {{0, 20}, {260, 260}}, "end/lost", {}, true),
-                      Label("Caption", {{0, -150}, {400, 40}}, "Over par this time. Try again!", style::Ink(26, true),
+                      Label("Caption", {{0, -150}, {400, 40}}, "Over even this time. Try again!", style::Ink(26, true),
                             "LostImg"),
                       home, On(Picture("Icon", {{-70, 0}, {36, 36}}, "icon/home", style::kInk), "HomeBtn")}});
     }
@@ -171,6 +171,7 @@ std::map<std::string, std::string> MakeCodePanelEffects() {
         {"SettingPanel/Toggle1", "\"Music\", background music (started or stopped at once)"},
         {"SettingPanel/Toggle2", "\"Vib\", vibration on card taps"},
         {"SettingPanel/Toggle3", "\"Notif\", daily reminder"},
+        {"SettingPanel/Toggle4", "\"Par\" (default 1), the hole's par and the winnable mark in the game panel's header"},
         {"SettingPanel/LeaderboardBtn", "leaderboard or sign-in, no click"},
         {"SettingPanel/StatsBtn", "statistics over the settings (over the game too, when opened from play)"},
         {"SettingPanel/CloseBtn", "hides the panel; during play resumes the clock"},

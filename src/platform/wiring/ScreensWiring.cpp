@@ -227,16 +227,16 @@ void BuildQuitPopup(WiringContext& ctx) {
 void BuildSettings(WiringContext& ctx) {
     engine::UiBuilder b(*ctx.scene);
     SceneObject* window = nullptr;
-    SceneObject* popup = Popup(b, ctx.stackedLayer, "SettingPanel", {620, 600}, "Settings", window);
+    SceneObject* popup = Popup(b, ctx.stackedLayer, "SettingPanel", {620, 660}, "Settings", window);
     struct Row {
         const char* icon;
         const char* caption;
     };
     const Row rows[] = {{"sound", "Sound effects"}, {"music", "Music"}, {"vibration", "Vibration"},
-                        {"notification", "Daily reminder"}};
+                        {"notification", "Daily reminder"}, {"check", "Par"}};
     auto* script = popup->AddComponent<SettingsBtnListener>();
-    float y = 150;
-    for (int i = 0; i < 4; ++i, y -= 84) {
+    float y = 176;
+    for (int i = 0; i < 5; ++i, y -= 76) {
         b.Picture(window, std::string("Icon") + std::to_string(i), {{-230, y}, {48, 48}}, std::string("icon/") + rows[i].icon, kInk);
         b.Label(window, std::string("Caption") + std::to_string(i), {{-40, y}, {300, 48}}, rows[i].caption, Ink(28, false, kInk, engine::TextAlign::Left));
         SceneObject* toggle = b.Button(window, std::string("Toggle") + std::to_string(i), {{210, y}, {120, 64}}, style::PictureButton("ui/toggle_off"), "SettingsBtnListener.ToggleBtnFn(" + std::to_string(i) + ")");
@@ -244,8 +244,8 @@ void BuildSettings(WiringContext& ctx) {
         b.Picture(toggle, "OnMark", {{0, 0}, {120, 64}}, "ui/toggle_on")->object()->SetActive(false);
         script->toggleBtn.push_back(engine::RefTo(toggle));
     }
-    b.TextButton(window, "LeaderboardBtn", {{-140, -212}, {250, 80}}, "Leaderboard", CaptionButton(false), "SettingsBtnListener.ShowLB");
-    b.TextButton(window, "StatsBtn", {{140, -212}, {250, 80}}, "Statistics", CaptionButton(false), "StatScript.ShowPanel(true)");
+    b.TextButton(window, "LeaderboardBtn", {{-140, -242}, {250, 80}}, "Leaderboard", CaptionButton(false), "SettingsBtnListener.ShowLB");
+    b.TextButton(window, "StatsBtn", {{140, -242}, {250, 80}}, "Statistics", CaptionButton(false), "StatScript.ShowPanel(true)");
     CloseButton(b, window, "SettingBackScript.MoveBack");
     popup->AddComponent<SettingBackScript>();
     ctx.settingsButtons = script;

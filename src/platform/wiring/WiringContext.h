@@ -8,6 +8,7 @@ namespace quillory {
 
 class GameScript;
 class DeckManager;
+class ParScript;
 class CreateCardsScript;
 class RandomnessScript;
 class CardImageManager;
@@ -77,6 +78,7 @@ struct WiringContext {
     // Components other parts link to.
     GameScript* game = nullptr;
     DeckManager* deck = nullptr;
+    ParScript* par = nullptr;
     CreateCardsScript* createCards = nullptr;
     RandomnessScript* randomness = nullptr;
     CardImageManager* cardImages = nullptr;
