@@ -1,5 +1,6 @@
 #include "game/ParScript.h"
 
+#include <optional>
 #include <string>
 
 #include "cards/Card.h"
@@ -29,6 +30,28 @@ void ParScript::StartDeal() {
     tableSignature_.clear();
     parKnown_ = false;
     mark_ = solver::Verdict::kUnknown;
+    // The hole this deal is: no par is known for it yet, whatever an older course left there.
+    platform::Preferences& prefs = *Services().prefs;
+    hole_ = keys::CurrHoles.Read(prefs);
+    recorded_ = false;
+    if (const StoredKey* key = keys::HolePar(hole_)) key->Write(prefs, keys::kUnknownPar);
+}
+
+void ParScript::RecordHole() {
+    if (recorded_ || !parKnown_ || hole_ < 0) return;
+    platform::Preferences& prefs = *Services().prefs;
+    // The controller stores the hole's score and counts the hole in one step, 1 s after its end.
+    if (keys::CurrHoles.Read(prefs) <= hole_) return;
+    recorded_ = true;
+    const StoredKey* parKey = keys::HolePar(hole_);
+    const StoredKey* scoreKey = keys::HoleScore(hole_);
+    if (!parKey || !scoreKey) return;
+    parKey->Write(prefs, par_);
+    const std::optional<int32_t> score = scoreKey->ReadValid(prefs);
+    if (score && *score <= par_) {
+        const int32_t n = keys::HolesAtOrUnderPar.ReadChecked(prefs);
+        if (n < keys::kInt32Max) keys::HolesAtOrUnderPar.Write(prefs, n + 1);
+    }
 }
 
 bool ParScript::TableSettled(solver::Position* out) const {
@@ -61,6 +84,7 @@ void ParScript::Update(float) {
         deal_ = deal;
         StartDeal();
     }
+    RecordHole();
 
     solver::Position table;
     if (deal && TableSettled(&table)) {
@@ -90,6 +114,7 @@ void ParScript::Update(float) {
         par_ = parSearch_->answer().best;
     }
     if (markSearch_ && markSearch_->Done()) mark_ = markSearch_->answer().winnable;
+    RecordHole();
     Show();
 }
 

@@ -45,7 +45,13 @@ private:
     bool TableSettled(solver::Position* out) const;
     void Show();
 
+    // Writes the hole's par once its score is stored and the par is proven, and counts the hole
+    // when its score is at or under par.
+    void RecordHole();
+
     const void* deal_ = nullptr;           // the first card object of the deal searched
+    int hole_ = -1;                         // the hole index of that deal
+    bool recorded_ = false;
     std::vector<int> tableSignature_;      // pile sizes the mark was searched for
     std::unique_ptr<solver::Search> parSearch_;
     std::unique_ptr<solver::Search> markSearch_;

@@ -94,6 +94,33 @@ inline const StoredKey* HoleScore(int64_t hole) {
     return hole >= 0 && hole < kMaxHoles ? &kHoleScores[hole] : nullptr;
 }
 
+// The par of each hole of the course in play, written when the hole's score is stored (or later,
+// once the solver has proven it); kUnknownPar while unknown.
+inline constexpr int32_t kUnknownPar = -1000;
+inline constexpr StoredKey kHolePars[kMaxHoles] = {
+    {"ParHole0", KeyKind::Score, kUnknownPar, kBestHoleScore, kWorstHoleScore},
+    {"ParHole1", KeyKind::Score, kUnknownPar, kBestHoleScore, kWorstHoleScore},
+    {"ParHole2", KeyKind::Score, kUnknownPar, kBestHoleScore, kWorstHoleScore},
+    {"ParHole3", KeyKind::Score, kUnknownPar, kBestHoleScore, kWorstHoleScore},
+    {"ParHole4", KeyKind::Score, kUnknownPar, kBestHoleScore, kWorstHoleScore},
+    {"ParHole5", KeyKind::Score, kUnknownPar, kBestHoleScore, kWorstHoleScore},
+    {"ParHole6", KeyKind::Score, kUnknownPar, kBestHoleScore, kWorstHoleScore},
+    {"ParHole7", KeyKind::Score, kUnknownPar, kBestHoleScore, kWorstHoleScore},
+    {"ParHole8", KeyKind::Score, kUnknownPar, kBestHoleScore, kWorstHoleScore},
+    {"ParHole9", KeyKind::Score, kUnknownPar, kBestHoleScore, kWorstHoleScore},
+    {"ParHole10", KeyKind::Score, kUnknownPar, kBestHoleScore, kWorstHoleScore},
+    {"ParHole11", KeyKind::Score, kUnknownPar, kBestHoleScore, kWorstHoleScore},
+    {"ParHole12", KeyKind::Score, kUnknownPar, kBestHoleScore, kWorstHoleScore},
+    {"ParHole13", KeyKind::Score, kUnknownPar, kBestHoleScore, kWorstHoleScore},
+    {"ParHole14", KeyKind::Score, kUnknownPar, kBestHoleScore, kWorstHoleScore},
+    {"ParHole15", KeyKind::Score, kUnknownPar, kBestHoleScore, kWorstHoleScore},
+    {"ParHole16", KeyKind::Score, kUnknownPar, kBestHoleScore, kWorstHoleScore},
+    {"ParHole17", KeyKind::Score, kUnknownPar, kBestHoleScore, kWorstHoleScore},
+};
+inline const StoredKey* HolePar(int64_t hole) { return hole >= 0 && hole < kMaxHoles ? &kHolePars[hole] : nullptr; }
+// Holes ever finished at or under their par, over every course.
+inline constexpr StoredKey HolesAtOrUnderPar{"HolesAtOrUnderPar", KeyKind::Count, 0, 0, kInt32Max};
+
 // Course bests, each the lowest over finished courses; "HighScore" is written with the other
 // two at the first finished course, so its presence stands for all three.
 inline constexpr StoredKey HighScore{"HighScore", KeyKind::Score, kNoBest, kMaxHoles * kBestHoleScore,
@@ -134,6 +161,10 @@ inline constexpr const StoredKey* kAll[] = {
     &HighScore, &MinMoves, &bTime, &currentSeedValue, &IsReplay, &LastMode, &DailySeed, &currGame,
     &Sound, &Music, &Vib, &Notif, &Par, &ThemeSelected, &CardFace, &CardBack, &RedThemeShowed,
     &IsFirstTimeGPGS, &ADSRemove,
+    &kHolePars[0], &kHolePars[1], &kHolePars[2], &kHolePars[3], &kHolePars[4], &kHolePars[5],
+    &kHolePars[6], &kHolePars[7], &kHolePars[8], &kHolePars[9], &kHolePars[10], &kHolePars[11],
+    &kHolePars[12], &kHolePars[13], &kHolePars[14], &kHolePars[15], &kHolePars[16], &kHolePars[17],
+    &HolesAtOrUnderPar,
 };
 
 }  // namespace keys

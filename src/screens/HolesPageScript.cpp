@@ -18,7 +18,13 @@ void SetCellText(engine::SceneObject* row, int cell, const std::string& text) {
     if (engine::SceneObject* c = row->GetChild(cell))
         if (auto* t = c->GetComponent<engine::Text>()) t->text = text;
 }
+void SetParText(engine::SceneObject* row, int cell, const std::string& text) { SetCellText(row, cell, text); }
 }  // namespace
+
+std::string HolesPageScript::VersusParText(int64_t difference) {
+    if (difference == 0) return "E";
+    return difference > 0 ? "+" + std::to_string(difference) : std::to_string(difference);
+}
 
 void HolesPageScript::OnEnable() {
     // The game's back key would open the quit popup, which hides this card and leaves the
@@ -61,6 +67,29 @@ void HolesPageScript::SetData(int totalHoles) {
     }
     SetCellText(row, shown, std::to_string(total));
     for (int i = shown + 1; i < cells; ++i) SetCellText(row, i, "");
+
+    // The par of each played hole under its score; the course par and the score against it count
+    // the holes whose par the solver proved.
+    engine::SceneObject* parRow = table ? table->GetChild(2) : nullptr;
+    int64_t coursePar = 0;
+    int64_t scoreOfParHoles = 0;
+    int parHoles = 0;
+    for (int i = 0; i < shown; ++i) {
+        const StoredKey* scoreKey = keys::HoleScore(i);
+        const StoredKey* parKey = keys::HolePar(i);
+        const std::optional<int32_t> score = scoreKey ? scoreKey->ReadValid(prefs) : std::nullopt;
+        const std::optional<int32_t> par = parKey ? parKey->ReadValid(prefs) : std::nullopt;
+        const bool played = scoreKey && scoreKey->Read(prefs) != keys::kUnplayedHole;
+        SetParText(parRow, i, played && par ? std::to_string(*par) : "-");
+        if (played && par && score) {
+            coursePar += *par;
+            scoreOfParHoles += *score;
+            ++parHoles;
+        }
+    }
+    SetParText(parRow, shown, parHoles > 0 ? std::to_string(coursePar) : "-");
+    for (int i = shown + 1; parRow && i < parRow->childCount(); ++i) SetParText(parRow, i, "");
+    if (versusPar) versusPar->text = parHoles > 0 ? "Against par: " + VersusParText(scoreOfParHoles - coursePar) : "";
     keys::GameState.Write(prefs, total <= 0 ? 1 : 0);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "engine/Ui.h"
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -24,6 +27,10 @@ public:
     engine::Ref<engine::SceneObject> holes9;
     engine::Ref<engine::SceneObject> holes18;
     engine::Ref<engine::SceneObject> finishScreen;
+    // "Against par: +3", "-2" or "E" for the holes whose par is known; empty when none is.
+    engine::Text* versusPar = nullptr;
+    // The sign golf cards write: "+3", "-2", "E" for level.
+    static std::string VersusParText(int64_t difference);
 
 private:
     void Click();

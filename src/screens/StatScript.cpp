@@ -34,6 +34,7 @@ void StatScript::OnEnable() {
         SetEntry(4, "--");
         SetEntry(2, "--");
     }
+    SetEntry(6, NumberText(keys::HolesAtOrUnderPar.ReadValid(prefs)));
     if (keys::HighScore.IsStored(prefs)) {
         SetEntry(1, NumberText(keys::HighScore.ReadValid(prefs)));
         SetEntry(3, time(keys::bTime));

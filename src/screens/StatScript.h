@@ -11,7 +11,7 @@ namespace quillory {
 
 // The statistics panel: 0 score, 2 time, 4 moves of the course in play (only while the game
 // panel is shown); 1 best score, 3 best time, 5 fewest moves (only once a course was finished).
-// "--" wherever a value does not exist.
+// 6 holes finished at or under their par, over every course. "--" wherever a value does not exist.
 class StatScript : public engine::Component {
 public:
     const char* TypeName() const override { return "StatScript"; }

@@ -65,7 +65,7 @@ TEST(StoredKeys, EveryKeyIsListedOnceWithARangeThatHoldsSomething) {
         EXPECT_LE(key->min, key->max) << key->name;
         EXPECT_TRUE(key->Holds(key->min) && key->Holds(key->max)) << key->name;
     }
-    EXPECT_EQ(names.size(), 26u + 18u);  // the keys above, every hole score among them
+    EXPECT_EQ(names.size(), 27u + 18u + 18u);  // with the hole scores and the hole pars  // the keys above, every hole score among them
 }
 
 TEST(StoredKeys, RangesAreWhatAHoleACourseAndTheArtAllow) {

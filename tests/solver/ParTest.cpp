@@ -12,6 +12,7 @@
 #include "game/GameScript.h"
 #include "game/GreedyPlayer.h"
 #include "game/ParScript.h"
+#include "screens/HolesPageScript.h"
 #include "solver/Solver.h"
 
 namespace {
@@ -83,7 +84,25 @@ TEST_F(ParInGame, TheMarkFollowsEveryMoveOfTheBestLine) {
     }
     EXPECT_TRUE(app.ctx().game->isGameCompleted);
     for (int i = 0; i < 70; ++i) Frame();
-    EXPECT_EQ(app.platform().prefs().GetInt("ScoreHole0", -1000), Par().Par());
+    platform::Preferences& prefs = app.platform().prefs();
+    EXPECT_EQ(prefs.GetInt("ScoreHole0", -1000), Par().Par());
+    // The hole's par is stored with its score, and the hole counts as played at par.
+    EXPECT_EQ(prefs.GetInt("ParHole0", -1000), Par().Par());
+    EXPECT_EQ(prefs.GetInt("HolesAtOrUnderPar", 0), 1);
+    // The scorecard shows the par under the score and the course against par.
+    for (int i = 0; i < 200; ++i) Frame();
+    ASSERT_TRUE(app.ctx().holePopup->activeInHierarchy());
+    quillory::HolesPageScript& card = *app.ctx().holesPage;
+    engine::SceneObject* parRow = card.holes9->GetChild(2);
+    EXPECT_EQ(parRow->GetChild(0)->GetComponent<engine::Text>()->text, std::to_string(Par().Par()));
+    EXPECT_EQ(parRow->GetChild(9)->GetComponent<engine::Text>()->text, std::to_string(Par().Par()));
+    EXPECT_EQ(parRow->GetChild(1)->GetComponent<engine::Text>()->text, "-");
+    EXPECT_EQ(card.versusPar->text, "Against par: E");
+}
+
+TEST(Scorecard, AgainstParReadsAsGolfCardsWriteIt) {
+    const std::pair<int64_t, const char*> cases[] = {{3, "+3"}, {-2, "-2"}, {0, "E"}, {-16, "-16"}};
+    for (const auto& [difference, text] : cases) EXPECT_EQ(quillory::HolesPageScript::VersusParText(difference), text);
 }
 
 TEST_F(ParInGame, TheSettingOffHidesTheParAndSearchesNothing) {

@@ -180,6 +180,8 @@ SceneObject* ScoreTable(engine::UiBuilder& b, SceneObject* window, const std::st
     SceneObject* table = b.Box(window, name, {{0, 40}, {window->size.x - 40, 200}});
     SceneObject* row = b.Box(table, "Row", {{0, -30}, {table->size.x, 72}});
     SceneObject* numbers = b.Box(table, "Numbers", {{0, 40}, {table->size.x, 40}});
+    // Each hole's par under its score, and the course par under the total.
+    SceneObject* pars = b.Box(table, "ParRow", {{0, -94}, {table->size.x, 48}});
     const int cells = holes + 1;
     const float x0 = -cellWidth * (cells - 1) / 2;
     for (int i = 0; i < cells; ++i) {
@@ -190,6 +192,8 @@ SceneObject* ScoreTable(engine::UiBuilder& b, SceneObject* window, const std::st
         b.Write(cell, "-", Ink(holes == 18 ? 24 : 30, total));
         b.Label(numbers, "Number" + std::to_string(i), {{x, 0}, {cellWidth - 6, 36}},
                 total ? "Total" : std::to_string(i + 1), Ink(holes == 18 ? 18 : 22, total, kSoftInk));
+        b.Label(pars, "Par" + std::to_string(i), {{x, 0}, {cellWidth - 6, 40}}, "-",
+                Ink(holes == 18 ? 18 : 22, total, kSoftInk));
     }
     return table;
 }
@@ -197,16 +201,18 @@ SceneObject* ScoreTable(engine::UiBuilder& b, SceneObject* window, const std::st
 void BuildScorecard(WiringContext& ctx) {
     engine::UiBuilder b(*ctx.scene);
     SceneObject* window = nullptr;
-    SceneObject* popup = ctx.holePopup = Popup(b, ctx.popupLayer, "HolePanel", {1200, 460}, "Scorecard", window);
+    SceneObject* popup = ctx.holePopup = Popup(b, ctx.popupLayer, "HolePanel", {1200, 560}, "Scorecard", window);
     HolesPageScript* script = ctx.holesPage = popup->AddComponent<HolesPageScript>();
     script->holes9 = engine::RefTo(ScoreTable(b, window, "Holes9", 9, 104));
     script->holes18 = engine::RefTo(ScoreTable(b, window, "Holes18", 18, 60));
     script->holes18->SetActive(false);
-    b.Label(window, "Legend", {{0, -74}, {1000, 34}}, "Lower is better: a course adding up to 0 or less is won.",
+    script->versusPar = b.Label(window, "VersusPar", {{0, -108}, {1000, 34}}, "", Ink(24, true, kInk));
+    b.Label(window, "Legend", {{0, -144}, {1000, 34}},
+            "Lower is better: a course adding up to 0 or less is won. Below each score, the hole's par.",
             Ink(22, false, kSoftInk));
-    b.TextButton(window, "SummaryBtn", {{-150, -152}, kCaptionButton}, "Summary", CaptionButton(false),
+    b.TextButton(window, "SummaryBtn", {{-150, -212}, kCaptionButton}, "Summary", CaptionButton(false),
                  "HolesPageScript.SummaryBtnListener");
-    b.TextButton(window, "ContinueBtn", {{150, -152}, kCaptionButton}, "Continue", CaptionButton(true),
+    b.TextButton(window, "ContinueBtn", {{150, -212}, kCaptionButton}, "Continue", CaptionButton(true),
                  "HolesPageScript.ContinueBtnListener");
 }
 
@@ -312,12 +318,12 @@ void BuildTheme(WiringContext& ctx) {
 void BuildStats(WiringContext& ctx) {
     engine::UiBuilder b(*ctx.scene);
     SceneObject* window = nullptr;
-    SceneObject* popup = ctx.statsPanel = Popup(b, ctx.overlayLayer, "StatsPanel", {760, 500}, "Statistics", window);
+    SceneObject* popup = ctx.statsPanel = Popup(b, ctx.overlayLayer, "StatsPanel", {760, 560}, "Statistics", window);
     b.Label(window, "CurrentTitle", {{60, 120}, {220, 36}}, "This course", Ink(24, true, kSoftInk));
     b.Label(window, "BestTitle", {{260, 120}, {220, 36}}, "Best", Ink(24, true, kSoftInk));
     const char* rows[3] = {"Score", "Time", "Moves"};
     StatScript* script = ctx.stats = popup->AddComponent<StatScript>();
-    script->TxtVals.resize(6);
+    script->TxtVals.resize(7);
     for (int r = 0; r < 3; ++r) {
         const float y = 50 - 80.0f * r;
         b.Label(window, std::string("Label") + rows[r], {{-220, y}, {240, 56}}, rows[r],
@@ -332,7 +338,17 @@ void BuildStats(WiringContext& ctx) {
             script->TxtVals[index] = engine::RefTo(value);
         }
     }
-    b.Label(window, "Note", {{0, -180}, {680, 32}}, "Bests count finished courses only.", Ink(20, false, kSoftInk));
+    // Entry 6: over every hole played, in the bests' column.
+    b.Label(window, "LabelPar", {{-220, -190}, {240, 56}}, "Holes at or under par", Ink(24, false, kInk, engine::TextAlign::Left));
+    SceneObject* parValue = b.Box(window, "Value6", {{260, -190}, {180, 60}});
+    b.Fill(parValue, "ui/pill", kCell, false);
+    auto* parText = parValue->AddComponent<engine::Text>();
+    parText->text = "0";
+    parText->fontSize = 30;
+    parText->bold = true;
+    parText->color = kInk;
+    script->TxtVals[6] = engine::RefTo(parValue);
+    b.Label(window, "Note", {{0, -244}, {680, 32}}, "Bests count finished courses only.", Ink(20, false, kSoftInk));
     CloseButton(b, window, "StatScript.ShowPanel(false)");
     popup->AddComponent<StatBackScript>();
 }
