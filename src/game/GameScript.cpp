@@ -304,6 +304,10 @@ void GameScript::DeckToOpen(int i) {
     deck.dealerDeckArray.erase(deck.dealerDeckArray.begin());
     deck.AlignDealer();
     if (i == 0) {
+        // The opening card can never be undone: a player's draw made while the deal was still
+        // turning the tops lies beneath it now, so its record goes too.
+        undoData.clear();
+        SetUndoAlpha(0.5f);
         UpdateMove();
     } else if (i == 1) {
         SetMoveData(0);
@@ -518,15 +522,19 @@ void GameScript::MarkHints(int val) {
     if (!card) return;
     glowImg = card->object()->ref();
     hintMarked_ = true;
+    bool listed = false;
+    for (const auto& hinted : hintedCards_) listed = listed || hinted.get() == card->object();
+    if (!listed) hintedCards_.push_back(glowImg);
     if (card->_imageHolder) card->_imageHolder->ShowGlow();
-    StartRoutine("Blink", Blink());
+    StartRoutine("Blink", Blink(glowImg));
 }
 
-engine::Routine GameScript::Blink() {
+// Each blink fades the card it was started for: a later hint on another card leaves it to end.
+engine::Routine GameScript::Blink(engine::Ref<engine::SceneObject> card) {
     co_await engine::WaitSeconds(0.5);
-    if (engine::Image* glow = GlowLayerOf(glowImg.get())) scene()->tweens().FadeTo(glow, 0, 2);
+    if (engine::Image* glow = GlowLayerOf(card.get())) scene()->tweens().FadeTo(glow, 0, 2);
     co_await engine::WaitSeconds(1.5);
-    if (engine::Image* glow = GlowLayerOf(glowImg.get())) {
+    if (engine::Image* glow = GlowLayerOf(card.get())) {
         scene()->tweens().Kill(glow);
         glow->color.a = 1;
         scene()->tweens().FadeTo(glow, 0, 2);
@@ -536,11 +544,13 @@ engine::Routine GameScript::Blink() {
 void GameScript::StopBlink() {
     if (!hintMarked_) return;
     StopRoutines("Blink");
-    // The marked card may have been destroyed by a later deal: then there is no glow to put out.
-    if (engine::Image* glow = GlowLayerOf(glowImg.get())) {
-        scene()->tweens().Complete(glow);
-        glow->color.a = 0;
-    }
+    // A marked card may have been destroyed by a later deal: then there is no glow to put out.
+    for (const auto& card : hintedCards_)
+        if (engine::Image* glow = GlowLayerOf(card.get())) {
+            scene()->tweens().Complete(glow);
+            glow->color.a = 0;
+        }
+    hintedCards_.clear();
 }
 
 void GameScript::ResetAll() {

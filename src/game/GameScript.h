@@ -126,7 +126,7 @@ private:
     engine::Routine ShowScoreForWin();
     engine::Routine ShowScoreForLost(int i);
     engine::Routine ShowFlyingScore(engine::Ref<engine::SceneObject> card, std::string s);
-    engine::Routine Blink();
+    engine::Routine Blink(engine::Ref<engine::SceneObject> card);
     engine::Routine UpdateTime();
     engine::Routine PopupEnum();
     engine::Routine DisplayRestart();
@@ -141,6 +141,9 @@ private:
     void LogEvent(const char* name);
 
     bool hintMarked_ = false;         // a card has been marked since the app started
+    // Every card marked since the last move: a later hint can mark another card (after an undo)
+    // while the first one's blink still runs, and a move must put out both.
+    std::vector<engine::Ref<engine::SceneObject>> hintedCards_;
     engine::RoutineId clockRoutine_;  // the clock loop, while one is alive
 };
 

@@ -95,6 +95,25 @@ TEST_F(DealTest, InputOpensWhenTheStockIsLaidOut) {
     EXPECT_EQ(D().dealerDeckArray.size(), 15u);
 }
 
+// The opening card can never be undone, even when the player drew before it was turned.
+TEST_F(DealTest, ADrawBeforeTheOpeningCardLeavesNoUndo) {
+    StartCourse();
+    P().StepFrames(kFramesToStockLaidOut + 10);
+    Tap(D().dealerDeckArray.front());
+    ASSERT_EQ(G().undoData.size(), 1u);  // until the opening card comes, the draw can be taken back
+    P().StepFrames(kFramesToOpeningFaceUp - kFramesToStockLaidOut);
+    ASSERT_EQ(D().usedDeckArray, (std::vector<int>{35, 36}));
+    EXPECT_TRUE(G().undoData.empty());
+    EXPECT_EQ(UndoAlphas(), (std::pair{0.5f, 0.5f}));
+    const int moves = Moves();
+    G().UndoFn();
+    EXPECT_EQ(D().usedDeckArray, (std::vector<int>{35, 36}));
+    EXPECT_EQ(D().dealerDeckArray.size(), 15u);
+    EXPECT_TRUE(C(36).frontVisible);
+    EXPECT_EQ(Moves(), moves);
+    EXPECT_EQ(Events("undo_action"), 0u);
+}
+
 TEST_F(DealTest, BeforeTheLastCardNoCardIsPlayable) {
     // Taps on every card while the deal runs: just made at the dealer (card 7 then still carries
     // its card index as its owner, the stock's number), mid-deal, and just before input opens.

@@ -93,6 +93,32 @@ TEST_F(HintTest, UndoLeavesTheBlink) {
     EXPECT_FLOAT_EQ(Glow(37), 1);
 }
 
+// An undo between two hints puts another card at the stock's front, so the second hint marks
+// another card while the first one's blink runs: each card goes out, by its own blink or a move.
+TEST_F(HintTest, HintUndoHintPutsOutBothCards) {
+    struct Case {
+        const char* what;
+        bool drawMidway;
+    } cases[] = {{"both blinks run out", false}, {"a draw mid-fade", true}};
+    for (const Case& c : cases) {
+        NewApp();
+        Table({});
+        Draw();
+        G().BottomBtnFn(2);
+        ASSERT_EQ(G().glowImg.get(), headless::CardObject(A(), 37)) << c.what;
+        P().StepFrames(10);
+        G().UndoFn();
+        G().BottomBtnFn(2);  // within half a second of the first hint
+        ASSERT_EQ(G().glowImg.get(), headless::CardObject(A(), 36)) << c.what;
+        P().StepFrames(40);  // both mid-fade
+        if (c.drawMidway) Draw();
+        P().StepFrames(300);
+        EXPECT_FLOAT_EQ(Glow(37), 0) << c.what;
+        EXPECT_FLOAT_EQ(Glow(36), 0) << c.what;
+        EXPECT_EQ(RoutinesNamed("Blink"), 0) << c.what;
+    }
+}
+
 TEST_F(HintTest, AHintOfAnEarlierHoleReadsAsNoCard) {
     Table({0});
     G().ShowHint();
