@@ -23,6 +23,14 @@ bool DeckManager::InStock(int index) const {
     return std::find(dealerDeckArray.begin(), dealerDeckArray.end(), index) != dealerDeckArray.end();
 }
 
+bool DeckManager::InAnyPile(int index) const {
+    if (InStock(index) || std::find(usedDeckArray.begin(), usedDeckArray.end(), index) != usedDeckArray.end())
+        return true;
+    for (const auto& column : tableauDeckArray)
+        if (std::find(column.begin(), column.end(), index) != column.end()) return true;
+    return false;
+}
+
 void DeckManager::CleanOldCards() {
     while (!cardsList.empty()) {
         if (Card* card = cardsList.back().get()) scene()->Destroy(card->object());

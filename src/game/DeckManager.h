@@ -29,6 +29,8 @@ public:
     // The card index on top of the waste pile, or -1 when the pile is empty.
     int WasteTop() const { return usedDeckArray.empty() ? -1 : usedDeckArray.back(); }
     bool InStock(int index) const;
+    // The card index lies in the stock, the waste pile or a column.
+    bool InAnyPile(int index) const;
 
     std::vector<int> dealerDeckArray;
     std::vector<int> usedDeckArray;

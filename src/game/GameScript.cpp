@@ -58,6 +58,9 @@ void GameScript::Update(float) {
 }
 
 void GameScript::RestartGame() {
+    // On a hidden game panel no deal could run (routines start only on active objects), and the
+    // old hole's table would be left in play half cleared. Showing the panel starts the hole.
+    if (!IsActiveAndEnabled()) return;
     platform::Preferences& prefs = *Services().prefs;
     // A stored count the game could not have written reads as the default: a course of 9 holes,
     // none played.
@@ -84,6 +87,7 @@ void GameScript::RestartGame() {
 }
 
 void GameScript::NormalGame() {
+    if (!IsActiveAndEnabled()) return;  // as RestartGame
     platform::Preferences& prefs = *Services().prefs;
     if (keys::IsNewGame.Read(prefs) == 1) keys::IsNewGame.Write(prefs, 0);
     const int32_t currHoles = keys::CurrHoles.ReadChecked(prefs);
@@ -107,6 +111,7 @@ void GameScript::EndGame() {
 }
 
 void GameScript::EntryPoint() {
+    if (!IsActiveAndEnabled()) return;  // as RestartGame
     ResetLocalData();
     undoData.clear();
     SetUndoAlpha(0.5f);
@@ -210,6 +215,7 @@ void GameScript::OpenLb() {
 
 void GameScript::CleanOldCards() {
     if (_deckManager && !_deckManager->cardsList.empty()) _deckManager->CleanOldCards();
+    canPressBtns = false;  // no table to press until the next deal is laid out
 }
 
 engine::Routine GameScript::DistributeCards() {
@@ -277,6 +283,9 @@ bool GameScript::CheckPossibilityOfRemoval(int i) const {
 }
 
 void GameScript::MakeValidMove(int val) {
+    // The caller has taken the card out of its column. A card still in a pile would end up in
+    // two, and after the end of the hole the table is no longer played.
+    if (isGameCompleted || !_deckManager || _deckManager->InAnyPile(val)) return;
     StopBlink();
     Card* card = CardAt(val);
     if (!card) return;
@@ -290,6 +299,9 @@ void GameScript::MakeValidMove(int val) {
 }
 
 void GameScript::DeckToOpen(int i) {
+    // Only a laid-out hole in play is drawn from: the deal takes its cards from the stock's front
+    // itself, and a draw after the end of the hole would decide the hole a second time.
+    if (isGameCompleted || !canPressBtns) return;
     if (!_deckManager || _deckManager->dealerDeckArray.empty()) return;
     DeckManager& deck = *_deckManager;
     StopBlink();
@@ -318,7 +330,8 @@ void GameScript::DeckToOpen(int i) {
 // ---- End of hole --------------------------------------------------------------------------
 
 void GameScript::CheckGameover() {
-    if (!_deckManager) return;
+    // A hole is decided once, and only after its deal: a half-dealt table is not a lost one.
+    if (!_deckManager || isGameCompleted || !canPressBtns) return;
     const DeckManager& deck = *_deckManager;
     bool allEmpty = true;
     for (const auto& column : deck.tableauDeckArray)
