@@ -6,6 +6,7 @@
 #include "ads/AnalyticsEvents.h"
 #include "engine/Scene.h"
 #include "game/StoredKeys.h"
+#include "platform/LogText.h"
 #include "platform/Services.h"
 
 namespace quillory {
@@ -228,12 +229,12 @@ void AdManagerScript::OnToggleValueChanged(bool isOn) {
 void AdManagerScript::UpdateAdUnits() {
     platform::DebugLog* log = Services().log;
     if (isTestMode) {
-        if (log) log->LogError("Switched to Test Ad Units");
+        if (log) log->Log("Switched to Test Ad Units");  // a mode change, not an error
         AddLog("Switched to Test Ad Units");
         if (auto* t = textUp.get()) t->text = "Switched to Test Ad Units!";
         currentInter = interTest;
     } else {
-        if (log) log->LogError("Switched to Live Ad Units");
+        if (log) log->Log("Switched to Live Ad Units");
         AddLog("Switched to Live Ad Units");
         if (auto* t = textUp.get()) t->text = "Switched to Live Ad Units!";
         currentInter = interDef;
@@ -325,7 +326,9 @@ std::vector<std::string> AdManagerScript::LogLines() const { return {logTexts_.b
 void AdManagerScript::SdkInitializationCompletedEvent() { Debug("SdkInitializationCompletedEvent"); }
 
 void AdManagerScript::ImpressionDataReadyEvent(const std::optional<platform::ImpressionData>& impressionData) {
-    if (platform::DebugLog* log = Services().log) log->LogError(impressionData ? impressionData->allData : std::string());
+    // Every shown ad brings one: a debug line, not an error; the SDK's text is cut for the log.
+    Debug("ImpressionDataReadyEvent With ImpressionData " +
+          platform::LogText(impressionData ? impressionData->allData : std::string()));
     if (!impressionData || !impressionData->revenue) return;
     if (platform::Analytics* a = Services().analytics)
         a->LogEvent(AnalyticsEvents::kAdImpression, AnalyticsEvents::AdImpressionParameters(*impressionData));

@@ -16,13 +16,14 @@
 #include "backends/desktop/ScreenshotRun.h"
 #include "platform/AppSettingsFile.h"
 #include "platform/DebugLog.h"
+#include "platform/LogText.h"
 
 namespace {
 
 // Problems in the settings file, before the game's own log exists.
 class SettingsLog : public platform::DebugLog {
 public:
-    void Log(const std::string& m) override { std::cerr << "quillory: settings: " << m << std::endl; }
+    void Log(const std::string& m) override { std::cerr << "quillory: " << platform::LogLine(m) << std::endl; }
     void LogError(const std::string& m) override { Log(m); }
 };
 

@@ -12,6 +12,7 @@
 #include "backends/headless/SolveCommand.h"
 #include "platform/AppSettingsFile.h"
 #include "platform/DebugLog.h"
+#include "platform/LogText.h"
 #include "script/ScriptRunner.h"
 
 namespace {
@@ -68,7 +69,7 @@ See docs/headless.md for every command and the JSON of each dump section.
 // Problems in the settings file, before the app (and its own log) exists.
 class SettingsLog : public platform::DebugLog {
 public:
-    void Log(const std::string& m) override { std::cerr << "quillory-headless: " << m << std::endl; }
+    void Log(const std::string& m) override { std::cerr << "quillory-headless: " << platform::LogLine(m) << std::endl; }
     void LogError(const std::string& m) override { Log(m); }
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "platform/AppSettings.h"
@@ -16,6 +17,11 @@ AppSettings ParseAppSettings(const std::string& text, DebugLog* log);
 AppSettings LoadAppSettingsFile(const std::string& path, DebugLog* log);
 
 // The forms the settings must have.
+// "https://", a host name (letters, digits, inner hyphens, dot-separated), an optional port, then
+// an optional path, query and fragment of URL characters; no user part, no whitespace, control
+// or non-ASCII characters, none of the quotes, $ ; | ( ) [ ] { } < > ` \ ^ that a shell or an
+// opener's quoting could read as syntax, and at most kMaxAddressLength characters.
+constexpr size_t kMaxAddressLength = 2048;
 bool IsHttpsAddress(const std::string& s);
 bool IsAdAppKey(const std::string& s);          // 9 lower-case hexadecimal characters
 bool IsInterstitialId(const std::string& s);    // 16 lower-case letters and digits

@@ -190,7 +190,9 @@ TEST_F(AdManager, TestModeToggleSwitchesIdsTextsAndRequestsALoad) {
         EXPECT_EQ(m().currentInter, s.inter);
         EXPECT_EQ(m().IsTestMode(), s.mode == "Test");
         EXPECT_EQ(SdkCount("ads.LoadInterstitial") - loads, 1u);
-        EXPECT_EQ(rec().Count("log", "error: Switched to " + s.mode + " Ad Units"), 1u);
+        // A debug line: a change of mode is not an error.
+        EXPECT_EQ(rec().Count("log", "Switched to " + s.mode + " Ad Units"), 1u);
+        EXPECT_EQ(rec().Count("log", "error: Switched to " + s.mode + " Ad Units"), 0u);
     }
 }
 
@@ -429,17 +431,17 @@ TEST_F(AdManager, ImpressionWithZeroRevenueWithoutRevenueAndWithoutData) {
         const char* name;
         std::optional<platform::ImpressionData> data;
         bool sent;
-        std::string errorLine;
+        std::string debugLine;
     };
     platform::ImpressionData zero = d;
     zero.revenue = 0.0;
     platform::ImpressionData some = d;
     some.revenue = 0.0125;
     const Case cases[] = {
-        {"zero revenue", zero, true, "error: full record text"},
-        {"some revenue", some, true, "error: full record text"},
-        {"no revenue", d, false, "error: full record text"},
-        {"no data", std::nullopt, false, "error: "},
+        {"zero revenue", zero, true, "ImpressionDataReadyEvent With ImpressionData full record text"},
+        {"some revenue", some, true, "ImpressionDataReadyEvent With ImpressionData full record text"},
+        {"no revenue", d, false, "ImpressionDataReadyEvent With ImpressionData full record text"},
+        {"no data", std::nullopt, false, "ImpressionDataReadyEvent With ImpressionData "},
     };
     EventSpy spy = Spy();
     for (const Case& c : cases) {
@@ -447,11 +449,13 @@ TEST_F(AdManager, ImpressionWithZeroRevenueWithoutRevenueAndWithoutData) {
         m().ClearLogs();
         const size_t from = rec().All().size();
         const size_t events = app.platform().analytics().Events().size();
-        const size_t errors = rec().Count("log", c.errorLine);
+        const size_t lines = rec().Count("log", c.debugLine);
         const auto data = c.data;
         sdk().Post([data](platform::AdMediationEvents& e) { e.onImpressionDataReady(data); });
         app.platform().StepFrame();
-        EXPECT_EQ(rec().Count("log", c.errorLine), errors + 1);
+        EXPECT_EQ(rec().Count("log", c.debugLine), lines + 1);
+        for (size_t i = from; i < rec().All().size(); ++i)  // an impression is no error
+            EXPECT_NE(rec().All()[i].detail.rfind("error: ", 0), 0u) << rec().All()[i].detail;
         const auto& ev = app.platform().analytics().Events();
         if (!c.sent) {
             EXPECT_EQ(ev.size(), events);
@@ -460,8 +464,8 @@ TEST_F(AdManager, ImpressionWithZeroRevenueWithoutRevenueAndWithoutData) {
         }
         ASSERT_EQ(ev.size(), events + 1);
         EXPECT_EQ(ev.back().name, "ad_impression");
-        // The full text to the error log first, then the event, then the on-screen line.
-        EXPECT_LT(IndexOf("log", c.errorLine, from), IndexOf("analytics", "ad_impression", from));
+        // The full text to the debug log first, then the event, then the on-screen line.
+        EXPECT_LT(IndexOf("log", c.debugLine, from), IndexOf("analytics", "ad_impression", from));
         EXPECT_EQ(spy.linesAtEvent.back(), 0u);
         const auto& p = ev.back().parameters;
         ASSERT_EQ(p.size(), 6u);

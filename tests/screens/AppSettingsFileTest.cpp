@@ -125,6 +125,70 @@ TEST(AppSettingsFile, AValueOfTheWrongFormIsRejectedWithOneLineNamingIt) {
     }
 }
 
+TEST(AppSettingsFile, AnAddressIsAWellFormedHttpsUrlWithAHost) {
+    const std::string longPath = "https://example.org/" + std::string(2048 - 20, 'a');
+    ASSERT_EQ(longPath.size(), 2048u);
+    const char* good[] = {
+        "https://example.org",
+        "https://example.org/",
+        "https://a.b-c.example:8443/path/to/page.html?x=1&y=a+b,c#frag/ment?",
+        "https://EXAMPLE.org/%7Euser/~me_2!*=@:",
+        "https://localhost",
+        "https://192.168.0.1/x",
+    };
+    for (const char* a : good) EXPECT_TRUE(platform::IsHttpsAddress(a)) << a;
+    EXPECT_TRUE(platform::IsHttpsAddress(longPath));
+    const std::string refused[] = {
+        "", "https://", "https:///path", "http://example.org", "HTTPS://example.org", " https://example.org",
+        "https://--help", "https://-a.example", "https://a-.example", "https://a..example", "https://.example",
+        "https://example.", "https://exa_mple.org", "https://user@example.org", "https://user:pw@example.org/",
+        "https://example.org:", "https://example.org:0", "https://example.org:65536", "https://example.org:80a",
+        "https://[::1]/", "https://example.org/a b", "https://example.org/a\tb", "https://example.org/\n",
+        "https://example.org/a\"b", "https://example.org/a'b", "https://example.org/a;b", "https://example.org/$HOME",
+        "https://example.org/$(id)", "https://example.org/`id`", "https://example.org/a|b", "https://example.org/[x]",
+        "https://example.org/{x}", "https://example.org/<x>", "https://example.org/a\\b", "https://example.org/^",
+        "https://example.org/%", "https://example.org/%4", "https://example.org/%zz", "https://example.org/#a#b",
+        "https://example.org/\x7f", "https://ex\xc3\xa4mple.org/", "https://example.org/\xc3\xa4",
+        std::string("https://example.org/\0x", 22), longPath + "a",
+        "https://" + std::string(64, 'a') + ".org", "https://" + std::string(250, 'a') + ".org",
+    };
+    for (const std::string& a : refused) EXPECT_FALSE(platform::IsHttpsAddress(a)) << a;
+}
+
+TEST(AppSettingsFile, LongLinesAndOutsideNamesReachTheLogEscapedAndCut) {
+    CapturingLog log;
+    // A huge address is read past without being kept; the next line still counts.
+    std::string text = "terms_url = https://example.org/" + std::string(10 << 20, 'a') + "\n";
+    text += "privacy_url = https://example.org/ok\n";
+    // A name with control characters, a backslash and invalid UTF-8, and a 5 MB name.
+    text += std::string("na\x1b[31m\\me\x01\xff = 1\n");
+    text += std::string(5 << 20, 'n') + " = 1\n";
+    const platform::AppSettings s = platform::ParseAppSettings(text, &log);
+    EXPECT_EQ(s.termsUrl, platform::AppSettings{}.termsUrl);
+    EXPECT_EQ(s.privacyUrl, "https://example.org/ok");
+    ASSERT_EQ(log.lines.size(), 3u);
+    EXPECT_NE(log.lines[0].find("line 1 is longer than"), std::string::npos) << log.lines[0];
+    EXPECT_EQ(log.lines[1], "settings: unknown setting 'na\\x1b[31m\\\\me\\x01\\xff' on line 3; ignored");
+    EXPECT_NE(log.lines[2].find("line 4 is longer than"), std::string::npos);
+    for (const auto& l : log.lines) EXPECT_LT(l.size(), 300u);
+
+    // A name at the edge of the cut, and one past it.
+    CapturingLog cut;
+    platform::ParseAppSettings(std::string(200, 'x') + " = 1\n" + std::string(201, 'y') + " = 1\n", &cut);
+    ASSERT_EQ(cut.lines.size(), 2u);
+    EXPECT_NE(cut.lines[0].find("'" + std::string(200, 'x') + "'"), std::string::npos);
+    EXPECT_NE(cut.lines[1].find("'" + std::string(200, 'y') + "...'"), std::string::npos);
+}
+
+TEST(AppSettingsFile, AFileOfManyBadLinesGivesTwentyLinesAndACount) {
+    CapturingLog log;
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += "colour = blue\n";
+    platform::ParseAppSettings(text, &log);
+    ASSERT_EQ(log.lines.size(), 21u);
+    EXPECT_EQ(log.lines[20], "settings: 980 more problems not listed");
+}
+
 TEST(AppSettingsFile, TheAdKeyNeverReachesTheLog) {
     CapturingLog log;
     platform::ParseAppSettings("ad_app_key = SECRETKEY99\nad_app_key=\n", &log);

@@ -5,16 +5,22 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/AppSettingsFile.h"
+#include "platform/LogText.h"
+
 namespace desktop {
 
 void DesktopApplication::OpenURL(const std::string& url) {
     ++urlsOpened_;
-    // Only web addresses leave the game; anything else would be run by the desktop's opener.
-    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-        log_.LogError("not opening \"" + url + "\": not a web address");
+    // Only well-formed https addresses leave the game; anything else would be handed to the
+    // desktop's opener to interpret. SDL runs xdg-open with the address as its one argument, no
+    // shell between; xdg-open takes no "--" (it refuses it as an unknown option), and an address
+    // that begins with "https://" can never read as one of its options.
+    if (!platform::IsHttpsAddress(url)) {
+        log_.LogError("not opening \"" + platform::LogText(url) + "\": not a well-formed https address");
         return;
     }
-    if (SDL_OpenURL(url.c_str()) != 0) log_.LogError("cannot open " + url + ": " + SDL_GetError());
+    if (SDL_OpenURL(url.c_str()) != 0) log_.LogError("cannot open " + platform::LogText(url) + ": " + SDL_GetError());
 }
 
 platform::LocalDateTime DesktopApplication::Now() const {

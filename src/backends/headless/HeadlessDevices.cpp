@@ -6,6 +6,8 @@
 #include <iostream>
 #include <limits>
 
+#include "platform/LogText.h"
+
 namespace headless {
 
 double HeadlessAudioPlayer::ClipLength(const std::string& clip) {
@@ -41,14 +43,17 @@ HeadlessAudioPlayer* HeadlessAudioDevice::Player(const std::string& name) const 
     return it == players_.end() ? nullptr : it->second.get();
 }
 
+// Every event is one line, whatever its text holds.
 void HeadlessLog::Log(const std::string& m) {
-    rec_.Add("log", m);
-    if (echo_) std::cerr << m << "\n";
+    const std::string line = platform::LogLine(m);
+    rec_.Add("log", line);
+    if (echo_) std::cerr << line << "\n";
 }
 
 void HeadlessLog::LogError(const std::string& m) {
-    rec_.Add("log", "error: " + m);
-    if (echo_) std::cerr << "error: " << m << "\n";
+    const std::string line = "error: " + platform::LogLine(m);
+    rec_.Add("log", line);
+    if (echo_) std::cerr << line << "\n";
 }
 
 void HeadlessAnalytics::LogEvent(const std::string& name) {
