@@ -6,6 +6,7 @@ QUILLORY_PACKAGES=(
   libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libpng-dev
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 quillory_install_packages() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test, then builds again with
-# AddressSanitizer and UndefinedBehaviorSanitizer (LeakSanitizer on) and runs every test again.
+# AddressSanitizer and UndefinedBehaviorSanitizer (LeakSanitizer on) and runs every test again,
+# then runs the libFuzzer harnesses for a bounded time (QUILLORY_FUZZ_SECONDS each, default 10).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -31,3 +32,10 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:dete
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="report_objects=1:suppressions=$PWD/scripts/lsan.supp"
 ctest_run build-ci-sanitize
+
+echo "== Fuzzing (Clang, libFuzzer with the same sanitizers), ${QUILLORY_FUZZ_SECONDS:-10} s a harness"
+cmake -S . -B build-ci-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DQUILLORY_WERROR=ON -DQUILLORY_FUZZ=ON -DQUILLORY_FUZZ_SECONDS="${QUILLORY_FUZZ_SECONDS:-10}" \
+  -DQUILLORY_DESKTOP=OFF -DQUILLORY_BENCH=OFF >/dev/null
+cmake --build build-ci-fuzz -j"$jobs" --target quillory_fuzzers
+ctest --test-dir build-ci-fuzz -L fuzz -j"$jobs" --output-on-failure

@@ -57,6 +57,19 @@ void ScriptRunner::WriteLine(const std::string& json) {
 }
 
 ScriptRunner::Status ScriptRunner::Execute(const std::string& line) {
+    Action action;
+    const Status s = Prepare(line, action);
+    if (s != Status::Ok || !action) return s;
+    error_ = action();
+    return error_.empty() ? Status::Ok : Status::Error;
+}
+
+ScriptRunner::Status ScriptRunner::Check(const std::string& line) {
+    Action action;
+    return Prepare(line, action);
+}
+
+ScriptRunner::Status ScriptRunner::Prepare(const std::string& line, Action& action) {
     error_.clear();
     const std::string text = Trim(line);
     if (text.empty() || text[0] == '#') return Status::Ok;
@@ -72,13 +85,12 @@ ScriptRunner::Status ScriptRunner::Execute(const std::string& line) {
         return Status::Quit;
     }
     std::string why;
-    Action action = Parse(words, rest, why);
+    action = Parse(words, rest, why);
     if (!action) {
         error_ = why;
         return Status::Error;
     }
-    error_ = action();
-    return error_.empty() ? Status::Ok : Status::Error;
+    return Status::Ok;
 }
 
 int ScriptRunner::Run(std::istream& in, std::ostream& err) {

@@ -18,6 +18,8 @@ public:
     // Runs one line. A comment or blank line does nothing. A bad line changes nothing at all;
     // error() then says what is wrong with it.
     Status Execute(const std::string& line);
+    // Checks one line as Execute does, without running it; changes nothing.
+    Status Check(const std::string& line);
     const std::string& error() const { return error_; }
 
     // Runs the stream's lines until its end or `quit`. Returns the exit status: 0, or 2 at the
@@ -25,6 +27,8 @@ public:
     int Run(std::istream& in, std::ostream& err);
 
 private:
+    // The checked action of a line; none for a blank line, a comment or `quit`.
+    Status Prepare(const std::string& line, Action& action);
     Action Parse(const Words& words, const std::string& rest, std::string& why);
     Action ParseTap(const Words& words, const std::string& rest, std::string& why);
     Action ParseCall(const Words& words, std::string& why);
