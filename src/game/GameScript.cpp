@@ -113,6 +113,9 @@ void GameScript::EndGame() {
 void GameScript::EntryPoint() {
     if (!IsActiveAndEnabled()) return;  // as RestartGame
     ResetLocalData();
+    // The last hole's table goes now, not a frame later in InitGame: from here the hole counts as
+    // in play, and the cards its end had counted away would lie in no pile meanwhile.
+    CleanOldCards();
     undoData.clear();
     SetUndoAlpha(0.5f);
     StartRoutine("InitGame", InitGame());

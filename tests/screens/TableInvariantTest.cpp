@@ -1,13 +1,13 @@
-// Buttons that lie beneath a shown panel can still be pressed by a script's `tap PATH` (and by
-// any caller of their operations), in any order. Whatever they do, a hole in play keeps every
-// card in exactly one pile.
+// A hole in play keeps every card in exactly one pile, whatever order the screens' buttons are
+// pressed in, including buttons that lie beneath a shown panel (a script's `tap PATH` reaches
+// them), and from the very moment the next hole begins.
 #include "ScreensFixture.h"
 #include "../game/TableCheck.h"
 
 namespace screenstest {
 namespace {
 
-class HiddenButtonsTest : public ScreensTest {
+class TableInvariantTest : public ScreensTest {
 protected:
     std::string Table() { return gametest::TableProblem(G(), D()); }
     size_t GameStarts() { return P().recorder().Count("analytics", "game_start"); }
@@ -18,7 +18,7 @@ protected:
 // controller for the next hole. The controller cleared the finished hole's flags but could not deal
 // on a hidden panel, so a hole stood "in play" with the cards the end of the last one had counted
 // away, and an interstitial and "game_start" came on the home screen.
-TEST_F(HiddenButtonsTest, TheFinishScreensContinueOverTheHomeScreenStartsNoHole) {
+TEST_F(TableInvariantTest, TheFinishScreensContinueOverTheHomeScreenStartsNoHole) {
     Launch();
     StartCourseFromHome(9);
     PlayHoleGreedily();
@@ -47,6 +47,22 @@ TEST_F(HiddenButtonsTest, TheFinishScreensContinueOverTheHomeScreenStartsNoHole)
     EXPECT_EQ(G().holesTxt->text, "2");
     EXPECT_EQ(Table(), "");
     EXPECT_EQ(GameStarts(), starts + 1);
+}
+
+// The end of a hole counts its leftover cards away (out of their piles). Continue on the
+// scorecard starts the next hole at once, and the finished hole's table used to stay until the
+// deal's first step a frame later: for that frame a hole stood in play with cards in no pile.
+TEST_F(TableInvariantTest, TheNextHoleStartsWithoutTheLastHolesTable) {
+    Launch();
+    StartCourseFromHome(9);
+    PlayHoleGreedily();
+    Tap(Ctx().holePopup, "ContinueBtn");
+    EXPECT_EQ(Table(), "");
+    for (int f = 0; f < 120; ++f) {
+        P().StepFrame();
+        ASSERT_EQ(Table(), "") << "frame " << f;
+    }
+    EXPECT_EQ(D().cardsList.size(), 52u);
 }
 
 }  // namespace
