@@ -15,7 +15,8 @@
 #endif
 #endif
 #ifdef QUILLORY_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of live heap bytes (GCC ships no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "GameFixture.h"
