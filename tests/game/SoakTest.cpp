@@ -114,6 +114,10 @@ TEST_F(SoakTest, CoursesOfAutoplayDoNotGrowTheHeap) {
     // worth); it is cleared after each course, as its Clear button does, so the heap shows the rest.
     P().recorder().SetCapacity(2000);
     P().analytics().SetCapacity(500);
+    // The par searches run in slices across frames and hold their tables while they run, so the
+    // heap at a course's end depends on where a search stands; they keep their own bounds (the
+    // solver's tests). The heap is measured with the Par setting off.
+    Prefs().SetInt("Par", 0);
     P().Advance(1.6);  // past the splash
     GreedyPlayer player(A());
     const int courses = SoakCourses();
