@@ -4,7 +4,14 @@
 # elsewhere is shipped and relinking the game does not draw the icons again.
 include(GNUInstallDirs)
 
+option(QUILLORY_INSTALL_STRIP "cmake --install strips the installed game (the build folder keeps its debug build)" ON)
+
 if(TARGET quillory)
+  # As distributions do: the installed program without its debug information (a tenth the size).
+  # The binary in the build folder is left as built, for the debugger.
+  if(QUILLORY_INSTALL_STRIP)
+    install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
+  endif()
   install(TARGETS quillory RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The game looks for its assets in ../share/quillory next to its folder, then in the prefix
   # it was configured with.

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the game and plays it: the desktop game when it is part of the tree and a display is
-# there, otherwise the headless runner on a short demo script, printing its dumps.
+# there, otherwise the headless runner on a short demo script, printing its dumps. Only what
+# runs is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-quillory_install_packages
-
 build=build-play
+quillory_install_packages "$build"
+
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORY_BENCH=OFF >/dev/null
 
 demo() {
@@ -20,12 +21,12 @@ if [ ! -f src/app/DesktopMain.cpp ]; then
   exit 0
 fi
 
-cmake --build "$build" -j"$(nproc)" --target quillory
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display to open the game's window on (DISPLAY and WAYLAND_DISPLAY are unset)."
-  echo "Start it from a desktop session with: $build/quillory"
+  echo "Start it from a desktop session with: bash scripts/play.sh"
   echo "Meanwhile, the headless runner plays the demo script:"
   demo
   exit 0
 fi
+cmake --build "$build" -j"$(nproc)" --target quillory
 exec "$build/quillory" "$@"

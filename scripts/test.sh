@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test, then builds again with
-# AddressSanitizer and UndefinedBehaviorSanitizer (LeakSanitizer on) and runs every test again,
-# then runs the libFuzzer harnesses for a bounded time (QUILLORY_FUZZ_SECONDS each, default 10).
+# Builds everything with GCC and warnings as errors and runs every test; builds again with
+# AddressSanitizer and UndefinedBehaviorSanitizer (LeakSanitizer on) and runs every test again;
+# runs the libFuzzer harnesses for a bounded time (QUILLORY_FUZZ_SECONDS each, default 10); then
+# builds with Clang, warnings as errors, runs every test once more and runs clang-tidy over src/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-quillory_install_packages
+quillory_install_packages build-ci
 
 jobs="$(nproc)"
 
@@ -19,12 +20,28 @@ ctest_run() {
   "${cmd[@]}"
 }
 
-echo "== Optimised build (RelWithDebInfo), warnings as errors"
+# CTest names stay readable: a long name means a parameterised case without a name generator.
+check_test_names() {
+  local long
+  long="$(ctest --test-dir "$1" -N | sed -n 's/^ *Test *#[0-9]*: //p' | awk 'length($0) >= 120')"
+  if [ -n "$long" ]; then
+    echo "Test names of 120 characters or more (name the parameterised cases):" >&2
+    echo "$long" >&2
+    return 1
+  fi
+}
+
+# The source format check, off until the whole tree is formatted in one commit
+# (bash scripts/format.sh --apply); enabling it is removing the "# " of the next line.
+# bash scripts/format.sh --check
+
+echo "== Optimised build (RelWithDebInfo, GCC), warnings as errors"
 cmake -S . -B build-ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORY_WERROR=ON >/dev/null
 cmake --build build-ci -j"$jobs"
+check_test_names build-ci
 ctest_run build-ci
 
-echo "== Sanitizer build (address, undefined behaviour, leaks)"
+echo "== Sanitizer build (GCC: address, undefined behaviour, leaks)"
 cmake -S . -B build-ci-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORY_WERROR=ON -DQUILLORY_SANITIZE=ON \
   -DQUILLORY_BENCH=OFF >/dev/null
 cmake --build build-ci-sanitize -j"$jobs"
@@ -39,3 +56,12 @@ cmake -S . -B build-ci-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER
   -DQUILLORY_DESKTOP=OFF -DQUILLORY_BENCH=OFF >/dev/null
 cmake --build build-ci-fuzz -j"$jobs" --target quillory_fuzzers
 ctest --test-dir build-ci-fuzz -L fuzz -j"$jobs" --output-on-failure
+
+echo "== Clang build (RelWithDebInfo, Clang), warnings as errors"
+cmake -S . -B build-ci-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORY_WERROR=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-ci-clang -j"$jobs"
+ctest_run build-ci-clang
+
+echo "== clang-tidy (.clang-tidy) over src/, on the Clang build's compile database"
+bash scripts/tidy.sh build-ci-clang
