@@ -11,7 +11,10 @@ void HomeBackScript::Update(float) {
     if (IsShown(settingPanel.get()) || IsShown(helpPanel.get()) || IsShown(themePanel.get()) ||
         IsShown(GameSelPanel.get()) || IsShown(statsPanel.get()) || IsShown(storeNoticePanel.get()))
         return;
-    if (IsShown(exitPanel.get())) {
+    // Closing a popup holds the flag for a moment, so a held key does not open the exit popup next.
+    if (IsShown(exitPanel.get()) || IsShown(newCoursePanel.get())) {
+        SetShown(newCoursePanel.get(), false);
+        isPopupActive = true;
         BtnListener(0);
         return;
     }

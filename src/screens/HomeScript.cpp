@@ -43,11 +43,25 @@ void HomeScript::Click() {
 void HomeScript::BtnListener(int i) {
     Click();
     if (i == 1) {
-        if (_overview) _overview->ShowGameSelectionPanel();
+        // Choosing a length ends the course in progress, so the player is asked before it is lost.
+        if (IsCourseInProgress() && newCoursePopup)
+            SetShown(newCoursePopup.get(), true);
+        else if (_overview)
+            _overview->ShowGameSelectionPanel();
     } else if (i == 2) {
         if (_overview) SetShown(_overview->themePopup.get(), true);
     } else if (i == 5) {
         OpenURL(developerPageUrl);
+    }
+}
+
+void HomeScript::NewCourseListener(int i) {
+    SetShown(newCoursePopup.get(), false);
+    if (i == 0) {
+        ContinueBtn();
+    } else if (i == 1) {
+        Click();
+        if (_overview) _overview->ShowGameSelectionPanel();
     }
 }
 

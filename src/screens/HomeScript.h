@@ -18,8 +18,11 @@ public:
     const char* TypeName() const override { return "HomeScript"; }
     void OnEnable() override;
 
-    // 1 course selection, 2 theme panel, 5 developer page; every index clicks first.
+    // 1 course selection (while a course is in progress, the new-course question first), 2 theme
+    // panel, 5 developer page; every index clicks first.
     void BtnListener(int i);
+    // The new-course question: 0 goes on with the course in progress, 1 the course selection.
+    void NewCourseListener(int i);
     void TermBtn();
     void PPBtn();
     // Goes on with the stored course at its next hole.
@@ -31,6 +34,7 @@ public:
     engine::Ref<engine::SceneObject> themeBtn;
     engine::Ref<engine::SceneObject> themeBtnRed;
     engine::Ref<engine::SceneObject> continueBtn;
+    engine::Ref<engine::SceneObject> newCoursePopup;
     SoundManagerScript* _soundHandle = nullptr;
     OverviewHandleScript* _overview = nullptr;
     std::vector<std::string> url;  // 0 terms of service, 1 privacy policy

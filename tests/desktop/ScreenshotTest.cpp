@@ -40,6 +40,7 @@ const std::vector<Panel>& Panels() {
     static const std::vector<Panel> panels = {
         {"splash", "frames 1\n"},
         {"home", "advance 2\n"},
+        {"new-course", "set TotalHoles 9\nset CurrHoles 3\nset IsNewGame 0\nadvance 2\ntap Canvas/Base/HomePanel/PlayBtn\nadvance 0.5\n"},
         {"course-selection", "advance 2\ntap Canvas/Base/HomePanel/PlayBtn\nadvance 0.5\n"},
         {"interstitial", "advance 2\ntap Canvas/Base/HomePanel/PlayBtn\nadvance 0.5\ntap Canvas/Popups/GameSelectionPanel/Window/Holes9Btn\nadvance 0.3\n"},
         {"table", kToTable, true},

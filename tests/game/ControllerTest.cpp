@@ -123,9 +123,17 @@ TEST_F(ControllerTest, RestartPopupButtons) {
     EXPECT_FALSE(G().isPopupActive);
     EXPECT_TRUE(G().isGamePaused);
     EXPECT_EQ(Clicks(), 1u);
-    // Resume.
+    // Resume, the choice that loses nothing, is the primary button; the popup says the whole
+    // course restarts.
     G().BottomBtnFn(0);
     P().StepFrame();
+    const auto sprite = [&](const char* button) {
+        return A().scene().Find(std::string("Canvas/Popups/RestartPopup/Window/") + button)->GetComponent<engine::Image>()->sprite;
+    };
+    EXPECT_EQ(sprite("ResumeBtn"), "ui/button_primary");
+    EXPECT_EQ(sprite("RestartBtn"), "ui/button");
+    EXPECT_EQ(A().scene().Find("Canvas/Popups/RestartPopup/Window/Title")->GetComponent<engine::Text>()->text,
+              "Restart the whole course?");
     A().scene().TapNow(A().scene().Find("Canvas/Popups/RestartPopup/Window/ResumeBtn"));
     EXPECT_FALSE(A().ctx().restartPopup->activeSelf());
     EXPECT_FALSE(G().isGamePaused);

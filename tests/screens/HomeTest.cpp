@@ -138,6 +138,87 @@ TEST_F(HomeTest, ContinueShownOnlyWhileACourseIsInProgress) {
     }
 }
 
+// Play while a course is in progress asks before the course can be lost; each answer, and the
+// back key, and no question at all when there is no course to lose.
+TEST_F(HomeTest, PlayAsksBeforeANewCourseEndsTheOneInProgress) {
+    enum class Answer { None, ContinueCourse, NewCourse, BackKey };
+    struct Case {
+        const char* what;
+        bool inProgress;
+        Answer answer;
+    };
+    const Case cases[] = {
+        {"no course in progress", false, Answer::None},
+        {"continue course", true, Answer::ContinueCourse},
+        {"new course", true, Answer::NewCourse},
+        {"back key", true, Answer::BackKey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewApp();
+        if (c.inProgress) {
+            // Three holes of nine played.
+            for (auto [k, v] : std::vector<std::pair<const char*, int>>{
+                     {"TotalHoles", 9}, {"CurrHoles", 3}, {"IsNewGame", 0}, {"CurrScore", -4}, {"ScoreHole2", -2}})
+                Prefs().SetInt(k, v);
+        }
+        Launch();
+        engine::SceneObject* question = Ctx().newCoursePopup;
+        const size_t clicks = Clicks();
+        Tap(Ctx().homePopup, "PlayBtn");
+        EXPECT_EQ(Clicks(), clicks + 1);
+        if (!c.inProgress) {
+            EXPECT_FALSE(Shown(question));
+            EXPECT_TRUE(Shown(Ctx().gameSelectionPopup));
+            continue;
+        }
+        ASSERT_TRUE(Shown(question));
+        EXPECT_FALSE(Shown(Ctx().gameSelectionPopup));
+        EXPECT_EQ(TextOf(Find(question, "Title")), "Start a new course?");
+        EXPECT_EQ(TextOf(Find(question, "Message")), "The course in progress will end.");
+        EXPECT_EQ(TextOf(Find(Find(question, "ContinueBtn"), "Label")), "Continue course");
+        EXPECT_EQ(Find(question, "ContinueBtn")->GetComponent<engine::Image>()->sprite, "ui/button_primary");
+        EXPECT_EQ(Find(question, "NewCourseBtn")->GetComponent<engine::Image>()->sprite, "ui/button");
+
+        if (c.answer == Answer::ContinueCourse) {
+            Tap(question, "ContinueBtn");
+            EXPECT_EQ(Clicks(), clicks + 2);
+            EXPECT_FALSE(Shown(question));
+            EXPECT_TRUE(Shown(Ctx().gamePopup));
+            WaitForDeal();
+            EXPECT_EQ(G().holesTxt->text, "4");
+            EXPECT_EQ(G().scoreTxt->text, "-4");
+        } else if (c.answer == Answer::NewCourse) {
+            Tap(question, "NewCourseBtn");
+            EXPECT_EQ(Clicks(), clicks + 2);
+            EXPECT_FALSE(Shown(question));
+            ASSERT_TRUE(Shown(Ctx().gameSelectionPopup));
+            // Nothing is lost until a length is chosen: closing the selection keeps the course.
+            EXPECT_EQ(Prefs().GetInt("CurrHoles", 0), 3);
+            Tap(Ctx().gameSelectionPopup, "CloseBtn");
+            EXPECT_TRUE(ContinueShown());
+            Tap(Ctx().homePopup, "PlayBtn");
+            Tap(question, "NewCourseBtn");
+            Tap(Ctx().gameSelectionPopup, "Holes9Btn");
+            WaitForDeal();
+            EXPECT_EQ(G().holesTxt->text, "1");
+            EXPECT_EQ(Prefs().GetInt("ScoreHole2", 0), -1000);
+        } else {
+            // Held for three frames: the first closes the question, the others open nothing.
+            P().SetBackKey(true);
+            P().StepFrames(3);
+            P().SetBackKey(false);
+            EXPECT_FALSE(Shown(question));
+            P().Advance(0.5);
+            EXPECT_FALSE(Shown(Ctx().exitPopup));
+            EXPECT_TRUE(Shown(Ctx().homePopup));
+            EXPECT_EQ(Clicks(), clicks + 1);
+            EXPECT_EQ(Prefs().GetInt("CurrHoles", 0), 3);
+        }
+        EXPECT_FALSE(Shown(Ctx().exitPopup));
+    }
+}
+
 TEST_F(HomeTest, QuitPopupIndexes) {
     Launch();
     StartCourseFromHome(9);
@@ -193,7 +274,8 @@ TEST_F(HomeTest, EveryPopupHasTheOneShape) {
     // A dimmer as large as every other, taking the taps meant for what lies below, over a window.
     for (engine::SceneObject* popup :
          {Ctx().gameSelectionPopup, Ctx().holePopup, Ctx().endPopup, Ctx().quitPopup, Ctx().restartPopup,
-          Ctx().settingPopup, Ctx().helpPopup, Ctx().themePopup, Ctx().statsPanel, Ctx().finishPanel, Ctx().exitPopup}) {
+          Ctx().settingPopup, Ctx().helpPopup, Ctx().themePopup, Ctx().statsPanel, Ctx().finishPanel, Ctx().exitPopup,
+          Ctx().newCoursePopup}) {
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->size, Ctx().quitPopup->size) << popup->Path();
         const auto* dim = popup->GetComponent<engine::Image>();

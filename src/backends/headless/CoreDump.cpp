@@ -65,6 +65,7 @@ void DumpPanels(JsonWriter& w, HeadlessApp& app) {
     PanelField(w, "endPopup", c.endPopup);
     PanelField(w, "splash", c.splashPanel);
     PanelField(w, "exitPopup", c.exitPopup);
+    PanelField(w, "newCoursePopup", c.newCoursePopup);
     PanelField(w, "statsPanel", c.statsPanel);
     PanelField(w, "finishScreen", c.finishPanel);
     PanelField(w, "adTestPanel", c.adTestPanel);

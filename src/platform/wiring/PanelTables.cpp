@@ -19,6 +19,7 @@ using engine::TextStyle;
 using Kind = PanelItem::Kind;
 
 constexpr engine::Vec2 kCaptionButton{220, 80};
+constexpr engine::Vec2 kWideCaptionButton{260, 80};  // a two-word caption
 
 PanelItem Item(Kind kind, const std::string& name, Rect rect, const std::string& content) {
     PanelItem i;
@@ -88,6 +89,13 @@ std::vector<PanelTable> MakeTables() {
                          "hides the popup; the home popup flag clears 0.1 s later"),
                   Button("LeaveBtn", {{130, -90}, kCaptionButton}, "Leave", false, "HomeBackScript.BtnListener(1)",
                          "quits the app")}});
+    t.push_back({"NewCoursePopup", "Start a new course?", {640, 340},
+                 {Label("Message", {{0, 40}, {580, 50}}, "The course in progress will end.", Soft(24)),
+                  Button("ContinueBtn", {{-140, -90}, kWideCaptionButton}, "Continue course", true,
+                         "HomeScript.NewCourseListener(0)", "click, game panel: the course in progress goes on at its next hole"),
+                  Button("NewCourseBtn", {{140, -90}, kWideCaptionButton}, "New course", false,
+                         "HomeScript.NewCourseListener(1)",
+                         "click, course selection, where choosing a length ends the course in progress")}});
     t.push_back({"GameSelectionPanel", "New course", {680, 420},
                  {Label("Message", {{0, 90}, {600, 44}}, "How many holes do you want to play?", Soft(26)),
                   Button("Holes9Btn", {{-150, -40}, {260, 120}}, "9 holes", true,
@@ -121,13 +129,15 @@ std::vector<PanelTable> MakeTables() {
                          "click, back to play (clock resumes)"),
                   Button("HomeBtn", {{130, -100}, kCaptionButton}, "Home", false, "ExitScript.BtnListener(2)",
                          "click, home screen; the stored course is kept")}});
-    // Its title sits lower and smaller than the other popups', over a message.
-    t.push_back({"RestartPopup", "", {600, 340},
-                 {Label("Title", {{0, 110}, {540, 60}}, "Restart the course?", style::Ink(36, true)),
-                  Label("Message", {{0, 40}, {540, 50}}, "Every hole played so far will be lost.", Soft(24)),
-                  Button("ResumeBtn", {{-130, -90}, kCaptionButton}, "Resume", false,
+    // Its title sits lower and smaller than the other popups', over a message. Resume, the choice
+    // that loses nothing, is the primary button.
+    t.push_back({"RestartPopup", "", {640, 360},
+                 {Label("Title", {{0, 120}, {580, 60}}, "Restart the whole course?", style::Ink(36, true)),
+                  Label("Message", {{0, 50}, {580, 40}}, "The course starts again at hole 1.", Soft(24)),
+                  Label("Message2", {{0, 14}, {580, 40}}, "Every hole played so far will be lost.", Soft(24)),
+                  Button("ResumeBtn", {{-140, -100}, kWideCaptionButton}, "Resume", true,
                          "GameScript.RestartBtnListener(1)", "click, hides the popup, back to play (clock resumes)"),
-                  Button("RestartBtn", {{130, -90}, kCaptionButton}, "Restart", true,
+                  Button("RestartBtn", {{140, -100}, kWideCaptionButton}, "Restart course", false,
                          "GameScript.RestartBtnListener(2)",
                          "click, the course starts afresh: its counters and hole scores are cleared and hole 1 is dealt again")}});
     // Wrapped text is centred in its box: each box holds its paragraph (six and five lines of 28
@@ -150,7 +160,8 @@ std::vector<PanelTable> MakeTables() {
 // The buttons of the panels built in code, by panel object and button name.
 std::map<std::string, std::string> MakeCodePanelEffects() {
     std::map<std::string, std::string> effects = {
-        {"HomePanel/PlayBtn", "click, course selection"},
+        {"HomePanel/PlayBtn",
+         "click, course selection; while a course is in progress the new-course question first"},
         {"HomePanel/ContinueBtn",
          "click, game panel: the stored course goes on at its next hole. Shown only while a course is in progress"},
         {"HomePanel/SettingsBtn", "settings panel"},
@@ -210,6 +221,8 @@ const std::map<std::string, std::string>& PanelDescriptions() {
         {"SecretBtn", "hidden test button, over both base screens and beneath every popup (shown by "
                       "`MobileSecretHandler`)"},
         {"RestartPopup", "restart popup (`restartPopup`), built by the game wiring"},
+        {"NewCoursePopup", "the new-course question: Play on the home screen asks it while a course is in "
+                           "progress (closed by the back key through `HomeBackScript`)"},
         {"GameSelectionPanel", "course selection (`gameSelectionPopup`)"},
         {"HolePanel", "hole scorecard (`holePopup`)"},
         {"EndPanel", "end-of-course panel (`endPopup`)"},

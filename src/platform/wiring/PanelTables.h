@@ -30,8 +30,8 @@ struct PanelTable {
     std::vector<PanelItem> items;
 };
 
-// The static panels: the exit popup, course selection, end-of-course panel, quit popup, restart
-// popup, help panel and finish screen.
+// The static panels: the exit popup, the new-course question, course selection, end-of-course
+// panel, quit popup, restart popup, help panel and finish screen.
 const std::vector<PanelTable>& StaticPanels();
 // The static panel built as `object`; an empty table for any other name.
 const PanelTable& StaticPanel(const std::string& object);

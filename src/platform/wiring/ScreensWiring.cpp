@@ -167,6 +167,13 @@ void BuildHome(WiringContext& ctx) {
 
 void BuildExitPopup(WiringContext& ctx) { ctx.exitPopup = StaticPopup(ctx, ctx.overlayLayer, "ExitPopup"); }
 
+// Play on the home screen asks it while a course is in progress.
+void BuildNewCoursePopup(WiringContext& ctx) {
+    ctx.newCoursePopup = StaticPopup(ctx, ctx.popupLayer, "NewCoursePopup");
+    ctx.home->newCoursePopup = engine::RefTo(ctx.newCoursePopup);
+    ctx.homeBack->newCoursePanel = engine::RefTo(ctx.newCoursePopup);
+}
+
 void BuildGameSelection(WiringContext& ctx) {
     SceneObject* popup = ctx.gameSelectionPopup = StaticPopup(ctx, ctx.popupLayer, "GameSelectionPanel");
     ctx.gameSelection = popup->AddComponent<GameSelectionScript>();
@@ -383,6 +390,7 @@ void RegisterScreenOperations(WiringContext& ctx) {
     ops.Add("HomeScript", "TermBtn", ctx.home, &HomeScript::TermBtn);
     ops.Add("HomeScript", "PPBtn", ctx.home, &HomeScript::PPBtn);
     ops.Add("HomeScript", "ContinueBtn", ctx.home, &HomeScript::ContinueBtn);
+    ops.Add("HomeScript", "NewCourseListener", ctx.home, &HomeScript::NewCourseListener);
     ops.Add("GameSelectionScript", "GameSelBtnListener", ctx.gameSelection, &GameSelectionScript::GameSelBtnListener);
     ops.Add("GameSelectionScript", "Set9Holes", ctx.gameSelection, &GameSelectionScript::Set9Holes);
     ops.Add("GameSelectionScript", "Set18Holes", ctx.gameSelection, &GameSelectionScript::Set18Holes);
@@ -417,6 +425,7 @@ void RegisterScreenOperations(WiringContext& ctx) {
 void BuildScreens(WiringContext& ctx) {
     // The home screen first: its back handler must run before those of the panels over it.
     BuildHome(ctx);
+    BuildNewCoursePopup(ctx);
     BuildGameSelection(ctx);
     BuildScorecard(ctx);
     BuildEndPanel(ctx);

@@ -70,6 +70,7 @@ struct WiringContext {
     // Panels outside the switcher.
     engine::SceneObject* splashPanel = nullptr;
     engine::SceneObject* exitPopup = nullptr;
+    engine::SceneObject* newCoursePopup = nullptr;
     engine::SceneObject* statsPanel = nullptr;
     engine::SceneObject* finishPanel = nullptr;
     engine::SceneObject* adTestPanel = nullptr;
