@@ -19,6 +19,11 @@ struct AppSettings {
     std::string playerName;          // local game services profile; empty: the OS user name
     bool signInSucceeds = true;      // local game services: false makes every sign-in fail
     double adLoadDelaySeconds = 1.0; // local ad mediation: time a load takes
+    // Local ad mediation pacing: seconds of play before the next interstitial may show, counted
+    // from the start of a session and from the close of the last one.
+    double interstitialIntervalSeconds = 300;
+    // Local ad mediation pacing: whether the first interstitial request of a session may fill.
+    bool interstitialAtSessionStart = false;
 };
 
 }  // namespace platform

@@ -134,11 +134,11 @@ bool ParseBool(const std::string& value, bool& out) {
     return false;
 }
 
-bool ParseDelay(const std::string& value, double& out) {
+bool ParseSeconds(const std::string& value, double most, double& out) {
     if (value.empty()) return false;
     char* end = nullptr;
     const double v = std::strtod(value.c_str(), &end);
-    if (end != value.c_str() + value.size() || !std::isfinite(v) || v < 0 || v > 60) return false;
+    if (end != value.c_str() + value.size() || !std::isfinite(v) || v < 0 || v > most) return false;
     out = v;
     return true;
 }
@@ -249,8 +249,14 @@ AppSettings ParseAppSettings(std::istream& in, DebugLog* log) {
             if (!ParseBool(value, out.signInSucceeds))
                 report("sign_in_succeeds must be true or false; the built-in value is used");
         } else if (name == "ad_load_delay_seconds") {
-            if (!ParseDelay(value, out.adLoadDelaySeconds))
+            if (!ParseSeconds(value, 60, out.adLoadDelaySeconds))
                 report("ad_load_delay_seconds must be a number of seconds from 0 to 60; the built-in delay is used");
+        } else if (name == "interstitial_interval_seconds") {
+            if (!ParseSeconds(value, 86400, out.interstitialIntervalSeconds))
+                report("interstitial_interval_seconds must be a number of seconds from 0 to 86400; the built-in interval is used");
+        } else if (name == "interstitial_at_session_start") {
+            if (!ParseBool(value, out.interstitialAtSessionStart))
+                report("interstitial_at_session_start must be true or false; the built-in value is used");
         } else {
             report("unknown setting '" + LogText(name) + "' on line " + std::to_string(lineNo) + "; ignored");
         }

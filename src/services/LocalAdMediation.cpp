@@ -33,7 +33,10 @@ engine::Vec2 BannerSizeOf(platform::BannerSize size) {
 }  // namespace
 
 LocalAdMediation::LocalAdMediation(const platform::AppSettings& settings, platform::DebugLog& log)
-    : _log(log), loadDelay_(settings.adLoadDelaySeconds >= 0 ? settings.adLoadDelaySeconds : 1.0) {}
+    : _log(log),
+      loadDelay_(settings.adLoadDelaySeconds >= 0 ? settings.adLoadDelaySeconds : 1.0),
+      interval_(settings.interstitialIntervalSeconds >= 0 ? settings.interstitialIntervalSeconds : 300.0),
+      atSessionStart_(settings.interstitialAtSessionStart) {}
 
 double LocalAdMediation::Now() const { return scene_ ? scene_->time() : 0; }
 
@@ -41,7 +44,10 @@ void LocalAdMediation::AttachScene(engine::Scene* scene, engine::SceneObject* se
     // A scene that is still alive keeps no timers of ours: they would complete loads on it.
     if (auto* old = ticker_.get()) old->CancelAll();
     ticker_.reset();
+    // Play counted on the old clock is kept; the running stretch goes on on the new one.
+    if (playCounting_) playBanked_ += Now() - playFrom_;
     scene_ = scene;
+    playFrom_ = Now();
     interstitialView_.reset();
     rewardedView_.reset();
     bannerView_.reset();
@@ -53,6 +59,7 @@ void LocalAdMediation::AttachScene(engine::Scene* scene, engine::SceneObject* se
         if (s->loading) s->due = Now() + loadDelay_;
     BuildViews(servicesLayer ? servicesLayer : scene_->root());
     if (banner_.ready && bannerWanted_) PlaceBanner();
+    UpdatePlayClock();  // a creative that was up went with the old scene
 }
 
 void LocalAdMediation::BuildViews(engine::SceneObject* layer) {
@@ -198,6 +205,12 @@ void LocalAdMediation::Init(const std::string& appKey) {
     initialized_ = true;
     appKeyGiven_ = !appKey.empty();  // the key itself is a secret and is not kept
     _log.Log("House ads: initialised");
+    // A session begins: its play clock starts from nothing, as though an interstitial had closed.
+    sessionHold_ = !atSessionStart_;
+    playBanked_ = 0;
+    playFrom_ = Now();
+    playCounting_ = false;
+    UpdatePlayClock();
     Changed();
     Deliver("SdkInitializationCompleted", [](platform::AdMediationEvents& e) {
         if (e.onSdkInitializationCompleted) e.onSdkInitializationCompleted();
@@ -223,11 +236,50 @@ void LocalAdMediation::Changed() {
     if (IsTestSuiteShowing()) RefreshTestSuite();
 }
 
+double LocalAdMediation::PlaySeconds() const { return playBanked_ + (playCounting_ ? Now() - playFrom_ : 0); }
+
+bool LocalAdMediation::PacingHolds() const { return sessionHold_ || PlaySeconds() < interval_; }
+
+void LocalAdMediation::UpdatePlayClock() {
+    const bool counting = initialized_ && !paused_ && !IsInterstitialShowing() && !IsRewardedShowing();
+    if (counting == playCounting_) return;
+    if (playCounting_) playBanked_ += Now() - playFrom_;
+    playFrom_ = Now();
+    playCounting_ = counting;
+}
+
+bool LocalAdMediation::NoteRequest() {
+    // The load asked for at start-up is no chance to show; a request once one is loaded or on its
+    // way is, and the first of those is the one a session holds back.
+    const bool held = PacingHolds();
+    if (interstitial_.ready || interstitial_.loading) sessionHold_ = false;
+    return held;
+}
+
+void LocalAdMediation::DeliverCapped(bool show) {
+    const double toGo = std::max(0.0, interval_ - PlaySeconds());
+    const std::string why = "Placement capped: pacing, " + Seconds(toGo) + " of play until the next interstitial";
+    Changed();
+    if (show)
+        Deliver("InterstitialShowFailed", [why](platform::AdMediationEvents& e) {
+            if (e.onInterstitialAdShowFailed) e.onInterstitialAdShowFailed(platform::AdError{524, why}, std::nullopt);
+        });
+    else
+        Deliver("InterstitialLoadFailed", [why](platform::AdMediationEvents& e) {
+            if (e.onInterstitialAdLoadFailed) e.onInterstitialAdLoadFailed(platform::AdError{524, why});
+        });
+}
+
 void LocalAdMediation::LoadInterstitial() {
     if (!initialized_) {
         Deliver("InterstitialLoadFailed", [](platform::AdMediationEvents& e) {
             if (e.onInterstitialAdLoadFailed) e.onInterstitialAdLoadFailed(platform::AdError{508, "Interstitial - load called before init"});
         });
+        return;
+    }
+    const bool held = NoteRequest();
+    if (interstitial_.ready && held) {
+        DeliverCapped(false);
         return;
     }
     if (interstitial_.ready) {
@@ -275,6 +327,7 @@ void LocalAdMediation::ShowCreative(engine::SceneObject* view) {
     view->SetAsLastSibling();
     if (engine::SceneObject* root = view->parent()) root->SetAsLastSibling();  // above other services' screens
     view->SetActive(true);
+    UpdatePlayClock();
     Changed();
 }
 
@@ -309,10 +362,15 @@ void LocalAdMediation::ShowInterstitial(const std::string& placementOrId) {
         });
         return;
     }
+    const bool held = NoteRequest();
     if (!interstitial_.ready) {
         Deliver("InterstitialShowFailed", [](platform::AdMediationEvents& e) {
             if (e.onInterstitialAdShowFailed) e.onInterstitialAdShowFailed(platform::AdError{509, "Show Fail - No ads to show"}, std::nullopt);
         });
+        return;
+    }
+    if (held) {
+        DeliverCapped(true);
         return;
     }
     interstitial_.ready = false;  // shown once
@@ -337,6 +395,10 @@ void LocalAdMediation::CloseInterstitial() {
     engine::SceneObject* view = interstitialView_.get();
     if (!view || !view->activeSelf()) return;
     view->SetActive(false);
+    // The wait for the next one starts now.
+    playBanked_ = 0;
+    playCounting_ = false;
+    UpdatePlayClock();
     Changed();
     const platform::AdInfo info = shownInterstitial_;
     Deliver("InterstitialClosed", [info](platform::AdMediationEvents& e) {
@@ -377,6 +439,7 @@ void LocalAdMediation::CloseRewarded() {
     engine::SceneObject* view = rewardedView_.get();
     if (!view || !view->activeSelf()) return;
     view->SetActive(false);
+    UpdatePlayClock();
     Changed();
     const platform::AdInfo info = shownRewarded_;
     const platform::AdPlacement placement{"DefaultRewardedVideo", "Reward", 1};
@@ -437,6 +500,7 @@ void LocalAdMediation::LaunchTestSuite() {
 
 void LocalAdMediation::OnApplicationPause(bool paused) {
     paused_ = paused;
+    UpdatePlayClock();
     Changed();
 }
 
@@ -467,7 +531,11 @@ std::vector<std::string> LocalAdMediation::TestSuiteLines() const {
         std::string("App key: ") + (appKeyGiven_ ? "given" : "missing"),
         std::string("Test suite: ") + (metaData_.count("is_test_suite") ? metaData_.at("is_test_suite") : "not set"),
         "Load time: " + Seconds(loadDelay_),
-        "Interstitial: " + state(interstitial_, "ready") + (IsInterstitialShowing() ? ", showing" : ""),
+        "Interstitial: " + state(interstitial_, "ready") + (IsInterstitialShowing() ? ", showing" : "") +
+            (!initialized_ || IsInterstitialShowing() ? ""
+             : sessionHold_                           ? ", held: first request of the session"
+             : PacingHolds() ? ", held: " + Seconds(interval_ - PlaySeconds()) + " of play to go"
+                             : ""),
         "Rewarded video: " + state(rewarded_, "available") + (IsRewardedShowing() ? ", showing" : ""),
         "Banner: " + (IsBannerShowing() ? std::string("showing") : state(banner_, "loaded")),
         std::string("Paused: ") + (paused_ ? "yes" : "no"),

@@ -24,6 +24,12 @@ namespace services {
 // opened, show succeeded, impression data, closed; reward earned before closed), posted to the
 // scene so they run on the main thread at the start of a frame.
 //
+// Interstitials are paced as mediation networks pace them: the first request of a session finds
+// none ready (settings.interstitialAtSessionStart), and one shows only after
+// settings.interstitialIntervalSeconds of play since the session started and since the last one
+// closed. Play is scene time in the foreground with no full-screen ad up; a session is one launch.
+// A held request is answered as a capped placement: not ready, a load or show fails with 524.
+//
 // Construct it once, before the scene, and keep it alive longer than any scene; after each
 // scene is built, call AttachScene(scene, ctx.servicesLayer). Its loads are routines of a
 // ServiceTicker it adds there, so the scene's next wake-up includes a pending load.
@@ -40,7 +46,7 @@ public:
     std::string EngineVersion() const override { return "quillory-house-1.0"; }
     void Init(const std::string& appKey) override;
     void LoadInterstitial() override;
-    bool IsInterstitialReady() const override { return interstitial_.ready; }
+    bool IsInterstitialReady() const override { return interstitial_.ready && !PacingHolds(); }
     void ShowInterstitial(const std::string& placementOrId) override;
     void LoadBanner(platform::BannerSize size, platform::BannerPosition position) override;
     void DestroyBanner() override;
@@ -66,6 +72,10 @@ public:
     engine::SceneObject* TestSuiteView() const { return suiteView_.get(); }
     // Names of the last callbacks delivered, oldest first, with the scene time of delivery.
     const std::deque<std::string>& LastCallbacks() const { return lastCallbacks_; }
+    // Seconds of play counted towards the next interstitial.
+    double PlaySeconds() const;
+    // Whether pacing holds back an interstitial now, loaded or not.
+    bool PacingHolds() const;
     // The lines the test-suite panel shows.
     std::vector<std::string> TestSuiteLines() const;
 
@@ -82,6 +92,9 @@ private:
     void StartTimer(Slot& slot);
     void Loaded(Slot& slot);
     void Changed();
+    void UpdatePlayClock();
+    bool NoteRequest();
+    void DeliverCapped(bool show);
     void Deliver(const std::string& name, std::function<void(platform::AdMediationEvents&)> call);
     platform::AdInfo Info(const std::string& unit, const Slot& slot) const;
     platform::ImpressionData Impression(const platform::AdInfo& info, const std::string& placement) const;
@@ -94,6 +107,12 @@ private:
 
     platform::DebugLog& _log;
     double loadDelay_;
+    double interval_;
+    bool atSessionStart_;
+    bool sessionHold_ = false;   // the session's first request is still to come
+    double playBanked_ = 0;      // play counted before playFrom_
+    double playFrom_ = 0;        // scene time the running stretch of play began
+    bool playCounting_ = false;
     engine::Scene* scene_ = nullptr;
     platform::AdMediationEvents events_;
     std::map<std::string, std::string> metaData_;

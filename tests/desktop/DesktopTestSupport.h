@@ -4,6 +4,7 @@
 #include <string>
 
 #include "art/ArtFonts.h"
+#include "platform/AppSettings.h"
 
 namespace desktoptest {
 
@@ -18,6 +19,15 @@ inline const art::ArtFonts& Fonts() {
         return f;
     }();
     return *fonts;
+}
+
+// The shipped settings with the house ads unpaced, so the first hole of a session opens with the
+// interstitial that the screens show and close.
+inline platform::AppSettings UnpacedAds() {
+    platform::AppSettings s;
+    s.interstitialIntervalSeconds = 0;
+    s.interstitialAtSessionStart = true;
+    return s;
 }
 
 }  // namespace desktoptest

@@ -56,7 +56,7 @@ int OutsideDamage(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, 
 // At 1280 x 720 a reference unit is one pixel; at 1366 x 768 pictures land between pixels.
 class Redraw : public ::testing::TestWithParam<std::pair<int, int>> {
 protected:
-    Redraw() : session(desktoptest::FontDir(), platform::AppSettings{}), lib(desktoptest::Fonts()) {
+    Redraw() : session(desktoptest::FontDir(), desktoptest::UnpacedAds()), lib(desktoptest::Fonts()) {
         session.SetScreenSize(W(), H());
         EXPECT_EQ(session.RunScript(kToTable), 0);
     }

@@ -84,7 +84,7 @@ TEST_P(Screens, EveryPanelFitsTheWindowWithEveryTextInsideItsBox) {
     const Size size = GetParam();
     std::filesystem::create_directories("screenshots");
     for (const Panel& p : Panels()) {
-        ScreenshotSession session(desktoptest::FontDir(), platform::AppSettings{});
+        ScreenshotSession session(desktoptest::FontDir(), desktoptest::UnpacedAds());
         session.SetScreenSize(size.w, size.h);
         ASSERT_EQ(session.RunScript(p.commands), 0) << p.name;
         const desktop::OffscreenFrame& frame = session.Render();
@@ -120,7 +120,7 @@ TEST_P(Screens, CardsLieOnTheirAnchors) {
     const Size size = GetParam();
     for (const Panel& p : Panels()) {
         if (!p.table) continue;
-        ScreenshotSession session(desktoptest::FontDir(), platform::AppSettings{});
+        ScreenshotSession session(desktoptest::FontDir(), desktoptest::UnpacedAds());
         session.SetScreenSize(size.w, size.h);
         ASSERT_EQ(session.RunScript(p.commands), 0) << p.name;
         const desktop::OffscreenFrame& frame = session.Render();
@@ -207,7 +207,7 @@ TEST(ScreenshotRunTest, AnOpenQuoteInTheScriptIsABadLine) {
 // The game as shipped, with the local services' own screens (house ads, their test suite, the
 // leaderboard): every button and toggle of every panel calls a registered operation.
 TEST(ScreensAsShipped, EveryButtonOfEveryPanelIsBound) {
-    ScreenshotSession session(desktoptest::FontDir(), platform::AppSettings{});
+    ScreenshotSession session(desktoptest::FontDir(), desktoptest::UnpacedAds());
     std::vector<std::string> unbound, seen;
     std::function<void(engine::SceneObject*)> walk = [&](engine::SceneObject* o) {
         if (auto* b = o->GetComponent<engine::Button>()) {

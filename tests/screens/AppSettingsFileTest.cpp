@@ -31,6 +31,8 @@ TEST(AppSettingsFile, TheShippedFileIsCleanAndMatchesTheBuiltInValues) {
     EXPECT_EQ(s.unlockSequence, d.unlockSequence);
     EXPECT_EQ(s.signInSucceeds, d.signInSucceeds);
     EXPECT_EQ(s.adLoadDelaySeconds, d.adLoadDelaySeconds);
+    EXPECT_EQ(s.interstitialIntervalSeconds, d.interstitialIntervalSeconds);
+    EXPECT_EQ(s.interstitialAtSessionStart, d.interstitialAtSessionStart);
     // The built-in values are of the right form themselves.
     EXPECT_TRUE(platform::IsHttpsAddress(d.termsUrl));
     EXPECT_TRUE(platform::IsAdAppKey(d.adAppKey));
@@ -54,7 +56,9 @@ TEST(AppSettingsFile, GoodValuesAreTaken) {
         "unlock_sequence = left right,left, right up\n"
         "player_name = Ada L.\n"
         "sign_in_succeeds = false\n"
-        "ad_load_delay_seconds = 2.5\n",
+        "ad_load_delay_seconds = 2.5\n"
+        "interstitial_interval_seconds = 90.5\n"
+        "interstitial_at_session_start = true\n",
         &log);
     EXPECT_EQ(s.termsUrl, "https://example.org/terms#top");
     EXPECT_EQ(s.privacyUrl, "https://example.org/p?lang=en");
@@ -66,6 +70,8 @@ TEST(AppSettingsFile, GoodValuesAreTaken) {
     EXPECT_EQ(s.playerName, "Ada L.");
     EXPECT_FALSE(s.signInSucceeds);
     EXPECT_EQ(s.adLoadDelaySeconds, 2.5);
+    EXPECT_EQ(s.interstitialIntervalSeconds, 90.5);
+    EXPECT_TRUE(s.interstitialAtSessionStart);
     ASSERT_EQ(log.lines.size(), 1u);  // the first, too long, ad key
     EXPECT_NE(log.lines[0].find("ad_app_key"), std::string::npos);
     EXPECT_EQ(log.lines[0].find("0123456789abcdef"), std::string::npos);
@@ -101,6 +107,11 @@ TEST(AppSettingsFile, AValueOfTheWrongFormIsRejectedWithOneLineNamingIt) {
         {"ad_load_delay_seconds = 2s", "ad_load_delay_seconds"},
         {"ad_load_delay_seconds = nan", "ad_load_delay_seconds"},
         {"ad_load_delay_seconds = 1e9", "ad_load_delay_seconds"},
+        {"interstitial_interval_seconds = -5", "interstitial_interval_seconds"},
+        {"interstitial_interval_seconds = 5 min", "interstitial_interval_seconds"},
+        {"interstitial_interval_seconds = 86401", "interstitial_interval_seconds"},
+        {"interstitial_interval_seconds = inf", "interstitial_interval_seconds"},
+        {"interstitial_at_session_start = sometimes", "interstitial_at_session_start"},
         {"colour = blue", "colour"},
         {"just some words", "line 1"},
     };
@@ -122,6 +133,8 @@ TEST(AppSettingsFile, AValueOfTheWrongFormIsRejectedWithOneLineNamingIt) {
         EXPECT_EQ(s.playerName, d.playerName);
         EXPECT_EQ(s.signInSucceeds, d.signInSucceeds);
         EXPECT_EQ(s.adLoadDelaySeconds, d.adLoadDelaySeconds);
+        EXPECT_EQ(s.interstitialIntervalSeconds, d.interstitialIntervalSeconds);
+        EXPECT_EQ(s.interstitialAtSessionStart, d.interstitialAtSessionStart);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "ads/AdManagerScript.h"
 #include "backends/headless/HeadlessApp.h"
+#include "game/GreedyPlayer.h"
 #include "services/LocalAdMediation.h"
 
 using quillory::AdManagerScript;
@@ -15,10 +16,18 @@ using services::LocalAdMediation;
 
 namespace {
 
+// Pacing off: every request may fill, so each case sees the SDK's own behaviour.
+platform::AppSettings Unpaced() {
+    platform::AppSettings s;
+    s.interstitialIntervalSeconds = 0;
+    s.interstitialAtSessionStart = true;
+    return s;
+}
+
 // The real ad manager on the headless app, with the local house-ad SDK in place of the fake.
 class HouseAds : public ::testing::Test {
 protected:
-    HouseAds() : log(rec), ads(settings, log), app(Options()) {
+    explicit HouseAds(platform::AppSettings s = Unpaced()) : log(rec), settings(std::move(s)), ads(settings, log), app(Options()) {
         app.platform().services().ads = &ads;
         ads.AttachScene(&app.scene(), app.ctx().servicesLayer);
         app.platform().StepFrame();  // the manager starts: init and the first load request
@@ -47,7 +56,7 @@ protected:
 
     headless::Recorder rec;
     headless::HeadlessLog log;
-    platform::AppSettings settings;  // adLoadDelaySeconds 1 s by default
+    platform::AppSettings settings;  // adLoadDelaySeconds 1 s
     LocalAdMediation ads;
     headless::HeadlessApp app;
 };
@@ -358,6 +367,101 @@ TEST_F(HouseAds, AHoleStartShowsTheHouseInterstitialThatOneTapCloses) {
     app.scene().QueueTapAt({p.x, p.y});
     app.platform().StepFrame();
     EXPECT_FALSE(ads.IsInterstitialShowing());
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped pacing: none at the session's first request, five minutes of play between two.
+class PacedHouseAds : public HouseAds {
+protected:
+    PacedHouseAds() : HouseAds(platform::AppSettings{}) {}
+
+    // Plays a course of nine holes through the real hole starts, `thinking` seconds of play a
+    // hole; returns the holes (from 1) that opened with an interstitial, closing each at once.
+    std::vector<int> PlayCourse(gametest::GreedyPlayer& player, double thinking) {
+        std::vector<int> withAd;
+        player.StartCourse(9);
+        for (int hole = 1; hole <= 9; ++hole) {
+            if (ads.IsInterstitialShowing()) {
+                withAd.push_back(hole);
+                shownAt.push_back(app.scene().time());
+                app.platform().StepFrames(2);
+                EXPECT_TRUE(ads.HandleBack());
+            }
+            EXPECT_TRUE(player.WaitForDeal());
+            app.platform().Advance(thinking);
+            player.PlayHole();
+            if (hole < 9) player.Continue(9);
+        }
+        return withAd;
+    }
+    std::vector<double> shownAt;
+};
+
+TEST_F(PacedHouseAds, ACourseShowsAnInterstitialOnlyAfterFiveMinutesOfPlayAndNeverAtTheFirstHole) {
+    app.platform().Advance(2);
+    gametest::GreedyPlayer player(app);
+    // About 100 s a hole: the first after three holes of play, then every third hole.
+    EXPECT_EQ(PlayCourse(player, 100), (std::vector<int>{4, 7}));
+    for (size_t i = 1; i < shownAt.size(); ++i) EXPECT_GE(shownAt[i] - shownAt[i - 1], 300.0);
+    // The next course of the session may open with one (five minutes of play since hole 7), and
+    // its quick holes of a few seconds each bring no other.
+    EXPECT_EQ(PlayCourse(player, 0), (std::vector<int>{1}));
+}
+
+TEST_F(PacedHouseAds, TheFirstRequestOfASessionFindsNoneEvenAfterLongOnTheHomeScreen) {
+    app.platform().Advance(600);  // ten minutes on the home screen: play enough, but a session's first
+    EXPECT_FALSE(ads.IsInterstitialReady());
+    m().ClearLogs();
+    m().ShowAd();  // the hole start's request, as when Continue course resumes a stored course
+    EXPECT_FALSE(ads.IsInterstitialShowing());
+    app.platform().StepFrame();
+    const auto handlers = Handlers();
+    ASSERT_GE(handlers.size(), 2u);
+    EXPECT_EQ(handlers[0], "SHOW");  // "SHOW INTERSTITIAL - ERROR WITH ID: ", as the game logs it
+    EXPECT_EQ(handlers[1], "InterstitialOnAdLoadFailed");
+    EXPECT_NE(Messages()[1].find("524"), std::string::npos);
+    // The next request, with the play long done, fills.
+    EXPECT_TRUE(ads.IsInterstitialReady());
+    m().ShowAd();
+    EXPECT_TRUE(ads.IsInterstitialShowing());
+}
+
+TEST_F(PacedHouseAds, OnlyForegroundTimeWithNoAdUpCountsAsPlay) {
+    app.platform().Advance(2);
+    m().ShowAd();  // the session's first request
+    app.platform().GoToBackground();
+    app.platform().Advance(400);
+    app.platform().ComeToForeground();
+    EXPECT_NEAR(ads.PlaySeconds(), 2, 0.1);
+    EXPECT_FALSE(ads.IsInterstitialReady());
+    app.platform().Advance(299);
+    EXPECT_TRUE(ads.IsInterstitialReady());
+    m().ShowAd();
+    ASSERT_TRUE(ads.IsInterstitialShowing());
+    app.platform().Advance(600);  // ten minutes looking at the ad count for nothing
+    EXPECT_TRUE(ads.HandleBack());
+    EXPECT_NEAR(ads.PlaySeconds(), 0, 1e-9);
+    app.platform().Advance(299);
+    EXPECT_TRUE(ads.PacingHolds());
+    app.platform().Advance(2);
+    EXPECT_FALSE(ads.PacingHolds());
+}
+
+TEST_F(PacedHouseAds, TheTestSuiteSaysWhyAnInterstitialIsHeld) {
+    app.platform().Advance(2);
+    auto line = [&] {
+        for (const auto& l : ads.TestSuiteLines())
+            if (l.rfind("Interstitial:", 0) == 0) return l;
+        return std::string();
+    };
+    EXPECT_EQ(line(), "Interstitial: ready, held: first request of the session");
+    m().ShowAd();
+    EXPECT_NE(line().find("of play to go"), std::string::npos) << line();
+    app.platform().Advance(300);
+    EXPECT_EQ(line(), "Interstitial: ready");
 }
 
 }  // namespace
