@@ -78,7 +78,12 @@ void BM_EngineFrame(benchmark::State& state) {
     state.counters["routines"] = static_cast<double>(scene->routines().RunningCount());
     state.counters["tweens"] = static_cast<double>(scene->tweens().RunningCount());
 }
-BENCHMARK(BM_EngineFrame)->Args({60, 60})->Args({0, 0})->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EngineFrame)
+    ->Args({60, 60})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // Hit testing a tap at a point through the whole tree.
 void BM_EngineHitTest(benchmark::State& state) {

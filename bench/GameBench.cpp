@@ -47,7 +47,8 @@ void BM_GreedyHoles(benchmark::State& state) {
         ++holes;
     }
     state.SetItemsProcessed(holes);
-    state.counters["moves_per_hole"] = benchmark::Counter(static_cast<double>(player.moves) / static_cast<double>(holes));
+    state.counters["moves_per_hole"] =
+        benchmark::Counter(static_cast<double>(player.moves) / static_cast<double>(holes));
 }
 BENCHMARK(BM_GreedyHoles)->Unit(benchmark::kMillisecond);
 

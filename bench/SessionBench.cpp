@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "../tests/game/GreedyPlayer.h"
-#include "backends/headless/HeadlessApp.h"
 #include "ads/AdManagerScript.h"
+#include "backends/headless/HeadlessApp.h"
 #include "game/GameScript.h"
 
 namespace {
@@ -69,7 +69,9 @@ struct Session {
     }
 };
 
-int Holes(const benchmark::State& state) { return state.range(0) == 2000 ? LongSession() : static_cast<int>(state.range(0)); }
+int Holes(const benchmark::State& state) {
+    return state.range(0) == 2000 ? LongSession() : static_cast<int>(state.range(0));
+}
 
 // One frame of a dealt hole with nothing moving but the clock.
 void BM_SessionIdleFrame(benchmark::State& state) {
@@ -93,8 +95,8 @@ void BM_SessionHoleFrames(benchmark::State& state) {
     }
     frames = static_cast<int64_t>((s.app->platform().clock() - start) / s.app->platform().frameLength + 0.5);
     state.SetItemsProcessed(frames);  // items_per_second: frames a second
-    state.counters["frame_us"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate |
-                                                                                    benchmark::Counter::kInvert);
+    state.counters["frame_us"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["holes"] = Holes(state);
 }
 BENCHMARK(BM_SessionHoleFrames)->Arg(50)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(40);

@@ -21,7 +21,10 @@ std::string TextOf(const std::optional<T>& object) {
 }  // namespace
 
 AdManagerScript::AdManagerScript(std::string appKey, std::string liveInterstitialId)
-    : currentInter(liveInterstitialId), interTest(), interDef(std::move(liveInterstitialId)), _appKey(std::move(appKey)) {}
+    : currentInter(liveInterstitialId),
+      interTest(),
+      interDef(std::move(liveInterstitialId)),
+      _appKey(std::move(appKey)) {}
 
 void AdManagerScript::Awake() {
     if (instance == nullptr) {
@@ -179,7 +182,8 @@ void AdManagerScript::ShowInterstitial() {
 
 void AdManagerScript::ShowBanner() {
     AddLog("ShowBanner");
-    if (platform::AdMediation* sdk = Sdk()) sdk->LoadBanner(platform::BannerSize::Banner, platform::BannerPosition::Bottom);
+    if (platform::AdMediation* sdk = Sdk())
+        sdk->LoadBanner(platform::BannerSize::Banner, platform::BannerPosition::Bottom);
     Debug("ShowBanner");
 }
 
@@ -292,7 +296,8 @@ void AdManagerScript::ShowLogLines() {
         const int index = first + i;
         const bool shown = index < count;
         if (shown)
-            if (auto* text = line->GetComponentInChildren<engine::Text>()) text->text = logTexts_[static_cast<size_t>(index)];
+            if (auto* text = line->GetComponentInChildren<engine::Text>())
+                text->text = logTexts_[static_cast<size_t>(index)];
         line->SetActive(shown);
     }
 }

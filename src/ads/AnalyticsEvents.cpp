@@ -9,8 +9,8 @@ namespace quillory {
 namespace AnalyticsEvents {
 
 const std::vector<std::string>& All() {
-    static const std::vector<std::string> names = {kGameStart,     kGameEnd,   kCardDraw, kMoveMade,        kHintRequested,
-                                                   kUndoAction,    kAdClick,   kAdReward, kRewardedGranted, kAdImpression};
+    static const std::vector<std::string> names = {kGameStart,  kGameEnd, kCardDraw, kMoveMade,        kHintRequested,
+                                                   kUndoAction, kAdClick, kAdReward, kRewardedGranted, kAdImpression};
     return names;
 }
 
@@ -27,7 +27,8 @@ std::vector<platform::AnalyticsParameter> AdImpressionParameters(const platform:
 
 std::string AdImpressionLogLine(const platform::ImpressionData& data) {
     return "ad_impression: ad_platform: ironSource; ad_source: " + data.adNetwork + " ad_unit_name: " + data.adUnit +
-           " ad_format: " + data.instanceName + " currency: USD" + " value: " + FormatNumber(data.revenue.value_or(0.0));
+           " ad_format: " + data.instanceName + " currency: USD" +
+           " value: " + FormatNumber(data.revenue.value_or(0.0));
 }
 
 std::string FormatNumber(double value) {

@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     const std::string assets = desktop::AssetPaths::Find();
     // The settings shipped with the game, unless another file is named.
     std::string configFile = cl.configFile;
-    if (configFile.empty() && !assets.empty() && std::ifstream(assets + "/settings.ini")) configFile = assets + "/settings.ini";
+    if (configFile.empty() && !assets.empty() && std::ifstream(assets + "/settings.ini"))
+        configFile = assets + "/settings.ini";
     platform::AppSettings settings;
     if (!configFile.empty()) {
         if (!std::ifstream(configFile)) {

@@ -65,7 +65,6 @@ A bad line prints one error naming its line to standard error and exits with sta
 See docs/headless.md for every command and the JSON of each dump section.
 )";
 
-
 // Problems in the settings file, before the app (and its own log) exists.
 class SettingsLog : public platform::DebugLog {
 public:

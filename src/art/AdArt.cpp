@@ -25,7 +25,8 @@ void Sparkles(Bitmap& b, int count, uint32_t seed, float size) {
 }
 }  // namespace
 
-void AdArt::CardFan(Bitmap& b, float cx, float cy, float cardW, const int* values, int count, int faceSet, int back) const {
+void AdArt::CardFan(Bitmap& b, float cx, float cy, float cardW, const int* values, int count, int faceSet,
+                    int back) const {
     const int cw = std::max(4, static_cast<int>(cardW)), ch = static_cast<int>(cw * 1.4f);
     for (int i = 0; i < count; ++i) {
         const float t = count > 1 ? static_cast<float>(i) / (count - 1) - 0.5f : 0;
@@ -40,7 +41,8 @@ void AdArt::CardFan(Bitmap& b, float cx, float cy, float cardW, const int* value
             for (int x = 0; x < rc.width(); ++x) sh.Cell(x, y) = rc.Pixel(x, y).a;
         sh = sh.Padded(12);
         sh.Blur(cw * 0.04f);
-        const int dx = static_cast<int>(std::lround(px - rc.width() / 2.0f)), dy = static_cast<int>(std::lround(py - rc.height() / 2.0f));
+        const int dx = static_cast<int>(std::lround(px - rc.width() / 2.0f)),
+                  dy = static_cast<int>(std::lround(py - rc.height() / 2.0f));
         b.Fill(sh, Rgba::Hex(0x000000, 0.4f), dx - 12, dy - 12 + static_cast<int>(cw * 0.03f));
         b.Draw(rc, dx, dy);
     }
@@ -55,7 +57,8 @@ float AdArt::CommonSize(const std::vector<std::string>& lines, float inkH, float
     return size;
 }
 
-void AdArt::Headline(Bitmap& b, const std::string& text, float x, float y, float w, float inkH, Rgba c, bool centred) const {
+void AdArt::Headline(Bitmap& b, const std::string& text, float x, float y, float w, float inkH, Rgba c,
+                     bool centred) const {
     const Mask m = ArtKit::FitLabel(fonts_, text, inkH, true, w);
     const float left = centred ? x + (w - m.width()) / 2 : x;
     Mask sh = m.Padded(6);
@@ -82,7 +85,8 @@ Bitmap AdArt::Interstitial(int width, int height, float scale) const {
     ty += big * 1.9f;
     Headline(b, "is waiting for you", tx, ty, tw, big * 0.62f, Rgba::Hex(0xffe3a6), !wide);
     ty += big * 1.5f;
-    const float line = CommonSize({"Deep blue felt, ivory card backs.", "Pick it on the theme screen."}, big * 0.4f, tw);
+    const float line =
+        CommonSize({"Deep blue felt, ivory card backs.", "Pick it on the theme screen."}, big * 0.4f, tw);
     Headline(b, "Deep blue felt, ivory card backs.", tx, ty, tw, line, Rgba::Hex(0xdde6f7), !wide);
     ty += big * 0.85f;
     Headline(b, "Pick it on the theme screen.", tx, ty, tw, line, Rgba::Hex(0xdde6f7), !wide);
@@ -110,7 +114,8 @@ Bitmap AdArt::Rewarded(int width, int height, float scale) const {
     const float cardW = wide ? std::min(W * 0.16f, H * 0.38f) : std::min(W * 0.36f, H * 0.2f);
     const float cx = wide ? W * 0.28f : W * 0.5f, cy = wide ? H * 0.5f : H * 0.3f;
     const int cw = static_cast<int>(cardW), ch = static_cast<int>(cardW * 1.4f);
-    Mask glow = ArtKit::RoundRect(w, h, cx - cw / 2.0f - cw * 0.08f, cy - ch / 2.0f - cw * 0.08f, cw * 1.16f, ch + cw * 0.16f, cw * 0.12f);
+    Mask glow = ArtKit::RoundRect(w, h, cx - cw / 2.0f - cw * 0.08f, cy - ch / 2.0f - cw * 0.08f, cw * 1.16f,
+                                  ch + cw * 0.16f, cw * 0.12f);
     glow.Blur(cw * 0.08f);
     glow.Multiply(1.4f);
     b.Fill(glow, Rgba::Hex(0xffd35a, 0.9f));
@@ -120,7 +125,8 @@ Bitmap AdArt::Rewarded(int width, int height, float scale) const {
     Bitmap bulbDisc(is, is);
     Path disc;
     disc.AddCircle(is / 2.0f, is / 2.0f, is / 2.0f);
-    ArtKit::FillVertical(bulbDisc, disc.Rasterize(is, is), Rgba::Hex(0xffd35a), Rgba::Hex(0xf0951c), 0, static_cast<float>(is));
+    ArtKit::FillVertical(bulbDisc, disc.Rasterize(is, is), Rgba::Hex(0xffd35a), Rgba::Hex(0xf0951c), 0,
+                         static_cast<float>(is));
     bulbDisc.Fill(icons.Glyph("hint", static_cast<int>(is * 0.62f), static_cast<int>(is * 0.62f)), Rgba::Hex(0xffffff),
                   static_cast<int>(is * 0.19f), static_cast<int>(is * 0.19f));
     b.Draw(bulbDisc, static_cast<int>(cx + cw * 0.3f), static_cast<int>(cy - ch * 0.62f));
@@ -129,7 +135,8 @@ Bitmap AdArt::Rewarded(int width, int height, float scale) const {
     const float big = std::min(H * (wide ? 0.08f : 0.048f), tw * 0.12f);
     Headline(b, "Stuck on a hole?", tx, ty, tw, big, Rgba::Hex(0xffffff), !wide);
     ty += big * 1.8f;
-    const float line = CommonSize({"A hint lights up a playable card.", "Follow the glow, finish the hole."}, big * 0.42f, tw);
+    const float line =
+        CommonSize({"A hint lights up a playable card.", "Follow the glow, finish the hole."}, big * 0.42f, tw);
     Headline(b, "A hint lights up a playable card.", tx, ty, tw, line, Rgba::Hex(0xe6dcff), !wide);
     ty += big * 0.9f;
     Headline(b, "Follow the glow, finish the hole.", tx, ty, tw, line, Rgba::Hex(0xe6dcff), !wide);
@@ -164,7 +171,8 @@ Bitmap AdArt::Banner(int width, int height, float scale) const {
     ArtKit::FillAt(b, line, textX, H * 0.5f - line.height() / 2.0f, Rgba::Hex(0xffffff));
     const int pw = static_cast<int>(pillW), ph = static_cast<int>(pillH);
     Bitmap pill = UiArt::Button(pw, ph, scale * 0.6f, true);
-    ArtKit::FillCentered(pill, ArtKit::FitLabel(fonts_, "PLAY", ph * 0.34f, true, pw * 0.8f), pw / 2.0f, ph * 0.46f, Rgba::Hex(0x5a2a00));
+    ArtKit::FillCentered(pill, ArtKit::FitLabel(fonts_, "PLAY", ph * 0.34f, true, pw * 0.8f), pw / 2.0f, ph * 0.46f,
+                         Rgba::Hex(0x5a2a00));
     b.Draw(pill, static_cast<int>(W - pillW - H * 0.25f), static_cast<int>((H - pillH) / 2));
     return b;
 }

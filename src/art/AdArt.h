@@ -22,7 +22,8 @@ private:
     void CardFan(Bitmap& b, float cx, float cy, float cardW, const int* values, int count, int faceSet, int back) const;
     // The largest ink height up to `inkH` at which every line fits `maxW`.
     float CommonSize(const std::vector<std::string>& lines, float inkH, float maxW) const;
-    void Headline(Bitmap& b, const std::string& text, float x, float y, float w, float inkH, Rgba c, bool centred) const;
+    void Headline(Bitmap& b, const std::string& text, float x, float y, float w, float inkH, Rgba c,
+                  bool centred) const;
     const ArtFonts& fonts_;
     const CardFaceArt& faces_;
 };

@@ -17,7 +17,8 @@ Mask ArtKit::Label(const ArtFonts& fonts, const std::string& text, float inkHeig
         px *= inkHeight / static_cast<float>(h.height());
         m = fonts.RenderInk(text, px, bold);
     }
-    if (maxWidth > 0 && m.width() > maxWidth) m = m.Resized(std::max(1, static_cast<int>(std::lround(maxWidth))), m.height());
+    if (maxWidth > 0 && m.width() > maxWidth)
+        m = m.Resized(std::max(1, static_cast<int>(std::lround(maxWidth))), m.height());
     return m;
 }
 
@@ -28,7 +29,8 @@ Mask ArtKit::FitLabel(const ArtFonts& fonts, const std::string& text, float inkH
 }
 
 void ArtKit::FillCentered(Bitmap& b, const Mask& m, float cx, float cy, Rgba c) {
-    b.Fill(m, c, static_cast<int>(std::lround(cx - m.width() * 0.5f)), static_cast<int>(std::lround(cy - m.height() * 0.5f)));
+    b.Fill(m, c, static_cast<int>(std::lround(cx - m.width() * 0.5f)),
+           static_cast<int>(std::lround(cy - m.height() * 0.5f)));
 }
 
 void ArtKit::FillAt(Bitmap& b, const Mask& m, float x, float y, Rgba c) {
@@ -53,7 +55,8 @@ Mask ArtKit::RoundRect(int w, int h, float x, float y, float rw, float rh, float
 Mask ArtKit::RoundRectRing(int w, int h, float x, float y, float rw, float rh, float r, float thickness) {
     Path p;
     p.AddRoundRect(x, y, rw, rh, r);
-    p.AddRoundRect(x + thickness, y + thickness, rw - 2 * thickness, rh - 2 * thickness, std::max(0.0f, r - thickness)).Hole();
+    p.AddRoundRect(x + thickness, y + thickness, rw - 2 * thickness, rh - 2 * thickness, std::max(0.0f, r - thickness))
+        .Hole();
     return p.Rasterize(w, h);
 }
 

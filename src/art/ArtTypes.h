@@ -30,8 +30,8 @@ struct Affine {
     Pt Apply(Pt p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
     // The map that applies `o` first and then this one.
     Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d, a * o.e + c * o.f + e,
-                b * o.e + d * o.f + f};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,     a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.e + c * o.f + e, b * o.e + d * o.f + f};
     }
     float ScaleFactor() const { return std::sqrt(std::fabs(a * d - b * c)); }
     static Affine Translate(float x, float y) { return {1, 0, 0, 1, x, y}; }

@@ -41,7 +41,8 @@ void Bitmap::Blend(size_t i, float r, float g, float b, float a) {
 }
 
 void Bitmap::Fill(const Mask& m, Rgba c, int dx, int dy) {
-    FillRows(m, [&](float) { return c; }, dx, dy);
+    FillRows(
+        m, [&](float) { return c; }, dx, dy);
 }
 
 void Bitmap::FillRows(const Mask& m, const std::function<Rgba(float)>& shade, int dx, int dy) {

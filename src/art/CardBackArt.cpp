@@ -117,8 +117,10 @@ Bitmap CardBackArt::Back(int design, int width, int height) {
             ArtKit::FillRadial(art, all, Rgba::Hex(0xf3e9cf), Rgba::Hex(0xd6c59c), cx, cy, std::hypot(cx, cy));
             Rosette(art, f, cx, cy, 40 * f.s, 14 * f.s, 18, Rgba::Hex(0x1d3a78, 0.45f), std::max(0.7f, 0.45f * f.s));
             Rosette(art, f, cx, cy, 24 * f.s, 8 * f.s, 12, Rgba::Hex(0x1d3a78, 0.7f), std::max(0.7f, 0.45f * f.s));
-            Rosette(art, f, cx, f.py + 2 * f.s, 30 * f.s, 10 * f.s, 10, Rgba::Hex(0x1d3a78, 0.3f), std::max(0.6f, 0.4f * f.s));
-            Rosette(art, f, cx, f.py + f.ph - 2 * f.s, 30 * f.s, 10 * f.s, 10, Rgba::Hex(0x1d3a78, 0.3f), std::max(0.6f, 0.4f * f.s));
+            Rosette(art, f, cx, f.py + 2 * f.s, 30 * f.s, 10 * f.s, 10, Rgba::Hex(0x1d3a78, 0.3f),
+                    std::max(0.6f, 0.4f * f.s));
+            Rosette(art, f, cx, f.py + f.ph - 2 * f.s, 30 * f.s, 10 * f.s, 10, Rgba::Hex(0x1d3a78, 0.3f),
+                    std::max(0.6f, 0.4f * f.s));
             Path dot;
             dot.AddCircle(cx, cy, 5 * f.s);
             art.Fill(dot.Rasterize(f.w, f.h), Rgba::Hex(0x1d3a78));
@@ -139,7 +141,8 @@ Bitmap CardBackArt::Back(int design, int width, int height) {
             art.Fill(dots.Rasterize(f.w, f.h), Rgba::Hex(0xc8f0d8, 0.25f));
             Path disc;
             disc.AddCircle(cx, cy, 27 * f.s);
-            ArtKit::FillRadial(art, disc.Rasterize(f.w, f.h), Rgba::Hex(0x247a4e), Rgba::Hex(0x17583a), cx, cy, 27 * f.s);
+            ArtKit::FillRadial(art, disc.Rasterize(f.w, f.h), Rgba::Hex(0x247a4e), Rgba::Hex(0x17583a), cx, cy,
+                               27 * f.s);
             Path ring;
             ring.AddCircle(cx, cy, 27 * f.s).AddCircle(cx, cy, 25.4f * f.s).Hole();
             art.Fill(ring.Rasterize(f.w, f.h), Rgba::Hex(0xf2c75c));
@@ -165,8 +168,8 @@ Bitmap CardBackArt::Back(int design, int width, int height) {
             }
             Path diamond;
             diamond.AddPolygon({{cx, cy - 16 * f.s}, {cx + 11 * f.s, cy}, {cx, cy + 16 * f.s}, {cx - 11 * f.s, cy}});
-            ArtKit::FillVertical(art, diamond.Rasterize(f.w, f.h), Rgba::Hex(0xf3d27a), Rgba::Hex(0xa87a26), cy - 16 * f.s,
-                                 cy + 16 * f.s);
+            ArtKit::FillVertical(art, diamond.Rasterize(f.w, f.h), Rgba::Hex(0xf3d27a), Rgba::Hex(0xa87a26),
+                                 cy - 16 * f.s, cy + 16 * f.s);
             Path inner;
             inner.AddPolygon({{cx, cy - 10 * f.s}, {cx + 7 * f.s, cy}, {cx, cy + 10 * f.s}, {cx - 7 * f.s, cy}});
             art.Fill(inner.Rasterize(f.w, f.h), Rgba::Hex(0x1a1a1f));
@@ -194,8 +197,8 @@ Bitmap CardBackArt::Back(int design, int width, int height) {
     b.Draw(art, 0, 0);
     // Fine trim line just inside the panel's edge.
     const float in = 1.6f * f.s;
-    b.Fill(ArtKit::RoundRectRing(f.w, f.h, f.px + in, f.py + in, f.pw - 2 * in, f.ph - 2 * in, std::max(0.0f, f.pr - in),
-                                 std::max(0.7f, 0.5f * f.s)),
+    b.Fill(ArtKit::RoundRectRing(f.w, f.h, f.px + in, f.py + in, f.pw - 2 * in, f.ph - 2 * in,
+                                 std::max(0.0f, f.pr - in), std::max(0.7f, 0.5f * f.s)),
            trim);
     return b;
 }

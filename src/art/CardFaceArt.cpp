@@ -27,7 +27,8 @@ const std::vector<Pt>& PipLayout(int rank) {
         v[7] = {{L, t}, {R, t}, {M, (t + mid) / 2}, {L, mid}, {R, mid}, {L, b}, {R, b}};
         v[8] = {{L, t}, {R, t}, {M, (t + mid) / 2}, {L, mid}, {R, mid}, {M, (mid + b) / 2}, {L, b}, {R, b}};
         v[9] = {{L, t}, {R, t}, {L, r1}, {R, r1}, {M, mid}, {L, r2}, {R, r2}, {L, b}, {R, b}};
-        v[10] = {{L, t}, {R, t}, {M, (t + r1) / 2}, {L, r1}, {R, r1}, {L, r2}, {R, r2}, {M, (r2 + b) / 2}, {L, b}, {R, b}};
+        v[10] = {{L, t},  {R, t},  {M, (t + r1) / 2}, {L, r1}, {R, r1},
+                 {L, r2}, {R, r2}, {M, (r2 + b) / 2}, {L, b},  {R, b}};
         return v;
     }();
     static const std::vector<Pt> none;
@@ -119,7 +120,8 @@ void CardFaceArt::DrawCourt(Bitmap& b, const Palette& p, int suit, int rank, con
     ArtKit::FillVertical(half, em, p.gold.Lighter(0.25f), p.goldDark, top.y, bottom.y);
     // Dark outline of the gold keeps the emblem crisp on the pale court panel.
     Mask outline(p.w, p.h);
-    for (const auto& poly : emblem.Transformed(m).Flatten(0.3f)) outline.StrokePolyline(poly, std::max(0.8f, 0.45f * unit), true);
+    for (const auto& poly : emblem.Transformed(m).Flatten(0.3f))
+        outline.StrokePolyline(poly, std::max(0.8f, 0.45f * unit), true);
     outline.Subtract(em);
     half.Fill(outline, p.goldDark.Darker(0.35f));
     if (rank == 11) {
@@ -130,7 +132,8 @@ void CardFaceArt::DrawCourt(Bitmap& b, const Palette& p, int suit, int rank, con
         if (rank == 13) {
             for (float x : {42.5f, 50.0f, 57.5f}) jewels.AddCircle(x, 41, 1.5f);
         } else {
-            jewels.Append(SuitShapes::Suit(suit), Affine::Translate(50, 36.5f) * Affine::Scale(0.07f) * Affine::Translate(-50, -50));
+            jewels.Append(SuitShapes::Suit(suit),
+                          Affine::Translate(50, 36.5f) * Affine::Scale(0.07f) * Affine::Translate(-50, -50));
         }
         half.Fill(jewels.Transformed(m).Rasterize(p.w, p.h), ink);
     }
@@ -139,7 +142,9 @@ void CardFaceArt::DrawCourt(Bitmap& b, const Palette& p, int suit, int rank, con
         const Pt c = m.Apply({50, 57.5f});
         ArtKit::FillCentered(half, letter, c.x, c.y, ink);
         // A small pip beside the figure, as on printed court cards.
-        half.Fill(SuitShapes::Placed(suit, m.Apply({27.5f, 26}).x, m.Apply({27.5f, 26}).y, 9 * unit).Rasterize(p.w, p.h), ink);
+        half.Fill(
+            SuitShapes::Placed(suit, m.Apply({27.5f, 26}).x, m.Apply({27.5f, 26}).y, 9 * unit).Rasterize(p.w, p.h),
+            ink);
     }
     b.Draw(half, 0, 0);
     b.Draw(half.Turned(), 0, 0);
@@ -151,7 +156,8 @@ void CardFaceArt::DrawClassic(Bitmap& b, const Palette& p, int suit, int rank) c
     // Corner index: rank over a small suit, and the same turned in the opposite corner.
     Mask corner(p.w, p.h);
     const Mask label = ArtKit::Label(fonts_, RankLabel(rank), 16.5f * s, true, 15 * s);
-    corner.Union(label, static_cast<int>(std::lround(10 * ux - label.width() * 0.5f)), static_cast<int>(std::lround(6 * uy)));
+    corner.Union(label, static_cast<int>(std::lround(10 * ux - label.width() * 0.5f)),
+                 static_cast<int>(std::lround(6 * uy)));
     SuitShapes::Placed(suit, 10 * ux, 6 * uy + label.height() + 8.5f * s, 12 * s).FillInto(corner);
     corner.Union(ArtKit::Turned(corner));
     b.Fill(corner, ink);
@@ -164,7 +170,8 @@ void CardFaceArt::DrawClassic(Bitmap& b, const Palette& p, int suit, int rank) c
             Mask ring(p.w, p.h);
             std::vector<Pt> circle;
             for (int i = 0; i <= 96; ++i)
-                circle.push_back({50 * ux + 35 * s * std::cos(i * 2 * kPi / 96), 70 * uy + 35 * s * std::sin(i * 2 * kPi / 96)});
+                circle.push_back(
+                    {50 * ux + 35 * s * std::cos(i * 2 * kPi / 96), 70 * uy + 35 * s * std::sin(i * 2 * kPi / 96)});
             ring.StrokePolyline(circle, std::max(0.8f, 0.6f * s));
             b.Fill(ring, p.gold);
         }
@@ -174,13 +181,15 @@ void CardFaceArt::DrawClassic(Bitmap& b, const Palette& p, int suit, int rank) c
         const float fx = 20.5f, fy = 16, fw = 59, fh = 108;
         const Mask panel = ArtKit::RoundRect(p.w, p.h, fx * ux, fy * uy, fw * ux, fh * uy, 3 * s);
         ArtKit::FillVertical(b, panel, p.courtTop, p.courtBottom, fy * uy, (fy + fh) * uy);
-        b.Fill(ArtKit::RoundRectRing(p.w, p.h, fx * ux, fy * uy, fw * ux, fh * uy, 3 * s, std::max(1.0f, 1.1f * s)), ink);
+        b.Fill(ArtKit::RoundRectRing(p.w, p.h, fx * ux, fy * uy, fw * ux, fh * uy, 3 * s, std::max(1.0f, 1.1f * s)),
+               ink);
         const float in = 2.4f;
-        b.Fill(ArtKit::RoundRectRing(p.w, p.h, (fx + in) * ux, (fy + in) * uy, (fw - 2 * in) * ux, (fh - 2 * in) * uy, 2 * s,
-                                     std::max(0.7f, 0.5f * s)),
+        b.Fill(ArtKit::RoundRectRing(p.w, p.h, (fx + in) * ux, (fy + in) * uy, (fw - 2 * in) * ux, (fh - 2 * in) * uy,
+                                     2 * s, std::max(0.7f, 0.5f * s)),
                p.gold);
         Mask split(p.w, p.h);
-        split.StrokeSegment({(fx + in + 3) * ux, 70 * uy}, {(fx + fw - in - 3) * ux, 70 * uy}, std::max(0.7f, 0.5f * s));
+        split.StrokeSegment({(fx + in + 3) * ux, 70 * uy}, {(fx + fw - in - 3) * ux, 70 * uy},
+                            std::max(0.7f, 0.5f * s));
         b.Fill(split, p.gold);
         DrawCourt(b, p, suit, rank, Affine::Scale(ux, uy), true);
         return;
@@ -205,11 +214,14 @@ void CardFaceArt::DrawLargeIndex(Bitmap& b, const Palette& p, int suit, int rank
         const Mask em = emblem.Transformed(m).Rasterize(p.w, p.h);
         ArtKit::FillVertical(b, em, p.gold.Lighter(0.25f), p.goldDark, m.Apply({0, 20}).y, m.Apply({0, 46}).y);
         Mask outline(p.w, p.h);
-        for (const auto& poly : emblem.Transformed(m).Flatten(0.3f)) outline.StrokePolyline(poly, std::max(1.0f, 0.9f * s), true);
+        for (const auto& poly : emblem.Transformed(m).Flatten(0.3f))
+            outline.StrokePolyline(poly, std::max(1.0f, 0.9f * s), true);
         outline.Subtract(em);
         b.Fill(outline, p.goldDark.Darker(0.35f));
-        if (rank == 11) b.Fill(CapFeather().Transformed(m).Rasterize(p.w, p.h), ink);
-        else b.Fill(SuitShapes::Placed(suit, m.Apply({50, 37}).x, m.Apply({50, 37}).y, 13 * s).Rasterize(p.w, p.h), ink);
+        if (rank == 11)
+            b.Fill(CapFeather().Transformed(m).Rasterize(p.w, p.h), ink);
+        else
+            b.Fill(SuitShapes::Placed(suit, m.Apply({50, 37}).x, m.Apply({50, 37}).y, 13 * s).Rasterize(p.w, p.h), ink);
         return;
     }
     b.Fill(SuitShapes::Placed(suit, 50 * ux, 98 * uy, 54 * s).Rasterize(p.w, p.h), ink);
@@ -225,7 +237,8 @@ void CardFaceArt::DrawJoker(Bitmap& b, const Palette& p, bool large) const {
         float y = 7 * uy;
         for (const char* l : letters) {
             const Mask m = ArtKit::Label(fonts_, l, 6.8f * s, true);
-            corner.Union(m, static_cast<int>(std::lround(10 * ux - m.width() * 0.5f)), static_cast<int>(std::lround(y)));
+            corner.Union(m, static_cast<int>(std::lround(10 * ux - m.width() * 0.5f)),
+                         static_cast<int>(std::lround(y)));
             y += 9.2f * s;
         }
         corner.Union(ArtKit::Turned(corner));
@@ -251,9 +264,12 @@ void CardFaceArt::DrawJoker(Bitmap& b, const Palette& p, bool large) const {
     fill(bells, p.gold.Lighter(0.4f), p.goldDark);
     // Diamonds on the band.
     Path dots;
-    for (float x : {38.0f, 50.0f, 62.0f}) dots.Append(SuitShapes::Diamond(), Affine::Translate(x, 84) * Affine::Scale(0.06f) * Affine::Translate(-50, -50));
+    for (float x : {38.0f, 50.0f, 62.0f})
+        dots.Append(SuitShapes::Diamond(),
+                    Affine::Translate(x, 84) * Affine::Scale(0.06f) * Affine::Translate(-50, -50));
     b.Fill(dots.Transformed(m).Rasterize(p.w, p.h), p.jokerB.Darker(0.1f));
-    if (!large) ArtKit::FillCentered(b, ArtKit::Label(fonts_, "JOKER", 8.5f * s, true, 56 * s), 50 * ux, 106 * uy, p.jokerText);
+    if (!large)
+        ArtKit::FillCentered(b, ArtKit::Label(fonts_, "JOKER", 8.5f * s, true, 56 * s), 50 * ux, 106 * uy, p.jokerText);
 }
 
 Bitmap CardFaceArt::Face(int set, int deckValue, int width, int height) const {

@@ -35,12 +35,19 @@ Bitmap EndArt::Win(int width, int height) {
             const float cx = 50 + side * 40 * std::cos(a) * -1, cy = 56 + 36 * std::sin(a) * -1 + 10;
             Path leaf;
             leaf.MoveTo(0, -7).CubicTo(4, -3, 4, 3, 0, 7).CubicTo(-4, 3, -4, -3, 0, -7).Close();
-            leaves.Append(leaf, Affine::Translate(cx, cy) * Affine::Rotate(side * (a - kPi / 2) + (side > 0 ? 0.5f : -0.5f)));
+            leaves.Append(leaf,
+                          Affine::Translate(cx, cy) * Affine::Rotate(side * (a - kPi / 2) + (side > 0 ? 0.5f : -0.5f)));
         }
-    ArtKit::FillVertical(b, leaves.Transformed(m).Rasterize(w, h), Rgba::Hex(0x8fd36a), Rgba::Hex(0x3f8f3a), y(20), y(95));
+    ArtKit::FillVertical(b, leaves.Transformed(m).Rasterize(w, h), Rgba::Hex(0x8fd36a), Rgba::Hex(0x3f8f3a), y(20),
+                         y(95));
     // Cup with handles, stem and plinth.
     Path cup;
-    cup.MoveTo(30, 18).LineTo(70, 18).LineTo(70, 38).CubicTo(70, 54, 60, 62, 50, 62).CubicTo(40, 62, 30, 54, 30, 38).Close();
+    cup.MoveTo(30, 18)
+        .LineTo(70, 18)
+        .LineTo(70, 38)
+        .CubicTo(70, 54, 60, 62, 50, 62)
+        .CubicTo(40, 62, 30, 54, 30, 38)
+        .Close();
     cup.AddRect(46, 60, 8, 12);
     cup.AddRoundRect(38, 70, 24, 6, 2).AddRoundRect(33, 76, 34, 10, 2.5f);
     Mask cm = cup.Transformed(m).Rasterize(w, h);
@@ -87,8 +94,13 @@ Bitmap EndArt::Lost(int width, int height) {
     ArtKit::FillVertical(b, cm, Rgba::Hex(0xe9eef6), Rgba::Hex(0x9aa8bd), y(18), y(64));
     Path drops;
     const Pt at[] = {{32, 74}, {48, 80}, {64, 74}, {40, 90}, {58, 92}};
-    for (Pt p : at) drops.MoveTo(p.x, p.y - 7).CubicTo(p.x + 4, p.y - 1, p.x + 4, p.y + 4, p.x, p.y + 4).CubicTo(p.x - 4, p.y + 4, p.x - 4, p.y - 1, p.x, p.y - 7).Close();
-    ArtKit::FillVertical(b, drops.Transformed(m).Rasterize(w, h), Rgba::Hex(0x9cc9ff), Rgba::Hex(0x4f86d6), y(66), y(96));
+    for (Pt p : at)
+        drops.MoveTo(p.x, p.y - 7)
+            .CubicTo(p.x + 4, p.y - 1, p.x + 4, p.y + 4, p.x, p.y + 4)
+            .CubicTo(p.x - 4, p.y + 4, p.x - 4, p.y - 1, p.x, p.y - 7)
+            .Close();
+    ArtKit::FillVertical(b, drops.Transformed(m).Rasterize(w, h), Rgba::Hex(0x9cc9ff), Rgba::Hex(0x4f86d6), y(66),
+                         y(96));
     return b;
 }
 
@@ -101,7 +113,8 @@ Bitmap EndArt::Turn(int width, int height) {
     const int n = 16;
     for (int i = 0; i < n; ++i) {
         const float a = 2 * kPi * i / n, half = kPi / n * 0.55f;
-        rays.AddPolygon({{cx, cy}, {cx + R * 1.1f * std::cos(a - half), cy + R * 1.1f * std::sin(a - half)},
+        rays.AddPolygon({{cx, cy},
+                         {cx + R * 1.1f * std::cos(a - half), cy + R * 1.1f * std::sin(a - half)},
                          {cx + R * 1.1f * std::cos(a + half), cy + R * 1.1f * std::sin(a + half)}});
     }
     Mask m = rays.Rasterize(w, h);

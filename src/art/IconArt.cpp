@@ -38,7 +38,8 @@ struct Pen {
         const float c = std::cos(angle), s = std::sin(angle);
         const float bx = x - c * size, by = y - s * size;
         Path p;
-        p.AddPolygon({{x, y}, {bx - s * size * 0.75f, by + c * size * 0.75f}, {bx + s * size * 0.75f, by - c * size * 0.75f}});
+        p.AddPolygon(
+            {{x, y}, {bx - s * size * 0.75f, by + c * size * 0.75f}, {bx + s * size * 0.75f, by - c * size * 0.75f}});
         Fill(p);
     }
 };
@@ -79,8 +80,13 @@ void Draw(const std::string& n, const Pen& p, const ArtFonts& fonts) {
         p.Fill(g);
     } else if (n == "hint") {
         Path bulb;
-        bulb.MoveTo(50, 8).CubicTo(68, 8, 80, 22, 80, 38).CubicTo(80, 52, 70, 58, 65, 68).LineTo(35, 68).CubicTo(30, 58, 20, 52, 20, 38)
-            .CubicTo(20, 22, 32, 8, 50, 8).Close();
+        bulb.MoveTo(50, 8)
+            .CubicTo(68, 8, 80, 22, 80, 38)
+            .CubicTo(80, 52, 70, 58, 65, 68)
+            .LineTo(35, 68)
+            .CubicTo(30, 58, 20, 52, 20, 38)
+            .CubicTo(20, 22, 32, 8, 50, 8)
+            .Close();
         bulb.AddRoundRect(35, 73, 30, 8, 3).AddRoundRect(38, 85, 24, 8, 4);
         p.Fill(bulb);
         Path shine;
@@ -96,7 +102,12 @@ void Draw(const std::string& n, const Pen& p, const ArtFonts& fonts) {
     } else if (n == "leaderboard") {
         // A trophy cup.
         Path cup;
-        cup.MoveTo(26, 12).LineTo(74, 12).LineTo(74, 36).CubicTo(74, 52, 62, 62, 50, 62).CubicTo(38, 62, 26, 52, 26, 36).Close();
+        cup.MoveTo(26, 12)
+            .LineTo(74, 12)
+            .LineTo(74, 36)
+            .CubicTo(74, 52, 62, 62, 50, 62)
+            .CubicTo(38, 62, 26, 52, 26, 36)
+            .Close();
         cup.AddRect(45, 60, 10, 14).AddRoundRect(30, 74, 40, 12, 3);
         p.Fill(cup);
         p.Arc(26, 32, 12, kPi * 0.5f, kPi * 1.5f, 7);
@@ -112,15 +123,33 @@ void Draw(const std::string& n, const Pen& p, const ArtFonts& fonts) {
         p.Fill(h);
     } else if (n == "play") {
         Path t;
-        t.MoveTo(30, 14).CubicTo(30, 10, 34, 8, 38, 10).LineTo(84, 45).CubicTo(88, 48, 88, 52, 84, 55).LineTo(38, 90)
-            .CubicTo(34, 92, 30, 90, 30, 86).Close();
+        t.MoveTo(30, 14)
+            .CubicTo(30, 10, 34, 8, 38, 10)
+            .LineTo(84, 45)
+            .CubicTo(88, 48, 88, 52, 84, 55)
+            .LineTo(38, 90)
+            .CubicTo(34, 92, 30, 90, 30, 86)
+            .Close();
         p.Fill(t);
     } else if (n == "theme") {
         // A painter's palette with paint wells.
         Path pal;
-        pal.MoveTo(50, 10).CubicTo(78, 10, 92, 30, 92, 48).CubicTo(92, 62, 80, 64, 72, 62).CubicTo(62, 60, 58, 68, 62, 76)
-            .CubicTo(66, 86, 58, 92, 48, 92).CubicTo(24, 92, 8, 72, 8, 50).CubicTo(8, 28, 26, 10, 50, 10).Close();
-        pal.AddCircle(30, 40, 7).Hole().AddCircle(48, 28, 7).Hole().AddCircle(68, 34, 7).Hole().AddCircle(30, 64, 7).Hole();
+        pal.MoveTo(50, 10)
+            .CubicTo(78, 10, 92, 30, 92, 48)
+            .CubicTo(92, 62, 80, 64, 72, 62)
+            .CubicTo(62, 60, 58, 68, 62, 76)
+            .CubicTo(66, 86, 58, 92, 48, 92)
+            .CubicTo(24, 92, 8, 72, 8, 50)
+            .CubicTo(8, 28, 26, 10, 50, 10)
+            .Close();
+        pal.AddCircle(30, 40, 7)
+            .Hole()
+            .AddCircle(48, 28, 7)
+            .Hole()
+            .AddCircle(68, 34, 7)
+            .Hole()
+            .AddCircle(30, 64, 7)
+            .Hole();
         p.Fill(pal);
     } else if (n == "help") {
         p.Arc(50, 50, 40, 0, 2 * kPi, 7);
@@ -159,8 +188,15 @@ void Draw(const std::string& n, const Pen& p, const ArtFonts& fonts) {
         p.Poly({{80, 30}, {88, 40}, {80, 50}, {88, 60}, {80, 70}}, 6);
     } else if (n == "notification") {
         Path bell;
-        bell.MoveTo(50, 12).CubicTo(68, 12, 76, 26, 76, 42).LineTo(76, 60).LineTo(86, 74).LineTo(14, 74).LineTo(24, 60)
-            .LineTo(24, 42).CubicTo(24, 26, 32, 12, 50, 12).Close();
+        bell.MoveTo(50, 12)
+            .CubicTo(68, 12, 76, 26, 76, 42)
+            .LineTo(76, 60)
+            .LineTo(86, 74)
+            .LineTo(14, 74)
+            .LineTo(24, 60)
+            .LineTo(24, 42)
+            .CubicTo(24, 26, 32, 12, 50, 12)
+            .Close();
         bell.AddCircle(50, 84, 9).AddCircle(50, 10, 5);
         p.Fill(bell);
     } else if (n == "lock") {
@@ -184,10 +220,9 @@ void Draw(const std::string& n, const Pen& p, const ArtFonts& fonts) {
 }  // namespace
 
 const std::vector<std::string>& IconArt::Names() {
-    static const std::vector<std::string> names = {"restart", "settings", "hint",     "quit",  "undo",      "leaderboard",
-                                                   "home",    "play",     "theme",    "help",  "stats",     "close",
-                                                   "continue", "sound",   "music",    "vibration", "notification",
-                                                   "back",    "check",    "lock",     "ads"};
+    static const std::vector<std::string> names = {
+        "restart", "settings", "hint",  "quit",  "undo",      "leaderboard",  "home", "play",  "theme", "help", "stats",
+        "close",   "continue", "sound", "music", "vibration", "notification", "back", "check", "lock",  "ads"};
     return names;
 }
 

@@ -90,7 +90,8 @@ void AccumulateLine(std::vector<float>& acc, int w, int h, int stride, Pt p0, Pt
 
 float SignedArea(const std::vector<Pt>& poly) {
     float a = 0;
-    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) a += poly[j].x * poly[i].y - poly[i].x * poly[j].y;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
+        a += poly[j].x * poly[i].y - poly[i].x * poly[j].y;
     return a * 0.5f;
 }
 

@@ -23,7 +23,8 @@ struct Noise {
 float FastSin(double phase) {
     static const std::array<float, 4097> table = [] {
         std::array<float, 4097> t{};
-        for (size_t i = 0; i < t.size(); ++i) t[i] = static_cast<float>(std::sin(kTwoPi * static_cast<double>(i) / 4096.0));
+        for (size_t i = 0; i < t.size(); ++i)
+            t[i] = static_cast<float>(std::sin(kTwoPi * static_cast<double>(i) / 4096.0));
         return t;
     }();
     double p = phase - std::floor(phase);
@@ -41,14 +42,16 @@ struct Osc {
           inc(static_cast<uint32_t>(freq / rate * 4294967296.0)) {}
     // Value at the current phase shifted by `offset` turns, then one step on.
     float Next(float offset = 0) {
-        const uint32_t p = phase + static_cast<uint32_t>(static_cast<int64_t>(static_cast<double>(offset) * 4294967296.0));
+        const uint32_t p =
+            phase + static_cast<uint32_t>(static_cast<int64_t>(static_cast<double>(offset) * 4294967296.0));
         phase += inc;
         return Table(p);
     }
     static float Table(uint32_t p) {
         static const std::array<float, 4097> t = [] {
             std::array<float, 4097> v{};
-            for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<float>(std::sin(kTwoPi * static_cast<double>(i) / 4096.0));
+            for (size_t i = 0; i < v.size(); ++i)
+                v[i] = static_cast<float>(std::sin(kTwoPi * static_cast<double>(i) / 4096.0));
             return v;
         }();
         const uint32_t i = p >> 20;
@@ -60,7 +63,8 @@ struct Osc {
 // Resonant band-pass (state-variable filter) for shaping noise.
 struct BandPass {
     float low = 0, band = 0, f, q;
-    BandPass(float freq, float rate, float damping) : f(2 * std::sin(static_cast<float>(kTwoPi / 2) * freq / rate)), q(damping) {}
+    BandPass(float freq, float rate, float damping)
+        : f(2 * std::sin(static_cast<float>(kTwoPi / 2) * freq / rate)), q(damping) {}
     float Step(float in) {
         low += f * band;
         const float high = in - low - q * band;
@@ -121,7 +125,8 @@ std::vector<int16_t> SoundSynth::Click(int rate) {
     for (size_t i = 0; i < v.size(); ++i) {
         const float t = static_cast<float>(i) / rate;
         // A wooden tick: two damped partials and a breath of noise at the onset.
-        const float body = FastSin(1250.0 * t) * std::exp(-t / 0.012f) * 0.6f + FastSin(2630.0 * t) * std::exp(-t / 0.006f) * 0.3f;
+        const float body =
+            FastSin(1250.0 * t) * std::exp(-t / 0.012f) * 0.6f + FastSin(2630.0 * t) * std::exp(-t / 0.006f) * 0.3f;
         const float onset = bp.Step(rng.Next()) * std::exp(-t / 0.002f) * 0.8f;
         const float attack = std::min(1.0f, t / 0.0008f);
         v[i] = (body + onset) * attack;
@@ -226,8 +231,8 @@ std::vector<int16_t> SoundSynth::Music(int rate) {
         int midi;
         double len;
     };
-    const Note phrase[] = {{0, 72, 1.5}, {1.5, 69, 0.5}, {2, 67, 2},   {4, 69, 1},   {5, 72, 1},  {6, 74, 2},
-                           {8, 72, 1.5}, {9.5, 70, 0.5}, {10, 69, 2},  {12, 67, 1},  {13, 69, 1}, {14, 72, 2}};
+    const Note phrase[] = {{0, 72, 1.5}, {1.5, 69, 0.5}, {2, 67, 2},  {4, 69, 1},  {5, 72, 1},  {6, 74, 2},
+                           {8, 72, 1.5}, {9.5, 70, 0.5}, {10, 69, 2}, {12, 67, 1}, {13, 69, 1}, {14, 72, 2}};
     for (int pass = 0; pass < 2; ++pass) {
         for (const Note& nt : phrase) {
             const int midi = nt.midi + (pass == 1 && nt.at >= 8 ? 12 : 0);

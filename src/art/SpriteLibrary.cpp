@@ -48,11 +48,13 @@ bool SpriteLibrary::Known(const std::string& id) {
     int a = 0, b = 0;
     if (ParseFace(id, a, b)) return true;
     std::string rest;
-    if (StartsWith(id, content::kBackPrefix, rest) || StartsWith(id, content::kBackgroundPrefix, rest)) return ParseIndex(rest, a);
+    if (StartsWith(id, content::kBackPrefix, rest) || StartsWith(id, content::kBackgroundPrefix, rest))
+        return ParseIndex(rest, a);
     if (StartsWith(id, "icon/", rest)) return IconArt::Has(rest);
-    static const char* fixed[] = {"card/shadow", "card/base", "card/glow", "end/win", "end/lost", "end/turn",
-                                  "ad/interstitial", "ad/rewarded", "ad/banner", "ui/panel", "ui/button",
-                                  "ui/button_primary", "ui/pill", "ui/circle", "ui/toggle_on", "ui/toggle_off", "ui/logo", "ui/icon"};
+    static const char* fixed[] = {"card/shadow",   "card/base",         "card/glow",   "end/win",   "end/lost",
+                                  "end/turn",      "ad/interstitial",   "ad/rewarded", "ad/banner", "ui/panel",
+                                  "ui/button",     "ui/button_primary", "ui/pill",     "ui/circle", "ui/toggle_on",
+                                  "ui/toggle_off", "ui/logo",           "ui/icon"};
     for (const char* f : fixed)
         if (id == f) return true;
     return false;
@@ -66,8 +68,9 @@ std::vector<std::string> SpriteLibrary::AllIds() {
     for (int t = 0; t < content::kThemeCount; ++t) ids.push_back(content::BackgroundSprite(t));
     for (const char* f : {"card/shadow", "card/base", "card/glow"}) ids.push_back(f);
     for (const std::string& n : IconArt::Names()) ids.push_back("icon/" + n);
-    for (const char* f : {"end/win", "end/lost", "end/turn", "ad/interstitial", "ad/rewarded", "ad/banner", "ui/panel",
-                          "ui/button", "ui/button_primary", "ui/pill", "ui/circle", "ui/toggle_on", "ui/toggle_off", "ui/logo", "ui/icon"})
+    for (const char* f :
+         {"end/win", "end/lost", "end/turn", "ad/interstitial", "ad/rewarded", "ad/banner", "ui/panel", "ui/button",
+          "ui/button_primary", "ui/pill", "ui/circle", "ui/toggle_on", "ui/toggle_off", "ui/logo", "ui/icon"})
         ids.push_back(f);
     return ids;
 }
@@ -78,8 +81,10 @@ Bitmap SpriteLibrary::Build(const std::string& id, int width, int height, float 
     if (ParseFace(id, set, value)) return faces_.Face(set, value, width, height);
     std::string rest;
     int index = 0;
-    if (StartsWith(id, content::kBackPrefix, rest)) return ParseIndex(rest, index) ? CardBackArt::Back(index, width, height) : Bitmap{};
-    if (StartsWith(id, content::kBackgroundPrefix, rest)) return ParseIndex(rest, index) ? TableArt::Background(index, width, height) : Bitmap{};
+    if (StartsWith(id, content::kBackPrefix, rest))
+        return ParseIndex(rest, index) ? CardBackArt::Back(index, width, height) : Bitmap{};
+    if (StartsWith(id, content::kBackgroundPrefix, rest))
+        return ParseIndex(rest, index) ? TableArt::Background(index, width, height) : Bitmap{};
     if (StartsWith(id, "icon/", rest)) return icons_.Icon(rest, width, height);
     if (id == "card/shadow") return CardLayerArt::Shadow(width, height);
     if (id == "card/base") return CardLayerArt::Base(width, height);

@@ -67,7 +67,8 @@ float SuitShapes::Aspect(int suit) { return suit == 2 ? 0.72f : 0.92f; }
 
 Path SuitShapes::Placed(int suit, float cx, float cy, float size, float radians) {
     const float s = size / 100.0f;
-    const Affine m = Affine::Translate(cx, cy) * Affine::Rotate(radians) * Affine::Scale(s) * Affine::Translate(-50, -50);
+    const Affine m =
+        Affine::Translate(cx, cy) * Affine::Rotate(radians) * Affine::Scale(s) * Affine::Translate(-50, -50);
     return Suit(suit).Transformed(m);
 }
 

@@ -52,7 +52,8 @@ Bitmap TableArt::Background(int theme, int width, int height) {
         const int gy = y / kStep;
         const float ty = static_cast<float>(y % kStep) / kStep;
         for (int gx = 0; gx < gw; ++gx)
-            row[static_cast<size_t>(gx)] = grid[static_cast<size_t>(gy) * gw + gx].Mix(grid[static_cast<size_t>(gy + 1) * gw + gx], ty);
+            row[static_cast<size_t>(gx)] =
+                grid[static_cast<size_t>(gy) * gw + gx].Mix(grid[static_cast<size_t>(gy + 1) * gw + gx], ty);
         uint32_t seed = 0x9e3779b9u * static_cast<uint32_t>(y + 1);
         uint8_t* out = rgba.data() + static_cast<size_t>(y) * w * 4;
         for (int x = 0; x < w; ++x) {

@@ -1,6 +1,6 @@
 #pragma once
-#include "art/Bitmap.h"
 #include "art/ArtTypes.h"
+#include "art/Bitmap.h"
 #include "content/GameContent.h"
 
 namespace art {

@@ -6,8 +6,8 @@
 #include "art/ArtKit.h"
 #include "art/CardBackArt.h"
 #include "art/CardFaceArt.h"
-#include "art/TableArt.h"
 #include "art/Path.h"
+#include "art/TableArt.h"
 
 namespace art {
 
@@ -20,7 +20,8 @@ Bitmap Raised(int w, int h, float radius, float lip, Rgba top, Rgba bottom, Rgba
     const Mask face = ArtKit::RoundRect(w, h, 0, 0, W, H - lip, radius);
     ArtKit::FillVertical(b, face, top, bottom, 0, H - lip);
     // A soft sheen over the upper half.
-    Mask sheen = ArtKit::RoundRect(w, h, lip * 0.8f, lip * 0.6f, W - 1.6f * lip, (H - lip) * 0.48f, std::max(0.0f, radius - lip));
+    Mask sheen = ArtKit::RoundRect(w, h, lip * 0.8f, lip * 0.6f, W - 1.6f * lip, (H - lip) * 0.48f,
+                                   std::max(0.0f, radius - lip));
     sheen.Blur(std::max(0.6f, lip * 0.5f));
     b.Fill(sheen, highlight);
     return b;
@@ -36,7 +37,8 @@ Bitmap UiArt::Panel(int width, int height, float scale) {
     b.Fill(ArtKit::RoundRectRing(w, h, 0, 0, W, H, r, std::max(1.0f, 2 * scale)), Rgba::Hex(0xd4d4d4));
     // A thin inner highlight keeps the edge crisp when the panel is tinted dark.
     const float in = std::max(1.0f, 2 * scale);
-    b.Fill(ArtKit::RoundRectRing(w, h, in, in, W - 2 * in, H - 2 * in, std::max(0.0f, r - in), std::max(1.0f, 1.2f * scale)),
+    b.Fill(ArtKit::RoundRectRing(w, h, in, in, W - 2 * in, H - 2 * in, std::max(0.0f, r - in),
+                                 std::max(1.0f, 1.2f * scale)),
            Rgba::Hex(0xffffff, 0.8f));
     return b;
 }
@@ -46,8 +48,10 @@ Bitmap UiArt::Button(int width, int height, float scale, bool primary) {
     const float r = std::min(18 * scale, std::min(w, h) * 0.5f);
     const float lip = std::max(1.5f, 5 * scale);
     if (primary)
-        return Raised(w, h, r, lip, Rgba::Hex(0xffc24a), Rgba::Hex(0xf08a1c), Rgba::Hex(0xb85f0c), Rgba::Hex(0xffffff, 0.28f));
-    return Raised(w, h, r, lip, Rgba::Hex(0xffffff), Rgba::Hex(0xe4e4e4), Rgba::Hex(0xa8a8a8), Rgba::Hex(0xffffff, 0.35f));
+        return Raised(w, h, r, lip, Rgba::Hex(0xffc24a), Rgba::Hex(0xf08a1c), Rgba::Hex(0xb85f0c),
+                      Rgba::Hex(0xffffff, 0.28f));
+    return Raised(w, h, r, lip, Rgba::Hex(0xffffff), Rgba::Hex(0xe4e4e4), Rgba::Hex(0xa8a8a8),
+                  Rgba::Hex(0xffffff, 0.35f));
 }
 
 Bitmap UiArt::Pill(int width, int height, float scale) {
@@ -125,7 +129,8 @@ Bitmap UiArt::Logo(int width, int height, float scale) const {
         const float cw = badge * 0.52f, ch = cw * 1.4f;
         Path card;
         card.AddRoundRect(-cw / 2, -ch / 2, cw, ch, cw * 0.08f);
-        const Affine m = Affine::Translate(bx + (i == 0 ? -badge * 0.2f : badge * 0.22f), by - badge * 0.02f) * Affine::Rotate(turn);
+        const Affine m =
+            Affine::Translate(bx + (i == 0 ? -badge * 0.2f : badge * 0.22f), by - badge * 0.02f) * Affine::Rotate(turn);
         Mask cm = card.Transformed(m).Rasterize(w, h);
         Mask sh = cm;
         sh.Blur(badge * 0.02f);
@@ -164,11 +169,14 @@ Bitmap UiArt::Logo(int width, int height, float scale) const {
     shadow.Blur(std::max(1.0f, textH * 0.05f));
     ArtKit::FillAt(b, shadow, tx - 8, ty - 8 + textH * 0.05f, Rgba::Hex(0x000000, 0.55f));
     Bitmap wordArt(w, h);
-    ArtKit::FillVertical(wordArt, [&] {
-        Mask full(w, h);
-        full.Union(word, static_cast<int>(std::lround(tx)), static_cast<int>(std::lround(ty)));
-        return full;
-    }(), Rgba::Hex(0xffffff), Rgba::Hex(0xf3e3bd), ty, ty + word.height());
+    ArtKit::FillVertical(
+        wordArt,
+        [&] {
+            Mask full(w, h);
+            full.Union(word, static_cast<int>(std::lround(tx)), static_cast<int>(std::lround(ty)));
+            return full;
+        }(),
+        Rgba::Hex(0xffffff), Rgba::Hex(0xf3e3bd), ty, ty + word.height());
     b.Draw(wordArt, 0, 0);
     return b;
 }

@@ -28,7 +28,8 @@ void Card::SetCardName(int seq) {
 }
 
 void Card::Flip(engine::SceneObject* /*self*/) {
-    if (GameScript::Instance && GameScript::Instance->_soundManager) GameScript::Instance->_soundManager->PlayCardReveal();
+    if (GameScript::Instance && GameScript::Instance->_soundManager)
+        GameScript::Instance->_soundManager->PlayCardReveal();
     frontVisible = !frontVisible;
     SetFaces();
     SetBacks();

@@ -61,8 +61,8 @@ private:
     uint64_t serial_ = 0;  // creation order in the scene
     bool awoken_ = false;
     bool started_ = false;
-    bool inStartList_ = false;   // listed by the scene as waiting to start
-    bool inUpdateList_ = false;  // listed by the scene as updating
+    bool inStartList_ = false;    // listed by the scene as waiting to start
+    bool inUpdateList_ = false;   // listed by the scene as updating
     bool enabledCalled_ = false;  // OnEnable ran and no OnDisable since
 };
 

@@ -15,11 +15,11 @@ struct RoutineState {
     std::string name;
     RoutineId id;
     RoutineScheduler* scheduler = nullptr;
-    double wakeAt = 0;          // scene time at which it may resume
-    uint64_t wakeFrame = 0;     // first frame index in which it may resume
-    Join join;                  // while set, it resumes once this has ended instead
-    bool stopped = false;       // finished or stopped; frame destroyed or about to be
-    bool running = false;       // currently inside resume()
+    double wakeAt = 0;       // scene time at which it may resume
+    uint64_t wakeFrame = 0;  // first frame index in which it may resume
+    Join join;               // while set, it resumes once this has ended instead
+    bool stopped = false;    // finished or stopped; frame destroyed or about to be
+    bool running = false;    // currently inside resume()
 };
 
 // Owns every running routine in start order and resumes them once per frame.

@@ -180,7 +180,9 @@ SceneObject* Scene::Find(const std::string& path) const {
     return cur == root_.get() ? nullptr : cur;
 }
 
-void Scene::RegisterTemplate(const std::string& name, TemplateBuilder builder) { templates_[name] = std::move(builder); }
+void Scene::RegisterTemplate(const std::string& name, TemplateBuilder builder) {
+    templates_[name] = std::move(builder);
+}
 
 bool Scene::HasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
 
@@ -308,12 +310,12 @@ void Scene::Step(double dt) {
 
 void Scene::FreeGraveyard() {
     if (hasDeadComponents_) {
-        components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                         [](Component* c) { return !c->life_->alive; }),
-                          components_.end());
-        pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(),
-                                           [](Component* c) { return !c->life_->alive; }),
-                            pendingAwake_.end());
+        components_.erase(
+            std::remove_if(components_.begin(), components_.end(), [](Component* c) { return !c->life_->alive; }),
+            components_.end());
+        pendingAwake_.erase(
+            std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), [](Component* c) { return !c->life_->alive; }),
+            pendingAwake_.end());
         // Components removed on their own (object kept) are freed here too.
         std::vector<SceneObject*> stack{root_.get()};
         while (!stack.empty()) {

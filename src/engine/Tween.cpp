@@ -60,7 +60,16 @@ TweenId TweenManager::ScaleTo(SceneObject* target, Vec3 end, double duration, Ea
 
 TweenId TweenManager::FadeTo(Image* target, float alpha, double duration, Ease ease) {
     if (!target || target->IsDestroyed()) return {};
-    return Add({{}, Kind::Fade, {nullptr, target}, {}, target->ref(), {target->color.a, 0, 0}, {alpha, 0, 0}, duration, 0, ease});
+    return Add({{},
+                Kind::Fade,
+                {nullptr, target},
+                {},
+                target->ref(),
+                {target->color.a, 0, 0},
+                {alpha, 0, 0},
+                duration,
+                0,
+                ease});
 }
 
 bool TweenManager::TargetAlive(const Tween& t) { return t.kind == Kind::Fade ? bool(t.image) : bool(t.object); }
@@ -124,7 +133,7 @@ void TweenManager::Advance(double dt, uint64_t frame) {
     for (size_t i = 0; i < tweens_.size(); ++i) {
         Tween& t = tweens_[i];
         if (t.done || t.createdFrame >= frame) continue;  // made during this frame: starts next one
-        if (!TargetAlive(t)) {  // the target was destroyed: end silently
+        if (!TargetAlive(t)) {                            // the target was destroyed: end silently
             t.done = true;
             continue;
         }

@@ -28,7 +28,9 @@ int ScrollView::LineCount() const {
 int ScrollView::FirstLineInView(float viewHeight) const {
     if (lineSpacing <= 0) return 0;
     const float total = static_cast<float>(LineCount()) * lineSpacing;
-    const double position = verticalNormalizedPosition < 0 ? 0 : verticalNormalizedPosition > 1 ? 1 : verticalNormalizedPosition;
+    const double position = verticalNormalizedPosition < 0   ? 0
+                            : verticalNormalizedPosition > 1 ? 1
+                                                             : verticalNormalizedPosition;
     const float shift = static_cast<float>(1.0 - position) * std::max(0.0f, total - viewHeight);
     return static_cast<int>(std::floor(shift / lineSpacing));
 }

@@ -46,8 +46,8 @@ SceneObject* UiBuilder::Button(SceneObject* parent, const std::string& name, Rec
     return o;
 }
 
-SceneObject* UiBuilder::TextButton(SceneObject* parent, const std::string& name, Rect rect,
-                                   const std::string& caption, const ButtonStyle& style, const std::string& binding) {
+SceneObject* UiBuilder::TextButton(SceneObject* parent, const std::string& name, Rect rect, const std::string& caption,
+                                   const ButtonStyle& style, const std::string& binding) {
     SceneObject* o = Button(parent, name, rect, style, binding);
     if (!caption.empty())
         Label(o, "Label", {{0, 0}, {rect.size.x - style.captionInset.x, rect.size.y - style.captionInset.y}}, caption,
@@ -64,9 +64,8 @@ SceneObject* UiBuilder::IconButton(SceneObject* parent, const std::string& name,
     return o;
 }
 
-engine::Toggle* UiBuilder::Toggle(SceneObject* parent, const std::string& name, Rect rect,
-                                  const std::string& offSprite, const std::string& onName,
-                                  const std::string& onSprite, const std::string& binding) {
+engine::Toggle* UiBuilder::Toggle(SceneObject* parent, const std::string& name, Rect rect, const std::string& offSprite,
+                                  const std::string& onName, const std::string& onSprite, const std::string& binding) {
     SceneObject* o = Box(parent, name, rect);
     Fill(o, offSprite);
     SceneObject* on = Picture(o, onName, {{0, 0}, rect.size}, onSprite)->object();
@@ -116,8 +115,7 @@ bool Parse(const std::string& binding, ParsedBinding& out) {
 bool ArgumentFor(const Operations::Entry& e, const ParsedBinding& b, int& arg) {
     arg = 0;
     switch (e.arg) {
-        case ArgKind::None:
-            return !b.hasArgument;
+        case ArgKind::None: return !b.hasArgument;
         case ArgKind::Bool:
             if (b.argument != "true" && b.argument != "false") return false;
             arg = b.argument == "true" ? 1 : 0;

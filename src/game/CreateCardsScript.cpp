@@ -25,7 +25,8 @@ void CreateCardsScript::CreateCards() {
         deck.dealerDeckArray.push_back(i);
         card->SetCardImageManager(_cardImageManager);
         // Every composition yields at least 55 entries; a joker stands in should one ever fall short.
-        const int value = static_cast<size_t>(i) < values.size() ? values[static_cast<size_t>(i)] : RandomnessScript::kJoker;
+        const int value =
+            static_cast<size_t>(i) < values.size() ? values[static_cast<size_t>(i)] : RandomnessScript::kJoker;
         card->SetData(value, i);
         card->SetFaces();
         card->SetBacks();

@@ -533,7 +533,8 @@ void GameScript::ShowHint() {
 }
 
 void GameScript::MarkHints(int val) {
-    if (val == -100) val = (_deckManager && !_deckManager->dealerDeckArray.empty()) ? _deckManager->dealerDeckArray.front() : -1;
+    if (val == -100)
+        val = (_deckManager && !_deckManager->dealerDeckArray.empty()) ? _deckManager->dealerDeckArray.front() : -1;
     Card* card = CardAt(val);
     if (!card) return;
     glowImg = card->object()->ref();
@@ -599,7 +600,8 @@ engine::Routine GameScript::UpdateTime() {
         isClockRunning = true;
         co_await engine::WaitSeconds(1);
         // The clock stops at its last second.
-        totalTime = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(totalTime) + 1, 0, keys::kMaxSeconds));
+        totalTime =
+            static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(totalTime) + 1, 0, keys::kMaxSeconds));
         keys::CurrTime.Write(*Services().prefs, totalTime);
         SetTime(totalTime);
     }

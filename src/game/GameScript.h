@@ -140,7 +140,7 @@ private:
     void MoveCard(engine::SceneObject* card, engine::Vec3 to, double duration);
     void LogEvent(const char* name);
 
-    bool hintMarked_ = false;         // a card has been marked since the app started
+    bool hintMarked_ = false;  // a card has been marked since the app started
     // Every card marked since the last move: a later hint can mark another card (after an undo)
     // while the first one's blink still runs, and a move must put out both.
     std::vector<engine::Ref<engine::SceneObject>> hintedCards_;

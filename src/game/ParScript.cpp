@@ -88,7 +88,8 @@ void ParScript::Update(float) {
 
     solver::Position table;
     if (deal && TableSettled(&table)) {
-        std::vector<int> signature{static_cast<int>(deck.dealerDeckArray.size()), static_cast<int>(deck.usedDeckArray.size())};
+        std::vector<int> signature{static_cast<int>(deck.dealerDeckArray.size()),
+                                   static_cast<int>(deck.usedDeckArray.size())};
         for (const auto& column : deck.tableauDeckArray) signature.push_back(static_cast<int>(column.size()));
         if (signature != tableSignature_) {
             // Every move and every undo asks again, from the table as it now stands.

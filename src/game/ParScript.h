@@ -49,10 +49,10 @@ private:
     // when its score is at or under par.
     void RecordHole();
 
-    const void* deal_ = nullptr;           // the first card object of the deal searched
-    int hole_ = -1;                         // the hole index of that deal
+    const void* deal_ = nullptr;  // the first card object of the deal searched
+    int hole_ = -1;               // the hole index of that deal
     bool recorded_ = false;
-    std::vector<int> tableSignature_;      // pile sizes the mark was searched for
+    std::vector<int> tableSignature_;  // pile sizes the mark was searched for
     std::unique_ptr<solver::Search> parSearch_;
     std::unique_ptr<solver::Search> markSearch_;
     bool parKnown_ = false;

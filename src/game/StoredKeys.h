@@ -47,10 +47,10 @@ std::string NumberText(std::optional<int32_t> value);
 
 namespace keys {
 
-inline constexpr int32_t kMaxHoles = 18;          // the longer course; hole-score keys 0 to 17
-inline constexpr int32_t kUnplayedHole = -1000;   // a hole score not yet played, shown as "-"
-inline constexpr int32_t kBestHoleScore = -16;    // a won hole with the whole stock left
-inline constexpr int32_t kWorstHoleScore = 35;    // a lost hole with every column card left
+inline constexpr int32_t kMaxHoles = 18;         // the longer course; hole-score keys 0 to 17
+inline constexpr int32_t kUnplayedHole = -1000;  // a hole score not yet played, shown as "-"
+inline constexpr int32_t kBestHoleScore = -16;   // a won hole with the whole stock left
+inline constexpr int32_t kWorstHoleScore = 35;   // a lost hole with every column card left
 // The move counter and the clock stop at these, so every course the game records stays below the
 // "no best yet" default of the bests.
 inline constexpr int32_t kMaxMoves = 999999;
@@ -62,8 +62,8 @@ inline constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
 // Course progress.
 inline constexpr StoredKey TotalHoles{"TotalHoles", KeyKind::Count, 9, 9, kMaxHoles, true};
 inline constexpr StoredKey CurrHoles{"CurrHoles", KeyKind::Count, 0, 0, kMaxHoles};
-inline constexpr StoredKey CurrScore{"CurrScore", KeyKind::Score, 0, kMaxHoles * kBestHoleScore,
-                                     kMaxHoles * kWorstHoleScore};
+inline constexpr StoredKey CurrScore{"CurrScore", KeyKind::Score, 0, kMaxHoles* kBestHoleScore,
+                                     kMaxHoles* kWorstHoleScore};
 inline constexpr StoredKey CurrMoves{"CurrMoves", KeyKind::Count, 0, 0, kMaxMoves};
 inline constexpr StoredKey CurrTime{"CurrTime", KeyKind::Seconds, 0, 0, kMaxSeconds};
 inline constexpr StoredKey IsNewGame{"IsNewGame", KeyKind::Flag, 0, 0, 1};
@@ -90,9 +90,7 @@ inline constexpr StoredKey kHoleScores[kMaxHoles] = {
     {"ScoreHole17", KeyKind::Score, kUnplayedHole, kBestHoleScore, kWorstHoleScore},
 };
 // The hole-score key of a hole, or nullptr for an index past the longest course.
-inline const StoredKey* HoleScore(int64_t hole) {
-    return hole >= 0 && hole < kMaxHoles ? &kHoleScores[hole] : nullptr;
-}
+inline const StoredKey* HoleScore(int64_t hole) { return hole >= 0 && hole < kMaxHoles ? &kHoleScores[hole] : nullptr; }
 
 // The par of each hole of the course in play, written when the hole's score is stored (or later,
 // once the solver has proven it); kUnknownPar while unknown.
@@ -123,8 +121,8 @@ inline constexpr StoredKey HolesAtOrUnderPar{"HolesAtOrUnderPar", KeyKind::Count
 
 // Course bests, each the lowest over finished courses; "HighScore" is written with the other
 // two at the first finished course, so its presence stands for all three.
-inline constexpr StoredKey HighScore{"HighScore", KeyKind::Score, kNoBest, kMaxHoles * kBestHoleScore,
-                                     kMaxHoles * kWorstHoleScore};
+inline constexpr StoredKey HighScore{"HighScore", KeyKind::Score, kNoBest, kMaxHoles* kBestHoleScore,
+                                     kMaxHoles* kWorstHoleScore};
 inline constexpr StoredKey MinMoves{"MinMoves", KeyKind::Count, kNoBest, 0, kMaxMoves};
 inline constexpr StoredKey bTime{"bTime", KeyKind::Seconds, kNoBest, 0, kMaxSeconds};
 
@@ -154,16 +152,68 @@ inline constexpr StoredKey ADSRemove{"ADSRemove", KeyKind::Flag, 0, 0, 1};  // w
 
 // Every key, hole scores included, in the order above.
 inline constexpr const StoredKey* kAll[] = {
-    &TotalHoles, &CurrHoles, &CurrScore, &CurrMoves, &CurrTime, &IsNewGame, &GameState,
-    &kHoleScores[0], &kHoleScores[1], &kHoleScores[2], &kHoleScores[3], &kHoleScores[4], &kHoleScores[5],
-    &kHoleScores[6], &kHoleScores[7], &kHoleScores[8], &kHoleScores[9], &kHoleScores[10], &kHoleScores[11],
-    &kHoleScores[12], &kHoleScores[13], &kHoleScores[14], &kHoleScores[15], &kHoleScores[16], &kHoleScores[17],
-    &HighScore, &MinMoves, &bTime, &currentSeedValue, &IsReplay, &LastMode, &DailySeed, &currGame,
-    &Sound, &Music, &Vib, &Notif, &Par, &ThemeSelected, &CardFace, &CardBack, &RedThemeShowed,
-    &IsFirstTimeGPGS, &ADSRemove,
-    &kHolePars[0], &kHolePars[1], &kHolePars[2], &kHolePars[3], &kHolePars[4], &kHolePars[5],
-    &kHolePars[6], &kHolePars[7], &kHolePars[8], &kHolePars[9], &kHolePars[10], &kHolePars[11],
-    &kHolePars[12], &kHolePars[13], &kHolePars[14], &kHolePars[15], &kHolePars[16], &kHolePars[17],
+    &TotalHoles,
+    &CurrHoles,
+    &CurrScore,
+    &CurrMoves,
+    &CurrTime,
+    &IsNewGame,
+    &GameState,
+    &kHoleScores[0],
+    &kHoleScores[1],
+    &kHoleScores[2],
+    &kHoleScores[3],
+    &kHoleScores[4],
+    &kHoleScores[5],
+    &kHoleScores[6],
+    &kHoleScores[7],
+    &kHoleScores[8],
+    &kHoleScores[9],
+    &kHoleScores[10],
+    &kHoleScores[11],
+    &kHoleScores[12],
+    &kHoleScores[13],
+    &kHoleScores[14],
+    &kHoleScores[15],
+    &kHoleScores[16],
+    &kHoleScores[17],
+    &HighScore,
+    &MinMoves,
+    &bTime,
+    &currentSeedValue,
+    &IsReplay,
+    &LastMode,
+    &DailySeed,
+    &currGame,
+    &Sound,
+    &Music,
+    &Vib,
+    &Notif,
+    &Par,
+    &ThemeSelected,
+    &CardFace,
+    &CardBack,
+    &RedThemeShowed,
+    &IsFirstTimeGPGS,
+    &ADSRemove,
+    &kHolePars[0],
+    &kHolePars[1],
+    &kHolePars[2],
+    &kHolePars[3],
+    &kHolePars[4],
+    &kHolePars[5],
+    &kHolePars[6],
+    &kHolePars[7],
+    &kHolePars[8],
+    &kHolePars[9],
+    &kHolePars[10],
+    &kHolePars[11],
+    &kHolePars[12],
+    &kHolePars[13],
+    &kHolePars[14],
+    &kHolePars[15],
+    &kHolePars[16],
+    &kHolePars[17],
     &HolesAtOrUnderPar,
 };
 

@@ -41,7 +41,8 @@ void GPGSScript::SendScoreToLeaderBoard() {
     PlayServicesScript::ReportScore(best, courseLeaderboardId_, [self, best](bool success) {
         if (auto* g = self.get())
             if (platform::DebugLog* log = g->Services().log)
-                log->Log(std::string(success ? "Reported" : "Could not report") + " best course score " + std::to_string(best));
+                log->Log(std::string(success ? "Reported" : "Could not report") + " best course score " +
+                         std::to_string(best));
     });
 }
 
@@ -54,10 +55,10 @@ void GPGSScript::OnUserLoginSucceeded() {
     }
     keys::IsFirstTimeGPGS.Write(*prefs, 1);
     const engine::Ref<GPGSScript> self = engine::RefTo(this);
-    PlayServicesScript::LoadLocalUserScore(courseLeaderboardId_,
-                                           [self](const std::string& name, const std::optional<platform::ScoreEntry>& score) {
-                                               if (auto* g = self.get()) g->OnLocalUserScoreLoaded(name, score);
-                                           });
+    PlayServicesScript::LoadLocalUserScore(
+        courseLeaderboardId_, [self](const std::string& name, const std::optional<platform::ScoreEntry>& score) {
+            if (auto* g = self.get()) g->OnLocalUserScoreLoaded(name, score);
+        });
 }
 
 void GPGSScript::OnUserLoginFailed() {}

@@ -98,7 +98,8 @@ void PlayServicesScript::LoadLocalUserScore(const std::string& leaderboardName, 
     request.scoreCount = -1;
     request.timeScope = platform::TimeScope::AllTime;
     request.userScope = platform::UserScope::FriendsOnly;
-    request.callback = [callback = std::move(callback)](const std::string& name, const std::optional<ScoreEntries>& entries) {
+    request.callback = [callback = std::move(callback)](const std::string& name,
+                                                        const std::optional<ScoreEntries>& entries) {
         if (!callback) return;
         std::optional<platform::ScoreEntry> first;
         if (entries && !entries->empty()) first = entries->front();
@@ -144,7 +145,8 @@ void PlayServicesScript::DoNextLoadScoreRequest() {
     }
     if (request.useLeaderboardDefault) {
         const std::string id = request.leaderboardId;
-        sdk->LoadScores(id, [finish, request = std::move(request)](const std::optional<std::vector<platform::ScoreEntry>>& entries) {
+        sdk->LoadScores(id, [finish, request = std::move(request)](
+                                const std::optional<std::vector<platform::ScoreEntry>>& entries) {
             finish(request, FromArray(entries));
         });
         return;
@@ -171,7 +173,8 @@ void PlayServicesScript::ReportScore(int64_t score, const std::optional<std::str
     DoReportScore(score, *leaderboardName, std::move(callback));
 }
 
-void PlayServicesScript::DoReportScore(int64_t score, const std::string& leaderboardId, std::function<void(bool)> callback) {
+void PlayServicesScript::DoReportScore(int64_t score, const std::string& leaderboardId,
+                                       std::function<void(bool)> callback) {
     if (IsInitialized()) {
         const uint64_t launch = launch_;
         Sdk()->ReportScore(score, leaderboardId, [launch, callback = std::move(callback)](bool success) {

@@ -8,9 +8,7 @@ std::string AdInfo::ToString() const {
            ", instanceId: " + instanceId + ", auctionId: " + auctionId;
 }
 
-std::string AdError::ToString() const {
-    return "code: " + std::to_string(code) + ", description: " + description;
-}
+std::string AdError::ToString() const { return "code: " + std::to_string(code) + ", description: " + description; }
 
 std::string AdPlacement::ToString() const {
     return "placement name: " + placementName + ", reward name: " + rewardName +

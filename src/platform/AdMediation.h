@@ -7,7 +7,7 @@ namespace platform {
 
 // What the mediation SDK tells about one loaded or shown ad.
 struct AdInfo {
-    std::string adUnit;        // "interstitial", "rewarded_video", "banner"
+    std::string adUnit;  // "interstitial", "rewarded_video", "banner"
     std::string adNetwork;
     std::string instanceName;
     std::string instanceId;

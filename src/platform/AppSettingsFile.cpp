@@ -96,12 +96,21 @@ bool IsHostName(const std::string& host) {
 bool IsPathCharacter(char c) {
     if (IsLetter(c) || IsDigit(c)) return true;
     switch (c) {
-        case '-': case '.': case '_': case '~':
-        case '/': case '?': case ':': case '@':
-        case '!': case '&': case '*': case '+': case ',': case '=':
-            return true;
-        default:
-            return false;
+        case '-':
+        case '.':
+        case '_':
+        case '~':
+        case '/':
+        case '?':
+        case ':':
+        case '@':
+        case '!':
+        case '&':
+        case '*':
+        case '+':
+        case ',':
+        case '=': return true;
+        default: return false;
     }
 }
 
@@ -212,7 +221,8 @@ AppSettings ParseAppSettings(std::istream& in, DebugLog* log) {
                 field = value;
             else
                 report(name + " must be an https:// address with a host name, at most " +
-                       std::to_string(kMaxAddressLength) + " characters without blanks, quotes, $ ; | ( ) [ ] and the like; "
+                       std::to_string(kMaxAddressLength) +
+                       " characters without blanks, quotes, $ ; | ( ) [ ] and the like; "
                        "the built-in address is used");
         };
         if (name == "terms_url") {
@@ -253,7 +263,9 @@ AppSettings ParseAppSettings(std::istream& in, DebugLog* log) {
                 report("ad_load_delay_seconds must be a number of seconds from 0 to 60; the built-in delay is used");
         } else if (name == "interstitial_interval_seconds") {
             if (!ParseSeconds(value, 86400, out.interstitialIntervalSeconds))
-                report("interstitial_interval_seconds must be a number of seconds from 0 to 86400; the built-in interval is used");
+                report(
+                    "interstitial_interval_seconds must be a number of seconds from 0 to 86400; the built-in interval "
+                    "is used");
         } else if (name == "interstitial_at_session_start") {
             if (!ParseBool(value, out.interstitialAtSessionStart))
                 report("interstitial_at_session_start must be true or false; the built-in value is used");

@@ -23,8 +23,8 @@ AppSettings LoadAppSettingsFile(const std::string& path, DebugLog* log);
 // opener's quoting could read as syntax, and at most kMaxAddressLength characters.
 constexpr size_t kMaxAddressLength = 2048;
 bool IsHttpsAddress(const std::string& s);
-bool IsAdAppKey(const std::string& s);          // 9 lower-case hexadecimal characters
-bool IsInterstitialId(const std::string& s);    // 16 lower-case letters and digits
-bool IsLeaderboardId(const std::string& s);     // 18 letters and digits
+bool IsAdAppKey(const std::string& s);        // 9 lower-case hexadecimal characters
+bool IsInterstitialId(const std::string& s);  // 16 lower-case letters and digits
+bool IsLeaderboardId(const std::string& s);   // 18 letters and digits
 
 }  // namespace platform

@@ -65,7 +65,8 @@ public:
     virtual void LoadScores(const std::string& leaderboardId,
                             std::function<void(const std::optional<std::vector<ScoreEntry>>&)> done) = 0;
     virtual std::shared_ptr<LeaderboardQuery> CreateLeaderboard() = 0;
-    virtual void ReportScore(int64_t score, const std::string& leaderboardId, std::function<void(bool success)> done) = 0;
+    virtual void ReportScore(int64_t score, const std::string& leaderboardId,
+                             std::function<void(bool success)> done) = 0;
     virtual void SetGravityForPopups(PopupGravity gravity) = 0;
 };
 

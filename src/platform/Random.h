@@ -32,8 +32,8 @@ private:
 template <typename UInt, typename Next>
 UInt Random::Bounded(UInt span, Next&& next) {
     static_assert(std::is_unsigned_v<UInt> && sizeof(UInt) <= 4, "word type");
-    using Wide = std::conditional_t<sizeof(UInt) == 1, uint16_t,
-                                    std::conditional_t<sizeof(UInt) == 2, uint32_t, uint64_t>>;
+    using Wide =
+        std::conditional_t<sizeof(UInt) == 1, uint16_t, std::conditional_t<sizeof(UInt) == 2, uint32_t, uint64_t>>;
     constexpr int kBits = sizeof(UInt) * 8;
     if (span == 0) return 0;
     Wide product = static_cast<Wide>(static_cast<Wide>(next()) * span);

@@ -21,7 +21,8 @@ namespace platform {
 namespace {
 
 std::string SetAsideNotice(const std::string& folder) {
-    return "Your saved progress in " + folder + " could not be read, so it was set aside there and a fresh save was started.";
+    return "Your saved progress in " + folder +
+           " could not be read, so it was set aside there and a fresh save was started.";
 }
 std::string MemoryNotice(const std::string& folder) {
     return "Progress can't be saved in " + folder + ", so this session's progress will be lost when the game closes.";
@@ -49,8 +50,7 @@ bool ColumnAsInt(sqlite3_stmt* statement, int column, int32_t& out) {
             out = value <= kMin ? kMin : value >= kMax ? kMax : static_cast<int32_t>(value);
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -153,8 +153,8 @@ SqlitePreferences::SqlitePreferences(const std::string& path, DebugLog& log)
             PrepareFile(path_);
             std::string freshWhy;
             if (Open(path_, false, freshWhy) == OpenResult::Ok) {
-                _log.LogError("Preferences: " + path_ + " was not a usable store (" + why + "); set aside as " +
-                              aside + ", started a fresh one");
+                _log.LogError("Preferences: " + path_ + " was not a usable store (" + why + "); set aside as " + aside +
+                              ", started a fresh one");
                 notice_ = SetAsideNotice(folder_);
                 persistent_ = true;
                 return;
@@ -247,8 +247,8 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& target,
         return OpenResult::Unavailable;
     }
     // The table and its statement come first: a file of the wrong shape is set aside untouched.
-    rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
-                      nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", nullptr,
+                      nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, true);
     rc = sqlite3_prepare_v3(db_,
                             "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
@@ -430,7 +430,8 @@ int SqlitePreferences::BusyHandler(void* self, int count) {
     auto* store = static_cast<SqlitePreferences*>(self);
     const auto now = std::chrono::steady_clock::now();
     if (count == 0) store->busySince_ = now;
-    if (count >= store->busyBudget_ || now - store->busySince_ >= std::chrono::milliseconds(store->busyBudget_)) return 0;
+    if (count >= store->busyBudget_ || now - store->busySince_ >= std::chrono::milliseconds(store->busyBudget_))
+        return 0;
     ++store->busyWaits_;
     sqlite3_sleep(1);
     return 1;

@@ -88,7 +88,7 @@ private:
     std::vector<std::pair<std::string, int32_t>> held_;
     std::map<std::string, size_t> heldAt_;
     bool diskFull_ = false;  // opening for writing failed for want of space
-    bool waiting_ = false;  // a commit has failed and not yet succeeded since
+    bool waiting_ = false;   // a commit has failed and not yet succeeded since
     int busyBudget_ = 0;
     long busyWaits_ = 0;
     std::chrono::steady_clock::time_point busySince_;

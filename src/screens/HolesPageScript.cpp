@@ -94,7 +94,8 @@ void HolesPageScript::SetData(int totalHoles) {
 }
 
 void HolesPageScript::Click() {
-    if (GameScript::Instance && GameScript::Instance->_soundManager) GameScript::Instance->_soundManager->PlayClickSound();
+    if (GameScript::Instance && GameScript::Instance->_soundManager)
+        GameScript::Instance->_soundManager->PlayClickSound();
 }
 
 void HolesPageScript::ContinueBtnListener() {

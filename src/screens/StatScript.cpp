@@ -61,7 +61,8 @@ std::string StatScript::TimeText(int32_t t) {
 }
 
 void StatScript::ShowPanel(bool status) {
-    if (GameScript::Instance && GameScript::Instance->_soundManager) GameScript::Instance->_soundManager->PlayClickSound();
+    if (GameScript::Instance && GameScript::Instance->_soundManager)
+        GameScript::Instance->_soundManager->PlayClickSound();
     object()->SetActive(status);
 }
 

@@ -228,7 +228,9 @@ Action ScriptRunner::Parse(const Words& w, const std::string& rest, std::string&
         };
     }
     Action own;
-    if (host_.ParseOwnCommand(w, [this](const std::string& json) { WriteLine(json); }, own, why)) return own;
+    if (host_.ParseOwnCommand(
+            w, [this](const std::string& json) { WriteLine(json); }, own, why))
+        return own;
     why = "unknown command '" + cmd + "'";
     return {};
 }
@@ -339,7 +341,7 @@ Action ScriptRunner::ParseTouch(const Words& w, std::string& why) {
         why = "the first finger is not down";
         return {};
     }
-    const engine::TouchPhase to = phase == "begin" ? engine::TouchPhase::Began
+    const engine::TouchPhase to = phase == "begin"  ? engine::TouchPhase::Began
                                   : phase == "move" ? engine::TouchPhase::Moved
                                                     : engine::TouchPhase::Ended;
     const engine::Vec2 at{static_cast<float>(x), static_cast<float>(y)};

@@ -8,9 +8,7 @@
 
 namespace script {
 
-int FramesFor(double seconds, double frameLength) {
-    return static_cast<int>(std::ceil(seconds / frameLength - 1e-9));
-}
+int FramesFor(double seconds, double frameLength) { return static_cast<int>(std::ceil(seconds / frameLength - 1e-9)); }
 
 void EndTouchFrame(engine::InputState& input) {
     auto& touches = input.touches;

@@ -80,8 +80,8 @@ std::string LeaderboardStore::ScopeStart(platform::TimeScope scope, const platfo
     return "";
 }
 
-bool LeaderboardStore::Report(const std::string& leaderboardId, const std::string& playerId, const std::string& playerName,
-                              int64_t score, const platform::LocalDateTime& when) {
+bool LeaderboardStore::Report(const std::string& leaderboardId, const std::string& playerId,
+                              const std::string& playerName, int64_t score, const platform::LocalDateTime& when) {
     if (!usable_) return false;
     const std::string at = DateText(when);
     // The same score reported again on the same day (at every sign-in) adds no row.

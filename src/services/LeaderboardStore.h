@@ -21,9 +21,9 @@ public:
 
     struct Result {
         bool ok = false;
-        std::vector<platform::ScoreEntry> entries;   // the requested range of the ranked list
-        std::optional<platform::ScoreEntry> local;   // the local player's own entry, wherever it ranks
-        int total = 0;                               // players in the ranked list
+        std::vector<platform::ScoreEntry> entries;  // the requested range of the ranked list
+        std::optional<platform::ScoreEntry> local;  // the local player's own entry, wherever it ranks
+        int total = 0;                              // players in the ranked list
     };
 
     // `db` belongs to the caller and outlives the store; null makes every call fail quietly.

@@ -100,7 +100,8 @@ void LocalAdMediation::BuildViews(engine::SceneObject* layer) {
         engine::SceneObject* pill = b.Box(view, "Badge", {{-560, 320}, {120, 48}});
         b.Fill(pill, "ui/pill", engine::Color::Rgb255(0, 0, 0, 160), false);
         b.Label(pill, "Text", {{0, 0}, {110, 40}}, badge, ui::Text(22, engine::TextAlign::Center, true));
-        b.IconButton(view, "Close", {{580, 310}, ui::kCloseSize}, "icon/close", ui::Close(), std::string(name) + ".Close");
+        b.IconButton(view, "Close", {{580, 310}, ui::kCloseSize}, "icon/close", ui::Close(),
+                     std::string(name) + ".Close");
         view->SetActive(false);
         return view;
     };
@@ -119,7 +120,8 @@ void LocalAdMediation::BuildViews(engine::SceneObject* layer) {
         [this] {
             const platform::AdInfo info = shownRewarded_;
             Deliver("RewardedVideoClicked", [info](platform::AdMediationEvents& e) {
-                if (e.onRewardedVideoAdClicked) e.onRewardedVideoAdClicked(platform::AdPlacement{"DefaultRewardedVideo", "Reward", 1}, info);
+                if (e.onRewardedVideoAdClicked)
+                    e.onRewardedVideoAdClicked(platform::AdPlacement{"DefaultRewardedVideo", "Reward", 1}, info);
             });
         },
         [this] { CloseRewarded(); }));
@@ -129,7 +131,8 @@ void LocalAdMediation::BuildViews(engine::SceneObject* layer) {
     b.Fill(suite, "", engine::Color::Rgb255(0, 0, 0, 180));
     engine::SceneObject* panel = b.Box(suite, "Panel", {{0, 0}, {900, 660}});
     b.Fill(panel, "ui/panel", ui::kPanel)->sliceBorder = 24;
-    b.Label(panel, "Title", {{-60, 290}, {700, 56}}, "Ad integration test suite", ui::Text(32, engine::TextAlign::Left, true));
+    b.Label(panel, "Title", {{-60, 290}, {700, 56}}, "Ad integration test suite",
+            ui::Text(32, engine::TextAlign::Left, true));
     ops.Add("HouseTestSuite", "Close", [this] {
         if (auto* v = suiteView_.get()) v->SetActive(false);
     });
@@ -178,7 +181,8 @@ platform::AdInfo LocalAdMediation::Info(const std::string& unit, const Slot& slo
     return info;
 }
 
-platform::ImpressionData LocalAdMediation::Impression(const platform::AdInfo& info, const std::string& placement) const {
+platform::ImpressionData LocalAdMediation::Impression(const platform::AdInfo& info,
+                                                      const std::string& placement) const {
     platform::ImpressionData d;
     d.adNetwork = kNetwork;
     d.adUnit = info.adUnit;
@@ -273,7 +277,8 @@ void LocalAdMediation::DeliverCapped(bool show) {
 void LocalAdMediation::LoadInterstitial() {
     if (!initialized_) {
         Deliver("InterstitialLoadFailed", [](platform::AdMediationEvents& e) {
-            if (e.onInterstitialAdLoadFailed) e.onInterstitialAdLoadFailed(platform::AdError{508, "Interstitial - load called before init"});
+            if (e.onInterstitialAdLoadFailed)
+                e.onInterstitialAdLoadFailed(platform::AdError{508, "Interstitial - load called before init"});
         });
         return;
     }
@@ -358,14 +363,16 @@ bool LocalAdMediation::HandleBack() {
 void LocalAdMediation::ShowInterstitial(const std::string& placementOrId) {
     if (IsInterstitialShowing() || IsRewardedShowing()) {
         Deliver("InterstitialShowFailed", [](platform::AdMediationEvents& e) {
-            if (e.onInterstitialAdShowFailed) e.onInterstitialAdShowFailed(platform::AdError{520, "An ad is already showing"}, std::nullopt);
+            if (e.onInterstitialAdShowFailed)
+                e.onInterstitialAdShowFailed(platform::AdError{520, "An ad is already showing"}, std::nullopt);
         });
         return;
     }
     const bool held = NoteRequest();
     if (!interstitial_.ready) {
         Deliver("InterstitialShowFailed", [](platform::AdMediationEvents& e) {
-            if (e.onInterstitialAdShowFailed) e.onInterstitialAdShowFailed(platform::AdError{509, "Show Fail - No ads to show"}, std::nullopt);
+            if (e.onInterstitialAdShowFailed)
+                e.onInterstitialAdShowFailed(platform::AdError{509, "Show Fail - No ads to show"}, std::nullopt);
         });
         return;
     }
@@ -414,7 +421,8 @@ void LocalAdMediation::ShowRewardedVideo() {
         const char* why = rewarded_.ready ? "An ad is already showing" : "Show Fail - No ads to show";
         const int code = rewarded_.ready ? 520 : 509;
         Deliver("RewardedVideoShowFailed", [why, code](platform::AdMediationEvents& e) {
-            if (e.onRewardedVideoAdShowFailed) e.onRewardedVideoAdShowFailed(platform::AdError{code, why}, std::nullopt);
+            if (e.onRewardedVideoAdShowFailed)
+                e.onRewardedVideoAdShowFailed(platform::AdError{code, why}, std::nullopt);
         });
         return;
     }
@@ -458,7 +466,8 @@ void LocalAdMediation::LoadBanner(platform::BannerSize size, platform::BannerPos
     bannerWanted_ = true;
     if (!initialized_) {
         Deliver("BannerLoadFailed", [](platform::AdMediationEvents& e) {
-            if (e.onBannerAdLoadFailed) e.onBannerAdLoadFailed(platform::AdError{508, "Banner - load called before init"});
+            if (e.onBannerAdLoadFailed)
+                e.onBannerAdLoadFailed(platform::AdError{508, "Banner - load called before init"});
         });
         return;
     }

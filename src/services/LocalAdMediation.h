@@ -109,9 +109,9 @@ private:
     double loadDelay_;
     double interval_;
     bool atSessionStart_;
-    bool sessionHold_ = false;   // the session's first request is still to come
-    double playBanked_ = 0;      // play counted before playFrom_
-    double playFrom_ = 0;        // scene time the running stretch of play began
+    bool sessionHold_ = false;  // the session's first request is still to come
+    double playBanked_ = 0;     // play counted before playFrom_
+    double playFrom_ = 0;       // scene time the running stretch of play began
     bool playCounting_ = false;
     engine::Scene* scene_ = nullptr;
     platform::AdMediationEvents events_;

@@ -107,7 +107,8 @@ void LocalAnalytics::Append(const std::string& line) {
     const bool written = std::fwrite(line.data(), 1, line.size(), f) == line.size();
     const int savedErrno = errno;
     const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) ReportFailure("could not write " + path_ + ": " + std::strerror(written ? errno : savedErrno));
+    if (!written || !closed)
+        ReportFailure("could not write " + path_ + ": " + std::strerror(written ? errno : savedErrno));
 }
 
 void LocalAnalytics::ReportFailure(const std::string& why) {

@@ -51,8 +51,8 @@ std::string LocalGameServices::OsUserName() {
     return "";
 }
 
-LocalGameServices::LocalGameServices(sqlite3* db, const platform::AppSettings& settings, const platform::Application& clock,
-                                     platform::DebugLog& log)
+LocalGameServices::LocalGameServices(sqlite3* db, const platform::AppSettings& settings,
+                                     const platform::Application& clock, platform::DebugLog& log)
     : _clock(clock),
       _log(log),
       courseLeaderboardId_(settings.courseLeaderboardId),
@@ -185,26 +185,33 @@ void LocalGameServices::BuildScreen(engine::SceneObject* layer) {
     const engine::TextStyle header = ui::Text(20, engine::TextAlign::Left, true, ui::kDimText);
     b.Label(panel, "RankHeader", {{-320, 128}, {120, 32}}, "Rank", header);
     b.Label(panel, "PlayerHeader", {{-40, 128}, {400, 32}}, "Player", header);
-    b.Label(panel, "ScoreHeader", {{300, 128}, {160, 32}}, "Score", ui::Text(20, engine::TextAlign::Right, true, ui::kDimText));
+    b.Label(panel, "ScoreHeader", {{300, 128}, {160, 32}}, "Score",
+            ui::Text(20, engine::TextAlign::Right, true, ui::kDimText));
     for (int i = 0; i < kScreenRows; ++i) {
         const float y = 88 - 40.0f * i;
         engine::SceneObject* row = b.Box(panel, "Row" + std::to_string(i), {{0, y}, {780, 38}});
-        rankTexts_.push_back(engine::RefTo(b.Label(row, "Rank", {{-320, 0}, {120, 34}}, "", ui::Text(22, engine::TextAlign::Left))));
-        nameTexts_.push_back(engine::RefTo(b.Label(row, "Player", {{-40, 0}, {400, 34}}, "", ui::Text(22, engine::TextAlign::Left))));
-        scoreTexts_.push_back(engine::RefTo(b.Label(row, "Score", {{300, 0}, {160, 34}}, "", ui::Text(22, engine::TextAlign::Right, true))));
+        rankTexts_.push_back(
+            engine::RefTo(b.Label(row, "Rank", {{-320, 0}, {120, 34}}, "", ui::Text(22, engine::TextAlign::Left))));
+        nameTexts_.push_back(
+            engine::RefTo(b.Label(row, "Player", {{-40, 0}, {400, 34}}, "", ui::Text(22, engine::TextAlign::Left))));
+        scoreTexts_.push_back(engine::RefTo(
+            b.Label(row, "Score", {{300, 0}, {160, 34}}, "", ui::Text(22, engine::TextAlign::Right, true))));
     }
-    emptyText_ = engine::RefTo(b.Label(panel, "Empty", {{0, 20}, {760, 40}}, "No scores yet: finish a course while signed in to set one.",
+    emptyText_ = engine::RefTo(b.Label(panel, "Empty", {{0, 20}, {760, 40}},
+                                       "No scores yet: finish a course while signed in to set one.",
                                        ui::Text(22, engine::TextAlign::Center, false, ui::kDimText)));
     engine::SceneObject* line = b.Box(panel, "Divider", {{0, -236}, {780, 2}});
     b.Fill(line, "", ui::kDimText, false);
-    ownRow_ = engine::RefTo(b.Label(panel, "You", {{0, -276}, {780, 44}}, "", ui::Text(24, engine::TextAlign::Center, true, ui::kAccent)));
+    ownRow_ = engine::RefTo(
+        b.Label(panel, "You", {{0, -276}, {780, 44}}, "", ui::Text(24, engine::TextAlign::Center, true, ui::kAccent)));
     screen->SetActive(false);
     screen_ = engine::RefTo(screen);
 
     // Narrow enough to leave the corner buttons of the top row uncovered; it takes no taps.
     engine::SceneObject* toast = b.Box(root, "SignInToast", {{0, 300}, {440, 56}});
     b.Fill(toast, "ui/pill", engine::Color::Rgb255(20, 20, 20, 220), false);
-    toastText_ = engine::RefTo(b.Label(toast, "Text", {{0, 0}, {400, 46}}, "", ui::Text(24, engine::TextAlign::Center, true)));
+    toastText_ =
+        engine::RefTo(b.Label(toast, "Text", {{0, 0}, {400, 46}}, "", ui::Text(24, engine::TextAlign::Center, true)));
     toast->SetActive(false);
     toast_ = engine::RefTo(toast);
     b.Bind(root);
@@ -243,7 +250,8 @@ void LocalGameServices::SetScreenScope(platform::TimeScope scope) {
 void LocalGameServices::RefreshScreen() {
     const LeaderboardStore::Result r =
         RunQuery(courseLeaderboardId_, screenScope_, platform::UserScope::Global, 1, kScreenRows);
-    if (auto* t = subtitle_.get()) t->text = std::string("Best course score, lower is better - ") + ScopeName(screenScope_);
+    if (auto* t = subtitle_.get())
+        t->text = std::string("Best course score, lower is better - ") + ScopeName(screenScope_);
     for (size_t i = 0; i < rankTexts_.size(); ++i) {
         const bool has = i < r.entries.size();
         const bool mine = has && r.entries[i].userId == playerId_;
@@ -262,9 +270,11 @@ void LocalGameServices::RefreshScreen() {
     }
     if (auto* t = emptyText_.get()) t->object()->SetActive(r.entries.empty());
     if (auto* t = ownRow_.get())
-        t->text = r.local ? "You: #" + std::to_string(r.local->rank) + "  " + r.local->userName + "  " + r.local->formattedValue
+        t->text = r.local ? "You: #" + std::to_string(r.local->rank) + "  " + r.local->userName + "  " +
+                                r.local->formattedValue
                           : "You (" + playerName_ + ") have no score here yet";
-    const platform::TimeScope scopes[] = {platform::TimeScope::Today, platform::TimeScope::Week, platform::TimeScope::AllTime};
+    const platform::TimeScope scopes[] = {platform::TimeScope::Today, platform::TimeScope::Week,
+                                          platform::TimeScope::AllTime};
     for (size_t i = 0; i < tabImages_.size() && i < 3; ++i)
         if (auto* img = tabImages_[i].get()) {
             const bool selected = scopes[i] == screenScope_;

@@ -72,8 +72,8 @@ public:
     static std::string OsUserName();
 
     // Used by the queries.
-    LeaderboardStore::Result RunQuery(const std::string& id, platform::TimeScope timeScope, platform::UserScope userScope,
-                                      int fromRank, int count);
+    LeaderboardStore::Result RunQuery(const std::string& id, platform::TimeScope timeScope,
+                                      platform::UserScope userScope, int fromRank, int count);
     void Deliver(std::function<void()> fn);
 
 private:

@@ -13,7 +13,10 @@
 namespace services {
 
 LocalNotifications::LocalNotifications(platform::DebugLog& log, Clock clock, Presenter presenter, std::string iconName)
-    : _log(log), clock_(clock ? std::move(clock) : Clock(SteadyNow)), presenter_(std::move(presenter)), iconName_(std::move(iconName)) {
+    : _log(log),
+      clock_(clock ? std::move(clock) : Clock(SteadyNow)),
+      presenter_(std::move(presenter)),
+      iconName_(std::move(iconName)) {
     if (!presenter_)
         presenter_ = [this](const std::string& title, const std::string& text) { return ShowOnDesktop(title, text); };
 }
@@ -32,7 +35,8 @@ void LocalNotifications::SendWithAppIcon(int64_t delaySeconds, const std::string
     // The desktop shows the app's own icon; the phone's small-icon tint and glyph have no place here.
     const double delay = delaySeconds > 0 ? static_cast<double>(delaySeconds) : 0.0;
     pending_.push_back({clock_() + delay, title, text});
-    std::stable_sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) { return a.due < b.due; });
+    std::stable_sort(pending_.begin(), pending_.end(),
+                     [](const Pending& a, const Pending& b) { return a.due < b.due; });
 }
 
 void LocalNotifications::Poll(double now) {

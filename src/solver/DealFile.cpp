@@ -21,10 +21,10 @@ int MaxCopies(int composition, int deckValue) {
     if (deckValue == kJoker) return kMaxJokers;
     if (deckValue < 0 || deckValue > kJoker) return 0;
     switch (composition) {
-    case 0: return 1;
-    case 1: return deckValue >= 13 && deckValue <= 38 ? 4 : 0;
-    case 2: return 2;
-    default: return 0;
+        case 0: return 1;
+        case 1: return deckValue >= 13 && deckValue <= 38 ? 4 : 0;
+        case 2: return 2;
+        default: return 0;
     }
 }
 
@@ -50,7 +50,9 @@ bool ParseDealFile(std::istream& in, Position* out, DealFileError* error) {
         for (std::string t; words >> t;) tokens.push_back(t);
 
         if (keyword == "composition") {
-            if (compositionLine) return Fail(error, lineNo, "a second composition line (the first is line " + std::to_string(compositionLine) + ")");
+            if (compositionLine)
+                return Fail(error, lineNo,
+                            "a second composition line (the first is line " + std::to_string(compositionLine) + ")");
             if (tokens.size() != 1 || (tokens[0] != "0" && tokens[0] != "1" && tokens[0] != "2"))
                 return Fail(error, lineNo, "the composition is 0, 1 or 2");
             composition = tokens[0][0] - '0';
@@ -58,7 +60,8 @@ bool ParseDealFile(std::istream& in, Position* out, DealFileError* error) {
             continue;
         }
         if (keyword != "waste" && keyword != "stock" && keyword != "column")
-            return Fail(error, lineNo, "unknown line \"" + keyword + "\"; a line is waste, stock, column or composition");
+            return Fail(error, lineNo,
+                        "unknown line \"" + keyword + "\"; a line is waste, stock, column or composition");
         for (const std::string& t : tokens) {
             const int v = ParseCard(t);
             if (v < 0)
@@ -68,12 +71,14 @@ bool ParseDealFile(std::istream& in, Position* out, DealFileError* error) {
             seen.emplace_back(v, lineNo);
         }
         if (keyword == "waste") {
-            if (wasteLine) return Fail(error, lineNo, "a second waste line (the first is line " + std::to_string(wasteLine) + ")");
+            if (wasteLine)
+                return Fail(error, lineNo, "a second waste line (the first is line " + std::to_string(wasteLine) + ")");
             if (cards.size() != 1) return Fail(error, lineNo, "the waste line holds exactly one card, its top");
             p.waste = cards[0];
             wasteLine = lineNo;
         } else if (keyword == "stock") {
-            if (stockLine) return Fail(error, lineNo, "a second stock line (the first is line " + std::to_string(stockLine) + ")");
+            if (stockLine)
+                return Fail(error, lineNo, "a second stock line (the first is line " + std::to_string(stockLine) + ")");
             p.stock = cards;
             stockLine = lineNo;
         } else {
@@ -83,7 +88,8 @@ bool ParseDealFile(std::istream& in, Position* out, DealFileError* error) {
     }
     const int last = lineNo > 0 ? lineNo : 1;
     if (columns != kColumns)
-        return Fail(error, last, std::to_string(columns) + " column line" + (columns == 1 ? "" : "s") + "; a deal has seven");
+        return Fail(error, last,
+                    std::to_string(columns) + " column line" + (columns == 1 ? "" : "s") + "; a deal has seven");
     if (!wasteLine) return Fail(error, last, "no waste line");
     if (!stockLine) return Fail(error, last, "no stock line");
     if (static_cast<int>(seen.size()) > kCardsPerDeal)
@@ -92,9 +98,10 @@ bool ParseDealFile(std::istream& in, Position* out, DealFileError* error) {
     for (const auto& [v, line] : seen) {
         if (++count[static_cast<size_t>(v)] <= MaxCopies(composition, v)) continue;
         const int allowed = MaxCopies(composition, v);
-        std::string why = allowed == 0 ? " cannot occur in a deal of composition " + std::to_string(composition)
-                                       : " occurs more than " + std::to_string(allowed) + " time" + (allowed == 1 ? "" : "s") +
-                                             " in a deal of composition " + std::to_string(composition);
+        std::string why = allowed == 0
+                              ? " cannot occur in a deal of composition " + std::to_string(composition)
+                              : " occurs more than " + std::to_string(allowed) + " time" + (allowed == 1 ? "" : "s") +
+                                    " in a deal of composition " + std::to_string(composition);
         return Fail(error, line, CardText(v) + why);
     }
     *out = p;

@@ -10,7 +10,8 @@ const char kSuits[] = "CSDH";
 Position Position::FromDeal(const std::vector<int>& deckValues) {
     Position p;
     const int n = static_cast<int>(deckValues.size());
-    for (int k = 0; k < n && k < 35; ++k) p.columns[static_cast<size_t>(k % kColumns)].push_back(deckValues[static_cast<size_t>(k)]);
+    for (int k = 0; k < n && k < 35; ++k)
+        p.columns[static_cast<size_t>(k % kColumns)].push_back(deckValues[static_cast<size_t>(k)]);
     if (n > 35) p.waste = deckValues[35];
     for (int k = 36; k < n && k < 52; ++k) p.stock.push_back(deckValues[static_cast<size_t>(k)]);
     return p;
@@ -41,13 +42,13 @@ HoleEnd Table::End() const {
 
 int Table::Score() const {
     switch (End()) {
-    case HoleEnd::kWon: return -static_cast<int>(position_.stock.size());
-    case HoleEnd::kLost: {
-        int left = 0;
-        for (const auto& column : position_.columns) left += static_cast<int>(column.size());
-        return left;
-    }
-    case HoleEnd::kNone: break;
+        case HoleEnd::kWon: return -static_cast<int>(position_.stock.size());
+        case HoleEnd::kLost: {
+            int left = 0;
+            for (const auto& column : position_.columns) left += static_cast<int>(column.size());
+            return left;
+        }
+        case HoleEnd::kNone: break;
     }
     return 0;
 }
@@ -95,7 +96,8 @@ int ParseCard(const std::string& text) {
 }
 
 std::string MoveText(const Move& m, const Position& before) {
-    if (m.kind == Move::kDraw) return "d:" + (before.stock.empty() ? std::string("??") : CardText(before.stock.front()));
+    if (m.kind == Move::kDraw)
+        return "d:" + (before.stock.empty() ? std::string("??") : CardText(before.stock.front()));
     const bool inRange = m.column >= 0 && m.column < kColumns && !before.columns[static_cast<size_t>(m.column)].empty();
     return "c" + std::to_string(m.column + 1) + ":" +
            (inRange ? CardText(before.columns[static_cast<size_t>(m.column)].back()) : std::string("??"));

@@ -82,7 +82,9 @@ void Search::Push(const State& s, const RankCounts& cards, int beta, int bound) 
     f.cards = cards;
     f.beta = static_cast<int8_t>(beta);
     f.best = static_cast<int8_t>(kInf);
-    f.bound = static_cast<int8_t>(phase_ == Phase::kWin ? kNoBound : phase_ == Phase::kLoss || phase_ == Phase::kLossLine ? 1 : bound);
+    f.bound = static_cast<int8_t>(phase_ == Phase::kWin                                  ? kNoBound
+                                  : phase_ == Phase::kLoss || phase_ == Phase::kLossLine ? 1
+                                                                                         : bound);
     // Plays before the draw, the tallest column first: the tall columns are the ones that run out
     // of partners, and a draw spends a card of the score.
     for (int c = 0; c < kColumns; ++c) {
@@ -266,7 +268,8 @@ void Search::BuildRankSets() {
             link.set = set;
             link.stockPrefix.assign(n + 1, 0);
             for (size_t i = 0; i < n; ++i)
-                link.stockPrefix[i + 1] = static_cast<uint8_t>(link.stockPrefix[i] + ((link.partners >> stockRanks_[i]) & 1u));
+                link.stockPrefix[i + 1] =
+                    static_cast<uint8_t>(link.stockPrefix[i] + ((link.partners >> stockRanks_[i]) & 1u));
             chain.links.push_back(link);
         }
     }

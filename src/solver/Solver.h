@@ -55,10 +55,10 @@ private:
         std::array<uint8_t, kColumns + 1> moves{};  // 0-6 a column, 7 a draw
         uint8_t count = 0;
         uint8_t next = 0;
-        int8_t beta = 0;      // the window: only values below it are wanted exactly
+        int8_t beta = 0;  // the window: only values below it are wanted exactly
         int8_t best = 0;
         uint8_t bestMove = 0;
-        int8_t bound = 0;     // no value below it can be reached from here
+        int8_t bound = 0;  // no value below it can be reached from here
     };
     // kWin looks for any win; kBest then asks, for 0, 1, 2 ... draws, whether a win needs no more
     // than that; kLoss finds the fewest cards left when no win exists, kLossLine a line to them.
@@ -89,9 +89,9 @@ private:
             uint8_t rank = 0;
             uint8_t newNeighbours[2] = {0, 0};
             int newCount = 0;
-            uint16_t partners = 0;               // ranks that may precede a card of X, as bits
-            uint16_t reach = 0;                  // X and its neighbours, as bits
-            uint16_t set = 0;                    // X, as bits
+            uint16_t partners = 0;             // ranks that may precede a card of X, as bits
+            uint16_t reach = 0;                // X and its neighbours, as bits
+            uint16_t set = 0;                  // X, as bits
             std::vector<uint8_t> stockPrefix;  // stock cards among the partners before position i
         };
         std::vector<Link> links;

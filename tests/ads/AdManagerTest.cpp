@@ -32,7 +32,8 @@ headless::HeadlessApp::Options Options() {
 // were at that moment: the order of "lines, then event" (or "event, then line") shows in it.
 class EventSpy : public platform::Analytics {
 public:
-    EventSpy(platform::Analytics*& slot, std::function<size_t()> lines) : slot_(slot), inner_(slot), lines_(std::move(lines)) {
+    EventSpy(platform::Analytics*& slot, std::function<size_t()> lines)
+        : slot_(slot), inner_(slot), lines_(std::move(lines)) {
         slot_ = this;
     }
     EventSpy(const EventSpy&) = delete;
@@ -71,7 +72,9 @@ protected:
             if (line->activeSelf()) out.push_back(line->GetComponentInChildren<engine::Text>()->text);
         return out;
     }
-    std::string Stamp() { return "TIME: " + app.platform().app().FormatGeneralDateTime(app.platform().app().Now()) + " "; }
+    std::string Stamp() {
+        return "TIME: " + app.platform().app().FormatGeneralDateTime(app.platform().app().Now()) + " ";
+    }
     size_t SdkCount(const std::string& what) { return rec().Count("sdk", what); }
     // Position of the first recording of this kind and detail from `from` on; -1 when none.
     int IndexOf(const std::string& kind, const std::string& detail, size_t from = 0) {
@@ -305,8 +308,8 @@ TEST_F(AdManager, TheLogsLineObjectsShowTheLinesInViewWhereverItIsScrolled) {
 
 struct CallbackCase {
     const char* handler;
-    bool onScreen;          // a line on the on-screen log besides the debug line
-    const char* event;      // analytics event sent after the lines, or ""
+    bool onScreen;      // a line on the on-screen log besides the debug line
+    const char* event;  // analytics event sent after the lines, or ""
     std::function<void(platform::AdMediationEvents&, bool present)> fire;
 };
 
@@ -323,7 +326,8 @@ std::vector<CallbackCase> CallbackTable() {
         {"RewardedVideoOnAdClosedEvent", true, "", [=](Ev& e, bool p) { e.onRewardedVideoAdClosed(I(p)); }},
         {"RewardedVideoOnAdAvailable", true, "", [=](Ev& e, bool p) { e.onRewardedVideoAdAvailable(I(p)); }},
         {"RewardedVideoOnAdUnavailable", true, "", [=](Ev& e, bool) { e.onRewardedVideoAdUnavailable(); }},
-        {"RewardedVideoOnAdShowFailedEvent", true, "", [=](Ev& e, bool p) { e.onRewardedVideoAdShowFailed(E(p), I(p)); }},
+        {"RewardedVideoOnAdShowFailedEvent", true, "",
+         [=](Ev& e, bool p) { e.onRewardedVideoAdShowFailed(E(p), I(p)); }},
         {"RewardedVideoOnAdRewardedEvent", true, "rewarded_granted",
          [=](Ev& e, bool p) { e.onRewardedVideoAdRewarded(P(p), I(p)); }},
         {"RewardedVideoOnAdClickedEvent", true, "", [=](Ev& e, bool p) { e.onRewardedVideoAdClicked(P(p), I(p)); }},
@@ -371,10 +375,11 @@ TEST_F(AdManager, EveryCallbackWritesItsLinesBeforeItsEventAndChangesNothing) {
             ASSERT_GE(debugAt, 0);
             const std::string handler = c.handler;
             if (present && handler != "RewardedVideoOnAdUnavailable") {
-                EXPECT_NE(debugLine.find(handler == "InterstitialOnAdLoadFailed" || handler == "BannerOnAdLoadFailedEvent"
-                                             ? std::string("No ads to show")
-                                             : info.ToString()),
-                          std::string::npos)
+                EXPECT_NE(
+                    debugLine.find(handler == "InterstitialOnAdLoadFailed" || handler == "BannerOnAdLoadFailedEvent"
+                                       ? std::string("No ads to show")
+                                       : info.ToString()),
+                    std::string::npos)
                     << debugLine;
             }
             if (c.onScreen)
@@ -475,18 +480,19 @@ TEST_F(AdManager, ImpressionWithZeroRevenueWithoutRevenueAndWithoutData) {
         for (int i = 0; i < 5; ++i) EXPECT_EQ(std::get<std::string>(p[i].value), strings[i]);
         EXPECT_EQ(std::get<double>(p[5].value), *c.data->revenue);
         const std::string value = *c.data->revenue == 0 ? "0" : "0.0125";
-        EXPECT_EQ(Lines(), std::vector<std::string>{Stamp() +
-                                                    "ad_impression: ad_platform: ironSource; ad_source: house "
-                                                    "ad_unit_name:  ad_format: House Interstitial currency: USD value: " +
-                                                    value});
+        EXPECT_EQ(Lines(),
+                  std::vector<std::string>{Stamp() +
+                                           "ad_impression: ad_platform: ironSource; ad_source: house "
+                                           "ad_unit_name:  ad_format: House Interstitial currency: USD value: " +
+                                           value});
     }
 }
 
 TEST(AnalyticsEvents, TenNamesAndShortestNumberForm) {
     using namespace quillory::AnalyticsEvents;
-    EXPECT_EQ(All(), (std::vector<std::string>{"game_start", "game_end", "card_draw", "move_made", "hint_requested",
-                                               "undo_action", "ad_click", "ad_reward", "rewarded_granted",
-                                               "ad_impression"}));
+    EXPECT_EQ(All(),
+              (std::vector<std::string>{"game_start", "game_end", "card_draw", "move_made", "hint_requested",
+                                        "undo_action", "ad_click", "ad_reward", "rewarded_granted", "ad_impression"}));
     const std::pair<double, const char*> numbers[] = {
         {0.0, "0"}, {0.0125, "0.0125"}, {1.5, "1.5"}, {0.1, "0.1"}, {1e-05, "1E-05"}, {123.456, "123.456"}, {2.0, "2"}};
     for (const auto& [v, text] : numbers) EXPECT_EQ(FormatNumber(v), text);
@@ -501,7 +507,8 @@ TEST_F(AdManager, RewardedVideoSendsAdClickWhetherOrNotOneIsAvailable) {
         const size_t shows = SdkCount("ads.ShowRewardedVideo");
         const size_t clicks = rec().Count("analytics", "ad_click");
         m().ShowRewardedVideo();
-        EXPECT_EQ(Lines(), std::vector<std::string>{Stamp() + (available ? "REWARDED_VIDEO - GOOD" : "REWARDED_VIDEO - ERROR")});
+        EXPECT_EQ(Lines(),
+                  std::vector<std::string>{Stamp() + (available ? "REWARDED_VIDEO - GOOD" : "REWARDED_VIDEO - ERROR")});
         EXPECT_EQ(SdkCount("ads.ShowRewardedVideo") - shows, available ? 1u : 0u);
         EXPECT_EQ(rec().Count("analytics", "ad_click") - clicks, 1u);
     }
@@ -530,9 +537,19 @@ TEST_F(AdManager, PauseAndResumeReachTheSdk) {
 }
 
 TEST_F(AdManager, OperationsAreRegisteredForSceneControls) {
-    const char* ops[] = {"ShowAd",     "LoadAd",      "LoadInterstitial", "ShowInterstitial", "ShowBanner",
-                         "HideBanner", "ShowRewardedVideo", "RemoveADS", "ISTest", "Inter", "InterStatic",
-                         "ClearLogs",  "OnToggleValueChanged"};
+    const char* ops[] = {"ShowAd",
+                         "LoadAd",
+                         "LoadInterstitial",
+                         "ShowInterstitial",
+                         "ShowBanner",
+                         "HideBanner",
+                         "ShowRewardedVideo",
+                         "RemoveADS",
+                         "ISTest",
+                         "Inter",
+                         "InterStatic",
+                         "ClearLogs",
+                         "OnToggleValueChanged"};
     for (const char* op : ops) EXPECT_NE(app.scene().operations().Find("AdManagerScript", op), nullptr) << op;
     app.scene().operations().Find("AdManagerScript", "ShowAd")->call(0);
     EXPECT_EQ(m().ShowCount(), 1);
@@ -571,9 +588,11 @@ TEST_F(AdManager, TheGamesHoleStartAsksForAnInterstitialBeforeGameStart) {
         app.platform().StepFrame();
         EXPECT_EQ(m().ShowCount(), count + 1);
         ASSERT_FALSE(Lines().empty());
-        EXPECT_EQ(Lines().front(), Stamp() + (ready ? "SHOW INTERSTITIAL - GOOD, WITH ID: " : "SHOW INTERSTITIAL - ERROR WITH ID: ") +
-                                       kLive);
-        const int attempt = IndexOf("sdk", ready ? "ads.ShowInterstitial " + std::string(kLive) : "ads.LoadInterstitial", from);
+        EXPECT_EQ(
+            Lines().front(),
+            Stamp() + (ready ? "SHOW INTERSTITIAL - GOOD, WITH ID: " : "SHOW INTERSTITIAL - ERROR WITH ID: ") + kLive);
+        const int attempt =
+            IndexOf("sdk", ready ? "ads.ShowInterstitial " + std::string(kLive) : "ads.LoadInterstitial", from);
         const int gameStart = IndexOf("analytics", "game_start", from);
         ASSERT_GE(attempt, 0);
         EXPECT_GT(gameStart, attempt);

@@ -72,11 +72,11 @@ TEST_F(Leaderboard, ARequestQueuedFromACallbackWaitsUntilTheCallbackReturns) {
     app.platform().StepFrames(2);  // the first sign-in's own request has run
     ASSERT_FALSE(PlayServicesScript::IsLoadingScore());
     std::vector<std::string> seen;
-    PlayServicesScript::LoadLocalUserScore("outer", [&](const std::string&, const std::optional<platform::ScoreEntry>&) {
+    PlayServicesScript::LoadLocalUserScore("outer", [&](const std::string&,
+                                                        const std::optional<platform::ScoreEntry>&) {
         seen.push_back("outer");
-        PlayServicesScript::LoadLocalUserScore("inner", [&](const std::string&, const std::optional<platform::ScoreEntry>&) {
-            seen.push_back("inner");
-        });
+        PlayServicesScript::LoadLocalUserScore(
+            "inner", [&](const std::string&, const std::optional<platform::ScoreEntry>&) { seen.push_back("inner"); });
         // Still in flight: the inner request is queued, not started.
         EXPECT_TRUE(PlayServicesScript::IsLoadingScore());
         EXPECT_EQ(PlayServicesScript::QueueLength(), 1u);
@@ -95,7 +95,8 @@ TEST_F(Leaderboard, ALoadThatNeverCompletesHoldsEveryLaterRequest) {
     gs().loadAnswer = Answer::Never;
     int called = 0;
     for (int i = 0; i < 3; ++i)
-        PlayServicesScript::LoadLocalUserScore(kBoard, [&](const std::string&, const std::optional<platform::ScoreEntry>&) { ++called; });
+        PlayServicesScript::LoadLocalUserScore(
+            kBoard, [&](const std::string&, const std::optional<platform::ScoreEntry>&) { ++called; });
     app.platform().Advance(60);
     EXPECT_EQ(called, 0);
     EXPECT_TRUE(PlayServicesScript::IsLoadingScore());
@@ -118,11 +119,12 @@ TEST_F(Leaderboard, ALoadThatNeverCompletesHoldsEveryLaterRequest) {
 
 TEST_F(Leaderboard, LoadWhileSignedOutCallsBackAtOnceAndQueuesNothing) {
     bool called = false;
-    PlayServicesScript::LoadLocalUserScore(kBoard, [&](const std::string& name, const std::optional<platform::ScoreEntry>& e) {
-        called = true;
-        EXPECT_EQ(name, kBoard);
-        EXPECT_FALSE(e.has_value());
-    });
+    PlayServicesScript::LoadLocalUserScore(kBoard,
+                                           [&](const std::string& name, const std::optional<platform::ScoreEntry>& e) {
+                                               called = true;
+                                               EXPECT_EQ(name, kBoard);
+                                               EXPECT_FALSE(e.has_value());
+                                           });
     EXPECT_TRUE(called);
     EXPECT_EQ(PlayServicesScript::QueueLength(), 0u);
     EXPECT_FALSE(PlayServicesScript::IsLoadingScore());
@@ -234,9 +236,9 @@ TEST_F(Leaderboard, ReportWhileSignedOutAndWithoutALeaderboardName) {
     std::vector<bool> results;
     PlayServicesScript::ReportScore(-3, std::string(kBoard), [&](bool ok) { results.push_back(ok); });
     EXPECT_EQ(results, std::vector<bool>{false});
-    EXPECT_EQ(rec().Count("log", "Failed to report score to leaderboard " + std::string(kBoard) +
-                                     ": user is not logged in."),
-              1u);
+    EXPECT_EQ(
+        rec().Count("log", "Failed to report score to leaderboard " + std::string(kBoard) + ": user is not logged in."),
+        1u);
     PlayServicesScript::ReportScore(-3, std::nullopt, [&](bool ok) { results.push_back(ok); });
     EXPECT_EQ(results.size(), 1u);  // not called
     EXPECT_EQ(rec().Count("log", "Failed to report score: unknown leaderboard name."), 1u);
@@ -305,12 +307,14 @@ TEST_F(Leaderboard, WithoutAQueryTheOwnEntryIsNoneAndTheQueueMovesOn) {
     app.platform().StepFrame();
     ASSERT_TRUE(PlayServicesScript::IsInitialized());
     std::vector<std::string> calls;
-    PlayServicesScript::LoadLocalUserScore(kBoard, [&](const std::string&, const std::optional<platform::ScoreEntry>& e) {
-        calls.push_back(e ? e->userName : "none");
-    });
-    PlayServicesScript::LoadLocalUserScore(kBoard, [&](const std::string&, const std::optional<platform::ScoreEntry>& e) {
-        calls.push_back(e ? e->userName : "none");
-    });
+    PlayServicesScript::LoadLocalUserScore(kBoard,
+                                           [&](const std::string&, const std::optional<platform::ScoreEntry>& e) {
+                                               calls.push_back(e ? e->userName : "none");
+                                           });
+    PlayServicesScript::LoadLocalUserScore(kBoard,
+                                           [&](const std::string&, const std::optional<platform::ScoreEntry>& e) {
+                                               calls.push_back(e ? e->userName : "none");
+                                           });
     app.platform().StepFrame();
     EXPECT_EQ(calls, (std::vector<std::string>{"none", "none"}));
     EXPECT_FALSE(PlayServicesScript::IsLoadingScore());

@@ -64,7 +64,8 @@ TEST_F(ArtCacheTest, ADamagedFileReadsAsMissing) {
          }},
         {"cut short", [](const std::string& p) { fs::resize_file(p, fs::file_size(p) - 5); }},
         {"longer", [](const std::string& p) { std::ofstream(p, std::ios::app | std::ios::binary) << "xx"; }},
-        {"a wrong header", [](const std::string& p) { std::ofstream(p, std::ios::in | std::ios::out | std::ios::binary) << "NOTOURS!"; }},
+        {"a wrong header",
+         [](const std::string& p) { std::ofstream(p, std::ios::in | std::ios::out | std::ios::binary) << "NOTOURS!"; }},
         {"empty", [](const std::string& p) { std::ofstream(p, std::ios::trunc); }},
     };
     for (const Damage& d : damages) {

@@ -96,9 +96,9 @@ TEST(CardFaces, SuitsCarryTheColoursOfTheirSet) {
         int set, suit;
         const char* want;
     };
-    const Case cases[] = {{0, 0, "dark"},  {0, 1, "dark"},  {0, 2, "red"},   {0, 3, "red"},   {1, 0, "green"}, {1, 1, "dark"},
-                          {1, 2, "blue"},  {1, 3, "red"},   {2, 0, "dark"},  {2, 2, "red"},   {3, 0, "light"}, {3, 1, "light"},
-                          {3, 2, "red"},   {3, 3, "red"}};
+    const Case cases[] = {{0, 0, "dark"},  {0, 1, "dark"},  {0, 2, "red"}, {0, 3, "red"},  {1, 0, "green"},
+                          {1, 1, "dark"},  {1, 2, "blue"},  {1, 3, "red"}, {2, 0, "dark"}, {2, 2, "red"},
+                          {3, 0, "light"}, {3, 1, "light"}, {3, 2, "red"}, {3, 3, "red"}};
     for (const Case& c : cases) {
         const Bitmap b = faces.Face(c.set, c.suit * 13 + 4, kW, kH);  // the five
         const Rgba body = b.Pixel(kW / 2, 4);
@@ -172,7 +172,8 @@ TEST(SpriteLibrary, EverySpriteIdDrawsAtSeveralSizes) {
 
 TEST(SpriteLibrary, UnknownIdsDrawNothingAndNumbersOutOfRangeFallBack) {
     const art::SpriteLibrary lib(desktoptest::Fonts());
-    for (const char* id : {"face/0", "face/x/1", "face//3", "back/", "back/one", "icon/nope", "ui/nothing", "card/front", "bg/-1"}) {
+    for (const char* id :
+         {"face/0", "face/x/1", "face//3", "back/", "back/one", "icon/nope", "ui/nothing", "card/front", "bg/-1"}) {
         EXPECT_FALSE(art::SpriteLibrary::Known(id)) << id;
         EXPECT_TRUE(lib.Build(id, 50, 50, 1).empty()) << id;
     }
@@ -227,19 +228,20 @@ TEST(SpriteLibrary, WritesContactSheets) {
         Bitmap sheet(13 * (w + pad) + pad, 5 * (h + pad) + pad);
         sheet.Clear(Rgba::Hex(0x1f6b3f));
         for (int d = 0; d < 53; ++d)
-            sheet.Draw(lib.Build("face/" + std::to_string(set) + "/" + std::to_string(d), w, h, 1.1f), pad + (d % 13) * (w + pad),
-                       pad + (d / 13) * (h + pad));
-        EXPECT_TRUE(art::PngWriter::Write("art-sheets/faces-" + std::to_string(set) + ".png", sheet.width(), sheet.height(),
-                                          sheet.StraightRgba()));
+            sheet.Draw(lib.Build("face/" + std::to_string(set) + "/" + std::to_string(d), w, h, 1.1f),
+                       pad + (d % 13) * (w + pad), pad + (d / 13) * (h + pad));
+        EXPECT_TRUE(art::PngWriter::Write("art-sheets/faces-" + std::to_string(set) + ".png", sheet.width(),
+                                          sheet.height(), sheet.StraightRgba()));
     }
     Bitmap misc(1100, 700);
     misc.Clear(Rgba::Hex(0x2b4f7a));
     int x = 10, y = 10;
     for (const std::string& id : art::SpriteLibrary::AllIds()) {
         if (id.rfind("face/", 0) == 0) continue;
-        const bool wide = id.rfind("bg/", 0) == 0 || id.rfind("ad/", 0) == 0 || id == "ui/logo" || id.rfind("ui/button", 0) == 0 ||
-                          id == "ui/pill" || id == "ui/panel";
-        const int w = wide ? 200 : 72, h = wide ? 112 : (id.rfind("back/", 0) == 0 || id.rfind("card/", 0) == 0 ? 100 : 72);
+        const bool wide = id.rfind("bg/", 0) == 0 || id.rfind("ad/", 0) == 0 || id == "ui/logo" ||
+                          id.rfind("ui/button", 0) == 0 || id == "ui/pill" || id == "ui/panel";
+        const int w = wide ? 200 : 72,
+                  h = wide ? 112 : (id.rfind("back/", 0) == 0 || id.rfind("card/", 0) == 0 ? 100 : 72);
         if (x + w > misc.width() - 10) x = 10, y += 122;
         misc.Draw(lib.Build(id, w, h, 0.9f), x, y);
         x += w + 10;

@@ -41,7 +41,8 @@ protected:
         SDL_Event e{};
         e.type = type;
         if (type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<Sint32>(px / ppp), e.motion.y = static_cast<Sint32>(py / ppp), e.motion.state = SDL_BUTTON_LMASK;
+            e.motion.x = static_cast<Sint32>(px / ppp), e.motion.y = static_cast<Sint32>(py / ppp),
+            e.motion.state = SDL_BUTTON_LMASK;
         } else {
             e.button.button = SDL_BUTTON_LEFT;
             e.button.x = static_cast<Sint32>(px / ppp), e.button.y = static_cast<Sint32>(py / ppp);
@@ -76,7 +77,8 @@ TEST_F(Input, AClickTapsTheReceiverUnderItAtEveryWindowSizeAndMatch) {
     struct Case {
         float w, h, match, ppp;
     };
-    const Case cases[] = {{1280, 720, 0, 1}, {1920, 1080, 0, 1}, {2340, 1080, 1, 1}, {1024, 768, 0, 1}, {2560, 1440, 0, 2}};
+    const Case cases[] = {
+        {1280, 720, 0, 1}, {1920, 1080, 0, 1}, {2340, 1080, 1, 1}, {1024, 768, 0, 1}, {2560, 1440, 0, 2}};
     int expected = 0;
     for (const Case& c : cases) {
         canvasComponent->matchWidthOrHeight = c.match;
@@ -133,7 +135,8 @@ TEST_F(Input, EveryTouchPhaseIsSeenForAFrameInOrder) {
         scene.Step(1.0 / 60);
         input.AfterStep(scene);
     }
-    EXPECT_EQ(seen, (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Moved, engine::TouchPhase::Ended}));
+    EXPECT_EQ(seen, (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Moved,
+                                                     engine::TouchPhase::Ended}));
     // Pixels with y up, as the gesture reader expects.
     input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 100, 600), scene, m, 1);
     input.ApplyFrame(scene);
@@ -209,7 +212,11 @@ TEST(CanvasMapTest, TheCanvasIsCentredAndScaledByTheMatchWeight) {
     struct Case {
         float w, h, match, scale;
     };
-    const Case cases[] = {{1280, 720, 0, 1}, {1920, 1080, 0, 1.5f}, {2340, 1080, 1, 1.5f}, {1024, 768, 0, 0.8f}, {2340, 1080, 0, 1.828125f}};
+    const Case cases[] = {{1280, 720, 0, 1},
+                          {1920, 1080, 0, 1.5f},
+                          {2340, 1080, 1, 1.5f},
+                          {1024, 768, 0, 0.8f},
+                          {2340, 1080, 0, 1.828125f}};
     for (const Case& c : cases) {
         canvas.matchWidthOrHeight = c.match;
         const CanvasMap m = CanvasMap::For(&canvas, c.w, c.h);

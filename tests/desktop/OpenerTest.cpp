@@ -16,9 +16,16 @@ struct CapturingLog : platform::DebugLog {
 
 TEST(DesktopOpener, RefusesEverythingButAWellFormedHttpsAddressAndLogsItEscaped) {
     const std::string refused[] = {
-        "http://example.org/",  "file:///etc/passwd", "--help",          "https://--help",
-        "https://example.org/a b", "https://example.org/;rm -rf ~", "https://x/$(id)", "javascript:alert(1)",
-        "https://example.org/\n--version", "https://example.org/" + std::string(3000, 'a'),
+        "http://example.org/",
+        "file:///etc/passwd",
+        "--help",
+        "https://--help",
+        "https://example.org/a b",
+        "https://example.org/;rm -rf ~",
+        "https://x/$(id)",
+        "javascript:alert(1)",
+        "https://example.org/\n--version",
+        "https://example.org/" + std::string(3000, 'a'),
     };
     for (const std::string& url : refused) {
         CapturingLog log;

@@ -15,7 +15,8 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // Runs a stretch of animation: each frame begins `begin` after the last was shown, takes `cost`
 // to step and draw, then waits for its slot as the game loop does. The times frames were shown.
-std::vector<double> RunFrames(FramePacer& pacer, double start, const std::vector<double>& costs, double begin = 0.0002) {
+std::vector<double> RunFrames(FramePacer& pacer, double start, const std::vector<double>& costs,
+                              double begin = 0.0002) {
     std::vector<double> shown;
     double now = start;
     for (double cost : costs) {

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <functional>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "DesktopTestSupport.h"
@@ -41,7 +41,8 @@ int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
 }
 
 // Every pixel that differs between two frames lies in one of the rectangles sent to the display.
-int OutsideDamage(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width, const std::vector<SDL_Rect>& damage) {
+int OutsideDamage(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width,
+                  const std::vector<SDL_Rect>& damage) {
     int n = 0;
     for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
         if (a[i] == b[i] && a[i + 1] == b[i + 1] && a[i + 2] == b[i + 2]) continue;
@@ -83,8 +84,9 @@ TEST_P(Redraw, DrawingOnlyWhatChangedGivesTheSamePictureAsDrawingAll) {
     // Column tops are card indexes 28 to 34; tapping one that cannot be played changes nothing.
     const Change changes[] = {
         {"a draw from the stock", "tap card 36\nadvance 0.6\n"},
-        {"plays from the columns", "tap card 28\nadvance 0.6\ntap card 29\nadvance 0.6\ntap card 30\nadvance 0.6\ntap card 31\n"
-                                   "advance 0.6\ntap card 32\nadvance 0.6\ntap card 33\nadvance 0.6\ntap card 34\nadvance 0.6\n"},
+        {"plays from the columns",
+         "tap card 28\nadvance 0.6\ntap card 29\nadvance 0.6\ntap card 30\nadvance 0.6\ntap card 31\n"
+         "advance 0.6\ntap card 32\nadvance 0.6\ntap card 33\nadvance 0.6\ntap card 34\nadvance 0.6\n"},
         {"the clock's second", "advance 1\n"},
         {"a draw and its undo", "tap card 37\nadvance 0.6\ntap Canvas/Base/Game/BottomBar/UndoBtn\nadvance 0.6\n"},
         {"a hint glow", "call GameScript BottomBtnFn 2\nadvance 0.4\n"},

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,9 +40,13 @@ const std::vector<Panel>& Panels() {
     static const std::vector<Panel> panels = {
         {"splash", "frames 1\n"},
         {"home", "advance 2\n"},
-        {"new-course", "set TotalHoles 9\nset CurrHoles 3\nset IsNewGame 0\nadvance 2\ntap Canvas/Base/HomePanel/PlayBtn\nadvance 0.5\n"},
+        {"new-course",
+         "set TotalHoles 9\nset CurrHoles 3\nset IsNewGame 0\nadvance 2\ntap Canvas/Base/HomePanel/PlayBtn\nadvance "
+         "0.5\n"},
         {"course-selection", "advance 2\ntap Canvas/Base/HomePanel/PlayBtn\nadvance 0.5\n"},
-        {"interstitial", "advance 2\ntap Canvas/Base/HomePanel/PlayBtn\nadvance 0.5\ntap Canvas/Popups/GameSelectionPanel/Window/Holes9Btn\nadvance 0.3\n"},
+        {"interstitial",
+         "advance 2\ntap Canvas/Base/HomePanel/PlayBtn\nadvance 0.5\ntap "
+         "Canvas/Popups/GameSelectionPanel/Window/Holes9Btn\nadvance 0.3\n"},
         {"table", kToTable, true},
         {"table-midnight", "set ThemeSelected 1\n" + kToTable, true},
         {"table-dark-deck", kToTable + "call CardImageManager SetCardFace 3\nadvance 0.5\n", true},
@@ -89,20 +93,23 @@ TEST_P(Screens, EveryPanelFitsTheWindowWithEveryTextInsideItsBox) {
         ASSERT_EQ(session.RunScript(p.commands), 0) << p.name;
         const desktop::OffscreenFrame& frame = session.Render();
         const std::string where = std::string(p.name) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
-        frame.WritePng("screenshots/" + std::string(p.name) + "-" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png");
+        frame.WritePng("screenshots/" + std::string(p.name) + "-" + std::to_string(size.w) + "x" +
+                       std::to_string(size.h) + ".png");
         const FrameReport& report = frame.report();
         ASSERT_FALSE(report.images.empty()) << where;
         for (const auto& t : report.texts) {
             EXPECT_TRUE(t.fit.fits) << where << ": " << t.path << " \"" << t.text << "\"";
             if (t.box.w > 0 && t.box.h > 0) {
-                EXPECT_TRUE(t.block.x >= t.box.x - 1.5f && t.block.y >= t.box.y - 1.5f && t.block.x + t.block.w <= t.box.x + t.box.w + 1.5f &&
+                EXPECT_TRUE(t.block.x >= t.box.x - 1.5f && t.block.y >= t.box.y - 1.5f &&
+                            t.block.x + t.block.w <= t.box.x + t.box.w + 1.5f &&
                             t.block.y + t.block.h <= t.box.y + t.box.h + 1.5f)
                     << where << ": " << t.path << " \"" << t.text << "\" overflows its box";
             }
             // Texts shrunk to a fraction of their size would be a layout fault, not a fit.
             EXPECT_GE(t.fit.usedSize, t.fit.requestedSize * 0.5f) << where << ": " << t.path << " \"" << t.text << "\"";
             if (!t.clipped) {
-                EXPECT_TRUE(Inside(t.block, static_cast<float>(size.w), static_cast<float>(size.h), 1)) << where << ": " << t.path;
+                EXPECT_TRUE(Inside(t.block, static_cast<float>(size.w), static_cast<float>(size.h), 1))
+                    << where << ": " << t.path;
             }
         }
         // Plain colour fills may bleed past the window on purpose (a header band reaching the
@@ -110,8 +117,8 @@ TEST_P(Screens, EveryPanelFitsTheWindowWithEveryTextInsideItsBox) {
         for (const auto& i : report.images) {
             if (i.sprite.empty()) continue;
             EXPECT_TRUE(Inside(i.rect, static_cast<float>(size.w), static_cast<float>(size.h), 1))
-                << where << ": " << i.path << " (" << i.sprite << ") is cut off at " << i.rect.x << "," << i.rect.y << " " << i.rect.w << "x"
-                << i.rect.h;
+                << where << ": " << i.path << " (" << i.sprite << ") is cut off at " << i.rect.x << "," << i.rect.y
+                << " " << i.rect.w << "x" << i.rect.h;
         }
     }
 }

@@ -65,16 +65,13 @@ TEST(Sounds, TheMusicLoopJoinsWithoutAStep) {
     const size_t frames = s.size() / 2;
     for (int ch = 0; ch < 2; ++ch) {
         int largest = 0;
-        for (size_t i = 1; i < frames; ++i)
-            largest = std::max(largest, std::abs(s[i * 2 + ch] - s[(i - 1) * 2 + ch]));
+        for (size_t i = 1; i < frames; ++i) largest = std::max(largest, std::abs(s[i * 2 + ch] - s[(i - 1) * 2 + ch]));
         const int seam = std::abs(s[ch] - s[(frames - 1) * 2 + ch]);
         EXPECT_LE(seam, largest / 2) << "channel " << ch;
     }
 }
 
-TEST(Sounds, SynthesisIsDeterministic) {
-    EXPECT_EQ(art::SoundSynth::Deal(22050), art::SoundSynth::Deal(22050));
-}
+TEST(Sounds, SynthesisIsDeterministic) { EXPECT_EQ(art::SoundSynth::Deal(22050), art::SoundSynth::Deal(22050)); }
 
 TEST(AudioDevice, WithoutASoundDeviceTheGameRunsSilentAndSaysSoOnce) {
     setenv("SDL_AUDIODRIVER", "quillory-no-such-driver", 1);
@@ -150,8 +147,8 @@ TEST(AudioDevice, EachPlayerHasItsOwnChannelAndTheMusicLoops) {
     }
     EXPECT_EQ(log.errors, 0);
     // What is heard can be told from the debug log alone: each start, a loop's stop, a missing clip.
-    const std::vector<std::string> heard = {"sound: BgMusicSource plays music (looping)", "sound: SoundSourceReveal plays card",
-                                            "sound: BgMusicSource stops music",
+    const std::vector<std::string> heard = {"sound: BgMusicSource plays music (looping)",
+                                            "sound: SoundSourceReveal plays card", "sound: BgMusicSource stops music",
                                             "sound: SoundSource has no clip \"no such clip\" to play"};
     EXPECT_EQ(log.sounds, heard);
     unsetenv("SDL_AUDIODRIVER");

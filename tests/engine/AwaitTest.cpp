@@ -138,13 +138,13 @@ TEST_P(EarlyEnds, ResumeTheRoutineInTheFrameTheTweenEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Await, EarlyEnds,
-    ::testing::Values(
-        EarlyEnd{"killed", [](Scene& s, SceneObject* m, Image*) { s.tweens().Kill(m); }, true, 5},
-        EarlyEnd{"killed between frames", [](Scene& s, SceneObject* m, Image*) { s.tweens().Kill(m); }, false, 5},
-        EarlyEnd{"completed", [](Scene& s, SceneObject* m, Image*) { s.tweens().Complete(m); }, true, 60},
-        EarlyEnd{"all killed", [](Scene& s, SceneObject*, Image*) { s.tweens().KillAll(); }, true, 5},
-        // The routine reads the position through its own pointer before the memory goes.
-        EarlyEnd{"target destroyed", [](Scene& s, SceneObject* m, Image*) { s.Destroy(m); }, true, 5}),
+    ::testing::Values(EarlyEnd{"killed", [](Scene& s, SceneObject* m, Image*) { s.tweens().Kill(m); }, true, 5},
+                      EarlyEnd{"killed between frames", [](Scene& s, SceneObject* m, Image*) { s.tweens().Kill(m); },
+                               false, 5},
+                      EarlyEnd{"completed", [](Scene& s, SceneObject* m, Image*) { s.tweens().Complete(m); }, true, 60},
+                      EarlyEnd{"all killed", [](Scene& s, SceneObject*, Image*) { s.tweens().KillAll(); }, true, 5},
+                      // The routine reads the position through its own pointer before the memory goes.
+                      EarlyEnd{"target destroyed", [](Scene& s, SceneObject* m, Image*) { s.Destroy(m); }, true, 5}),
     [](const ::testing::TestParamInfo<EarlyEnd>& info) {
         std::string n;
         for (const char* c = info.param.how; *c; ++c)

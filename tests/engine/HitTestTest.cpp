@@ -74,10 +74,10 @@ TEST_F(HitFixture, TheTopmostReceiverUnderThePointGetsIt) {
         {{101, 0}, ""},           // just outside
         {{50, 200}, "labelled"},  // a picture child without a receiver passes it to its parent
         {{-90, 200}, "labelled"},
-        {{440, -200}, "small"},   // scaled group: centre at 400 + 20 * 2, half size 20
+        {{440, -200}, "small"},  // scaled group: centre at 400 + 20 * 2, half size 20
         {{459, -200}, "small"},
         {{462, -200}, ""},
-        {{600, 300}, ""},         // the canvas itself takes no taps
+        {{600, 300}, ""},  // the canvas itself takes no taps
     };
     for (const HitCase& c : cases) EXPECT_EQ(Hit(c.point), c.expected) << c.point.x << "," << c.point.y;
 }

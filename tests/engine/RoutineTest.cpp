@@ -110,9 +110,8 @@ INSTANTIATE_TEST_SUITE_P(VirtualClock, WaitTiming,
                                            WaitCase{0.25, kFrame, 15}, WaitCase{0.51, kFrame, 31},
                                            WaitCase{1.0 / 60, kFrame, 1},
                                            // A zero or negative wait still gives up the frame.
-                                           WaitCase{0, kFrame, 1}, WaitCase{-1, kFrame, 1},
-                                           WaitCase{0.5, 1.0 / 30, 15}, WaitCase{0.5, 0.2, 3},
-                                           WaitCase{0.1, 0.1, 1}),
+                                           WaitCase{0, kFrame, 1}, WaitCase{-1, kFrame, 1}, WaitCase{0.5, 1.0 / 30, 15},
+                                           WaitCase{0.5, 0.2, 3}, WaitCase{0.1, 0.1, 1}),
                          [](const ::testing::TestParamInfo<WaitCase>& info) {
                              return testnames::Number(info.param.seconds) + "sAt" +
                                     testnames::Number(std::round(1 / info.param.frameLength)) + "fps";
@@ -219,10 +218,12 @@ TEST_P(StopWays, DestroyTheFrameAndNeverResume) {
 INSTANTIATE_TEST_SUITE_P(
     Routine, StopWays,
     ::testing::Values(
-        StopCase{"StopRoutine(id)", [](Scene&, SceneObject*, SceneObject*, Runner* r, RoutineId id) { r->StopRoutine(id); }},
+        StopCase{"StopRoutine(id)",
+                 [](Scene&, SceneObject*, SceneObject*, Runner* r, RoutineId id) { r->StopRoutine(id); }},
         StopCase{"StopRoutines(name)",
                  [](Scene&, SceneObject*, SceneObject*, Runner* r, RoutineId) { r->StopRoutines("Loop"); }},
-        StopCase{"StopAllRoutines", [](Scene&, SceneObject*, SceneObject*, Runner* r, RoutineId) { r->StopAllRoutines(); }},
+        StopCase{"StopAllRoutines",
+                 [](Scene&, SceneObject*, SceneObject*, Runner* r, RoutineId) { r->StopAllRoutines(); }},
         StopCase{"object deactivated",
                  [](Scene&, SceneObject*, SceneObject* o, Runner*, RoutineId) { o->SetActive(false); }},
         StopCase{"parent deactivated",

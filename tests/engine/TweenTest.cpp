@@ -72,7 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
     Tween, TweenKinds,
     ::testing::Values(
         KindCase{"MoveTo",
-                 [](TweenManager& t, SceneObject* o, Image*, double d) { return t.MoveTo(o, {100, -40, 0}, d); },
+                 [](TweenManager& t, SceneObject* o, Image*, double d) {
+                     return t.MoveTo(o, {100, -40, 0}, d);
+                 },
                  [](SceneObject* o, Image*) { return o->localPosition.x; }, 100},
         KindCase{"MoveX", [](TweenManager& t, SceneObject* o, Image*, double d) { return t.MoveX(o, -250, d); },
                  [](SceneObject* o, Image*) { return o->localPosition.x; }, -250},

@@ -35,8 +35,8 @@ TEST_F(UiBuilderFixture, EachBindingCallsItsOperationWithItsArgument) {
         const char* call;
     };
     const Case cases[] = {
-        {"Home.Play", "play"},          {"Game.Bottom(0)", "bottom 0"}, {"Game.Bottom(-3)", "bottom -3"},
-        {"Stats.Show(true)", "show"},   {"Stats.Show(false)", "hide"},
+        {"Home.Play", "play"},        {"Game.Bottom(0)", "bottom 0"}, {"Game.Bottom(-3)", "bottom -3"},
+        {"Stats.Show(true)", "show"}, {"Stats.Show(false)", "hide"},
     };
     std::vector<SceneObject*> buttons;
     for (const Case& c : cases) buttons.push_back(ButtonWith(c.binding, c.binding));
@@ -52,15 +52,15 @@ TEST_F(UiBuilderFixture, EachBindingCallsItsOperationWithItsArgument) {
 
 TEST_F(UiBuilderFixture, ABindingThatFindsNoOperationStopsTheBuildNamingEveryFault) {
     const char* faults[] = {
-        "Home.Missing",       // no such operation
-        "Nobody.Play",        // no such component
-        "",                   // calls nothing
-        "HomePlay",           // not Component.Operation
-        "Home.Play(1)",       // takes no argument
-        "Game.Bottom",        // needs one
-        "Game.Bottom(two)",   // not a number
-        "Game.Bottom(2",      // unclosed
-        "Stats.Show(1)",      // true or false only
+        "Home.Missing",      // no such operation
+        "Nobody.Play",       // no such component
+        "",                  // calls nothing
+        "HomePlay",          // not Component.Operation
+        "Home.Play(1)",      // takes no argument
+        "Game.Bottom",       // needs one
+        "Game.Bottom(two)",  // not a number
+        "Game.Bottom(2",     // unclosed
+        "Stats.Show(1)",     // true or false only
     };
     ButtonWith("Good", "Home.Play");
     for (int i = 0; i < static_cast<int>(std::size(faults)); ++i) ButtonWith("Bad" + std::to_string(i), faults[i]);

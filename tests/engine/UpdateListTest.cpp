@@ -78,14 +78,19 @@ TEST(UpdateListWalk, AnUpdateReachesTheComponentsLaterInTheWalk) {
         std::vector<std::string> frame;
     };
     const Case cases[] = {
-        {"a later one deactivated is skipped", nullptr, [](Table& f) { f.objects[3]->SetActive(false); },
+        {"a later one deactivated is skipped",
+         nullptr,
+         [](Table& f) { f.objects[3]->SetActive(false); },
          {"a", "b", "c"}},
-        {"a later one activated is updated", [](Table& f) { f.objects[2]->SetActive(false); },
-         [](Table& f) { f.objects[2]->SetActive(true); }, {"a", "b", "c", "d"}},
-        {"an earlier one activated waits for the next frame", [](Table& f) { f.objects[0]->SetActive(false); },
-         [](Table& f) { f.objects[0]->SetActive(true); }, {"b", "c", "d"}},
-        {"a later one destroyed is skipped", nullptr, [](Table& f) { f.scene.Destroy(f.objects[2]); },
-         {"a", "b", "d"}},
+        {"a later one activated is updated",
+         [](Table& f) { f.objects[2]->SetActive(false); },
+         [](Table& f) { f.objects[2]->SetActive(true); },
+         {"a", "b", "c", "d"}},
+        {"an earlier one activated waits for the next frame",
+         [](Table& f) { f.objects[0]->SetActive(false); },
+         [](Table& f) { f.objects[0]->SetActive(true); },
+         {"b", "c", "d"}},
+        {"a later one destroyed is skipped", nullptr, [](Table& f) { f.scene.Destroy(f.objects[2]); }, {"a", "b", "d"}},
         {"a later one flipped off and on is updated",
          nullptr,
          [](Table& f) {

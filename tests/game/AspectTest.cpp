@@ -56,8 +56,8 @@ TEST_F(AspectTest, PopupScales) {
     struct Case {
         double ar;
         float scale;  // 0: unchanged
-    } cases[] = {{1.25, 1}, {1.9, 1}, {2.0, 0.9f}, {2.04, 0.9f}, {2.05, 0.85f}, {2.1, 0.85f}, {2.11, 0.82f},
-                 {2.19, 0.82f}, {2.2, 0.81f}, {3.5, 0.81f}, {1.95, 0}, {1.2, 0}};
+    } cases[] = {{1.25, 1},     {1.9, 1},      {2.0, 0.9f},  {2.04, 0.9f}, {2.05, 0.85f}, {2.1, 0.85f},
+                 {2.11, 0.82f}, {2.19, 0.82f}, {2.2, 0.81f}, {3.5, 0.81f}, {1.95, 0},     {1.2, 0}};
     for (const Case& c : cases) {
         popup->localScale = {7, 7, 7};
         pm.SetSize(c.ar);
@@ -75,8 +75,8 @@ TEST_F(AspectTest, HomeButtonBands) {
     struct Case {
         double ar;
         float s, y;
-    } cases[] = {{1.33, 1, -35}, {1.5, 1, -35}, {1.6, 1.1f, 0}, {1.78, 1, 1.5f}, {2.05, 1, 1.5f},
-                 {2.11, 1, 3},   {2.17, 1.03f, 9}};
+    } cases[] = {{1.33, 1, -35},  {1.5, 1, -35}, {1.6, 1.1f, 0},  {1.78, 1, 1.5f},
+                 {2.05, 1, 1.5f}, {2.11, 1, 3},  {2.17, 1.03f, 9}};
     for (const Case& c : cases) {
         am.AlignObjects(c.ar);
         EXPECT_EQ(group->localScale, (engine::Vec3{c.s, c.s, 0})) << c.ar;

@@ -40,7 +40,7 @@ TEST_F(CardArtTest, PictureChoiceFromTheStoredKeys) {
             EXPECT_EQ(C(i).front, Face(c.wantFaceSet, C(i).imageSeq)) << c.what;
             EXPECT_EQ(C(i).back, c.wantBack) << c.what;
         }
-        EXPECT_EQ(Shown(0), c.wantBack) << c.what;                               // face down
+        EXPECT_EQ(Shown(0), c.wantBack) << c.what;                            // face down
         EXPECT_EQ(Shown(35), Face(c.wantFaceSet, C(35).imageSeq)) << c.what;  // the opening card
     }
 }

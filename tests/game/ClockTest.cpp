@@ -10,9 +10,12 @@ TEST(TimeText, Format) {
     struct Case {
         int seconds;
         const char* text;
-    } cases[] = {{0, "00:00"},   {9, "00:09"},     {59, "00:59"},     {60, "01:00"},         {61, "01:01"},
-                 {600, "10:00"}, {5999, "99:59"},  {6000, "100:00"},  {360000, "6000:00"},
-                 {std::numeric_limits<int32_t>::max(), "35791394:07"}, {-5, "00:00"}};
+    } cases[] = {{0, "00:00"},        {9, "00:09"},
+                 {59, "00:59"},       {60, "01:00"},
+                 {61, "01:01"},       {600, "10:00"},
+                 {5999, "99:59"},     {6000, "100:00"},
+                 {360000, "6000:00"}, {std::numeric_limits<int32_t>::max(), "35791394:07"},
+                 {-5, "00:00"}};
     for (const Case& c : cases) EXPECT_EQ(GameScript::FormatTime(c.seconds), c.text) << c.seconds;
 }
 

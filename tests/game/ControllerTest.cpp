@@ -96,8 +96,8 @@ TEST_F(ControllerTest, BottomBarTable) {
         int index;
         bool pauses;
         const char* event;
-    } cases[] = {{0, true, nullptr}, {1, true, nullptr}, {2, false, "hint_requested"}, {3, true, nullptr},
-                 {4, false, nullptr}, {-1, false, nullptr}};
+    } cases[] = {{0, true, nullptr}, {1, true, nullptr},  {2, false, "hint_requested"},
+                 {3, true, nullptr}, {4, false, nullptr}, {-1, false, nullptr}};
     for (const Case& c : cases) {
         NewApp();
         Deal();
@@ -128,7 +128,11 @@ TEST_F(ControllerTest, RestartPopupButtons) {
     G().BottomBtnFn(0);
     P().StepFrame();
     const auto sprite = [&](const char* button) {
-        return A().scene().Find(std::string("Canvas/Popups/RestartPopup/Window/") + button)->GetComponent<engine::Image>()->sprite;
+        return A()
+            .scene()
+            .Find(std::string("Canvas/Popups/RestartPopup/Window/") + button)
+            ->GetComponent<engine::Image>()
+            ->sprite;
     };
     EXPECT_EQ(sprite("ResumeBtn"), "ui/button_primary");
     EXPECT_EQ(sprite("RestartBtn"), "ui/button");

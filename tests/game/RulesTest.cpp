@@ -13,16 +13,13 @@ TEST(RankRule, Table) {
         int waste, candidate;
         bool playable;
     } cases[] = {
-        {5, 4, true},   {5, 6, true},   {5, 5, false},  {5, 7, false}, {5, 3, false},
-        {13, 12, true}, {13, 1, true},  {13, 13, false}, {13, 2, false},
-        {1, 2, true},   {1, 13, true},  {1, 1, false},  {1, 12, false},
-        {12, 11, true}, {12, 13, true}, {12, 1, false},
-        {7, 14, true},  {14, 7, true},  {14, 14, true}, {14, 1, true}, {1, 14, true}, {13, 14, true},
-        {2, 13, false}, {12, 2, false},
+        {5, 4, true},   {5, 6, true},    {5, 5, false},  {5, 7, false},  {5, 3, false},  {13, 12, true},
+        {13, 1, true},  {13, 13, false}, {13, 2, false}, {1, 2, true},   {1, 13, true},  {1, 1, false},
+        {1, 12, false}, {12, 11, true},  {12, 13, true}, {12, 1, false}, {7, 14, true},  {14, 7, true},
+        {14, 14, true}, {14, 1, true},   {1, 14, true},  {13, 14, true}, {2, 13, false}, {12, 2, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GameScript::CanPlayOn(c.candidate, c.waste), c.playable)
-            << c.candidate << " on " << c.waste;
+        EXPECT_EQ(GameScript::CanPlayOn(c.candidate, c.waste), c.playable) << c.candidate << " on " << c.waste;
 }
 
 class MovesTest : public GameTest {};
@@ -164,7 +161,10 @@ TEST_F(MovesTest, UndoRecordsOnlyDraws) {
 
 class EndOfHoleTest : public GameTest {
 protected:
-    void Play() { Deal(); HolePanel(); }
+    void Play() {
+        Deal();
+        HolePanel();
+    }
     // One floating score text from the first frame it was seen to the last.
     struct Seen {
         std::string text;
@@ -466,7 +466,8 @@ TEST_F(CourseTest, ReachingTheLastHoleEndsTheCourseWithoutADeal) {
 // The course selection stores 9 or 18; any other stored length is a course of 9, so the course
 // ends with its scorecard, never deals a tenth hole and always ends.
 TEST_F(CourseTest, AStoredLengthOfNeither9Nor18IsACourseOf9) {
-    for (int32_t total : {10, 12, 17, 19, 0, -9, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
+    for (int32_t total :
+         {10, 12, 17, 19, 0, -9, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
         NewApp();
         Prefs().SetInt("TotalHoles", total);
         Prefs().SetInt("CurrHoles", 8);
@@ -490,7 +491,7 @@ TEST_F(CourseTest, AStoredLengthOfNeither9Nor18IsACourseOf9) {
 TEST_F(CourseTest, Bests) {
     struct Case {
         const char* what;
-        int score, moves, time;         // the finished course
+        int score, moves, time;              // the finished course
         int bestScore, bestMoves, bestTime;  // stored before; -1 leaves the key absent
         int wantScore, wantMoves, wantTime;  // -1: still absent
         bool reported;

@@ -138,8 +138,8 @@ TEST_F(SoakTest, CoursesOfAutoplayDoNotGrowTheHeap) {
             ASSERT_EQ(LiveObjects(), objects) << "course " << course;
         }
     }
-    std::cout << courses << " courses (" << player.moves << " moves); heap after course " << settled << ": "
-              << baseline << " bytes, at the end: " << HeapInUse() << ", highest since: " << peak << "\n";
+    std::cout << courses << " courses (" << player.moves << " moves); heap after course " << settled << ": " << baseline
+              << " bytes, at the end: " << HeapInUse() << ", highest since: " << peak << "\n";
     EXPECT_EQ(Prefs().GetInt("CurrHoles", -1), 9);
     // Nothing piles up from course to course: what the heap holds may move by a few strings'
     // worth (ring entries of different lengths), never by a course's worth.

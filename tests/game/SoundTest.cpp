@@ -41,8 +41,8 @@ TEST_F(SoundTest, ARepeatCutsTheSoundBefore) {
     S().PlayClickSound();
     P().StepFrame();
     S().PlayClickSound();
-    EXPECT_EQ(Sounds(), (std::vector<std::string>{"play SoundSource click", "stop SoundSource click",
-                                                  "play SoundSource click"}));
+    EXPECT_EQ(Sounds(),
+              (std::vector<std::string>{"play SoundSource click", "stop SoundSource click", "play SoundSource click"}));
 }
 
 TEST_F(SoundTest, DealSoundCutsTheCardSound) {

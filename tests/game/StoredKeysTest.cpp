@@ -65,7 +65,9 @@ TEST(StoredKeys, EveryKeyIsListedOnceWithARangeThatHoldsSomething) {
         EXPECT_LE(key->min, key->max) << key->name;
         EXPECT_TRUE(key->Holds(key->min) && key->Holds(key->max)) << key->name;
     }
-    EXPECT_EQ(names.size(), 27u + 18u + 18u);  // with the hole scores and the hole pars  // the keys above, every hole score among them
+    EXPECT_EQ(
+        names.size(),
+        27u + 18u + 18u);  // with the hole scores and the hole pars  // the keys above, every hole score among them
 }
 
 TEST(StoredKeys, RangesAreWhatAHoleACourseAndTheArtAllow) {
@@ -89,7 +91,7 @@ TEST(StoredKeys, RangesAreWhatAHoleACourseAndTheArtAllow) {
 TEST(StoredKeys, ReadsGiveTheDefaultOrNothingForValuesOutsideTheRange) {
     platform::MemoryPreferences prefs;
     EXPECT_EQ(keys::TotalHoles.ReadChecked(prefs), 9);
-    EXPECT_EQ(keys::CurrScore.ReadValid(prefs), 0);  // missing: the default, which is a score
+    EXPECT_EQ(keys::CurrScore.ReadValid(prefs), 0);             // missing: the default, which is a score
     EXPECT_EQ(keys::HighScore.ReadValid(prefs), std::nullopt);  // missing: no best yet
     prefs.SetInt("TotalHoles", 27);
     prefs.SetInt("CurrScore", -289);

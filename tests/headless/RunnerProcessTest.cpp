@@ -96,7 +96,8 @@ TEST(HeadlessProcess, RunsAScriptFromStandardInputAndPrintsOneJsonDocumentALine)
     EXPECT_EQ(lines[0], "{\"time\":{\"seconds\":0.5,\"frame\":30,\"local\":\"2026-12-23 12:00:00\"}}");
     EXPECT_EQ(lines[1], "{\"key\":\"Music\",\"value\":0,\"exists\":true}");
     EXPECT_EQ(headlesstest::JsonCheck::Problem(lines[2]), "");
-    EXPECT_EQ(lines[2].rfind("{\"time\":{\"seconds\":1,\"frame\":60,\"local\":\"2026-12-23 12:00:01\"},\"scene\":[", 0), 0u)
+    EXPECT_EQ(lines[2].rfind("{\"time\":{\"seconds\":1,\"frame\":60,\"local\":\"2026-12-23 12:00:01\"},\"scene\":[", 0),
+              0u)
         << lines[2].substr(0, 80);
     EXPECT_NE(lines[2].find("\"recordings\":{"), std::string::npos);
 }
@@ -120,7 +121,8 @@ TEST(HeadlessProcess, ABadLineStopsTheRunWithStatus2AndOneMessageNamingIt) {
     for (const Case& c : cases) {
         const Result r = RunHeadless({}, c.script);
         EXPECT_EQ(r.status, 2) << c.script;
-        EXPECT_EQ(r.OutLines(), (Lines{"{\"time\":{\"seconds\":0,\"frame\":0,\"local\":\"2026-12-23 12:00:00\"}}"})) << "nothing runs after the bad line";
+        EXPECT_EQ(r.OutLines(), (Lines{"{\"time\":{\"seconds\":0,\"frame\":0,\"local\":\"2026-12-23 12:00:00\"}}"}))
+            << "nothing runs after the bad line";
         const Lines err = SplitLines(r.err);
         ASSERT_EQ(err.size(), 1u) << r.err;
         EXPECT_EQ(err[0].rfind("quillory-headless: line " + std::to_string(c.line) + ": \"" + c.text + "\": ", 0), 0u)
@@ -151,7 +153,8 @@ TEST(HeadlessProcess, ReadsAScriptFileAndStopsAtQuit) {
     std::ofstream(script) << "frames 6\r\ndump time\r\nquit\r\nnot a command\r\n";
     const Result r = RunHeadless({script}, "frames 1000\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.OutLines(), (Lines{"{\"time\":{\"seconds\":0.1,\"frame\":6,\"local\":\"2026-12-23 12:00:00\"}}"})) << "the file, not standard input";
+    EXPECT_EQ(r.OutLines(), (Lines{"{\"time\":{\"seconds\":0.1,\"frame\":6,\"local\":\"2026-12-23 12:00:00\"}}"}))
+        << "the file, not standard input";
 }
 
 TEST(HeadlessProcess, DrivesTheRealGameByOperationsAndCardTaps) {

@@ -6,9 +6,9 @@
 #include "JsonCheck.h"
 #include "backends/headless/Dump.h"
 #include "backends/headless/HeadlessApp.h"
-#include "script/ScriptRunner.h"
 #include "engine/Ui.h"
 #include "platform/MemoryPreferences.h"
+#include "script/ScriptRunner.h"
 
 using script::ScriptRunner;
 using Lines = std::vector<std::string>;
@@ -24,8 +24,8 @@ public:
         const engine::InputState& in = scene()->input();
         std::string s = in.backKeyDown ? "back" : "-";
         for (const auto& t : in.touches)
-            s += " " + std::to_string(static_cast<int>(t.phase)) + "@" + std::to_string(static_cast<int>(t.position.x)) +
-                 "," + std::to_string(static_cast<int>(t.position.y));
+            s += " " + std::to_string(static_cast<int>(t.phase)) + "@" +
+                 std::to_string(static_cast<int>(t.position.x)) + "," + std::to_string(static_cast<int>(t.position.y));
         frames.push_back(s);
     }
     void OnApplicationPause(bool paused) override { pauses.push_back(paused ? "pause" : "resume"); }
@@ -78,8 +78,8 @@ TEST_F(RunnerFixture, FramesAndAdvanceStepWholeFrames) {
         const char* line;
         uint64_t frame;  // frame count afterwards
     };
-    const Case cases[] = {{"frames 3", 3},     {"advance 0.5", 33}, {"advance 0.01", 34}, {"advance 0", 34},
-                          {"frames 0", 34},    {"advance 1", 94},   {"frames +2", 96},    {"advance 1e-3", 97}};
+    const Case cases[] = {{"frames 3", 3},  {"advance 0.5", 33}, {"advance 0.01", 34}, {"advance 0", 34},
+                          {"frames 0", 34}, {"advance 1", 94},   {"frames +2", 96},    {"advance 1e-3", 97}};
     for (const Case& c : cases) {
         Ok(c.line);
         EXPECT_EQ(app.scene().frame(), c.frame) << c.line;
@@ -109,8 +109,8 @@ TEST_F(RunnerFixture, TapReachesTheObjectsReceiver) {
 
 TEST_F(RunnerFixture, CallPassesItsArgumentByTheOperationsKind) {
     const std::pair<const char*, const char*> good[] = {
-        {"call Probe Plain", "Plain"},         {"call Probe Count 7", "Count 7"},  {"call Probe Count -3", "Count -3"},
-        {"call Probe Flag true", "Flag on"},   {"call Probe Flag 0", "Flag off"},  {"call Probe Flag 1", "Flag on"},
+        {"call Probe Plain", "Plain"},         {"call Probe Count 7", "Count 7"}, {"call Probe Count -3", "Count -3"},
+        {"call Probe Flag true", "Flag on"},   {"call Probe Flag 0", "Flag off"}, {"call Probe Flag 1", "Flag on"},
         {"call Probe Flag false", "Flag off"},
     };
     for (const auto& [line, call] : good) {
@@ -391,8 +391,9 @@ std::string Snapshot(headless::HeadlessApp& app) {
     if (auto* mem = dynamic_cast<platform::MemoryPreferences*>(&app.platform().prefs()))
         for (const auto& [k, v] : mem->Values()) s << k << "=" << v << ";";
     const auto& gs = app.platform().gameServices();
-    s << "\n" << static_cast<int>(gs.signInAnswer) << static_cast<int>(gs.loadAnswer) << gs.playerName
-      << gs.scores.size() << app.platform().ads().interstitialReady << app.platform().ads().rewardedAvailable;
+    s << "\n"
+      << static_cast<int>(gs.signInAnswer) << static_cast<int>(gs.loadAnswer) << gs.playerName << gs.scores.size()
+      << app.platform().ads().interstitialReady << app.platform().ads().rewardedAvailable;
     return s.str();
 }
 
@@ -400,20 +401,74 @@ TEST_F(RunnerFixture, ABadLineChangesNothing) {
     Ok("set Sound 1");
     Ok("frames 3");
     Ok("touch begin 5 5");
-    const char* bad[] = {
-        "jump 3", "Frames 3", "frames", "frames -1", "frames 1.5", "frames 99999999999", "frames 3 4", "advance",
-        "advance abc", "advance -1", "advance 1e9", "advance nan", "advance inf", "screen 0 720", "screen 1280",
-        "screen 1280 x", "tap", "tap Nowhere/At/All", "tap Probe/Hidden", "tap Probe/Plain", "call Probe Missing",
-        "call Probe Count", "call Probe Flag 2", "back", "back 0", "back -2", "touch", "touch press 1 2",
-        "touch begin 1 2", "touch end x 2", "touch move 1", "background now", "foreground 1",
-        "clock 2026-02-30 10:00:00", "clock now", "set Sound", "set Sound 1.5", "set Sound 2147483648", "set Sound 0x10",
-        "get", "get a b", "sdk", "sdk ads", "sdk ads onNothing", "sdk ads onInterstitialAdReady maybe",
-        "sdk ads onInterstitialAdShowFailed error info extra", "sdk ads onSdkInitializationCompleted info",
-        "sdk ads interstitial-ready maybe", "sdk ads rewarded-available", "sdk gs sign-in perhaps",
-        "sdk gs complete-sign-in succeed", "sdk gs complete-load succeed", "sdk gs complete-load succeed some",
-        "sdk gs score Ann many", "sdk gs player", "sdk gs unknown", "sdk phone ring", "dump nonsense",
-        "dump time extra", "quit now", "operations GameScript", "\"", "  \"  ", "\"frames 2", "frames \"2",
-        "tap \"Probe/Button", "\"\"", "\"quit"};
+    const char* bad[] = {"jump 3",
+                         "Frames 3",
+                         "frames",
+                         "frames -1",
+                         "frames 1.5",
+                         "frames 99999999999",
+                         "frames 3 4",
+                         "advance",
+                         "advance abc",
+                         "advance -1",
+                         "advance 1e9",
+                         "advance nan",
+                         "advance inf",
+                         "screen 0 720",
+                         "screen 1280",
+                         "screen 1280 x",
+                         "tap",
+                         "tap Nowhere/At/All",
+                         "tap Probe/Hidden",
+                         "tap Probe/Plain",
+                         "call Probe Missing",
+                         "call Probe Count",
+                         "call Probe Flag 2",
+                         "back",
+                         "back 0",
+                         "back -2",
+                         "touch",
+                         "touch press 1 2",
+                         "touch begin 1 2",
+                         "touch end x 2",
+                         "touch move 1",
+                         "background now",
+                         "foreground 1",
+                         "clock 2026-02-30 10:00:00",
+                         "clock now",
+                         "set Sound",
+                         "set Sound 1.5",
+                         "set Sound 2147483648",
+                         "set Sound 0x10",
+                         "get",
+                         "get a b",
+                         "sdk",
+                         "sdk ads",
+                         "sdk ads onNothing",
+                         "sdk ads onInterstitialAdReady maybe",
+                         "sdk ads onInterstitialAdShowFailed error info extra",
+                         "sdk ads onSdkInitializationCompleted info",
+                         "sdk ads interstitial-ready maybe",
+                         "sdk ads rewarded-available",
+                         "sdk gs sign-in perhaps",
+                         "sdk gs complete-sign-in succeed",
+                         "sdk gs complete-load succeed",
+                         "sdk gs complete-load succeed some",
+                         "sdk gs score Ann many",
+                         "sdk gs player",
+                         "sdk gs unknown",
+                         "sdk phone ring",
+                         "dump nonsense",
+                         "dump time extra",
+                         "quit now",
+                         "operations GameScript",
+                         "\"",
+                         "  \"  ",
+                         "\"frames 2",
+                         "frames \"2",
+                         "tap \"Probe/Button",
+                         "\"\"",
+                         "\"quit"};
     for (const char* line : bad) {
         const std::string before = Snapshot(app);
         const std::string output = out.str();

@@ -132,15 +132,17 @@ TEST(LockTest, AFileHeldByAnotherProgramNeitherStallsPlayNorLosesAWrite) {
     EXPECT_LE(worstWaits, 2L * platform::Preferences::kFrameWaitMs);
     EXPECT_EQ(toastsCantSave, 1);
     EXPECT_EQ(toastsSaved, 1);
-    std::printf("[ lock ] %d s, %d holes under the lock, at most %zu values held, worst frame %.2f ms, "
-                "%d of %d frames over 10 ms, at most %ld lock waits in a frame\n",
-                seconds, holesUnderLock, mostHeld, worstFrameMs, slowFrames, frames, worstWaits);
+    std::printf(
+        "[ lock ] %d s, %d holes under the lock, at most %zu values held, worst frame %.2f ms, "
+        "%d of %d frames over 10 ms, at most %ld lock waits in a frame\n",
+        seconds, holesUnderLock, mostHeld, worstFrameMs, slowFrames, frames, worstWaits);
 
     std::string integrity;
     const progresstest::Values file = progresstest::ReadStoreFile(store.Path(), integrity);
     EXPECT_EQ(integrity, "");
     EXPECT_EQ(file.at("OtherProgram"), 7);
-    for (const char* key : {"TotalHoles", "CurrHoles", "CurrScore", "CurrMoves", "CurrTime", "currentSeedValue", "GameState"})
+    for (const char* key :
+         {"TotalHoles", "CurrHoles", "CurrScore", "CurrMoves", "CurrTime", "currentSeedValue", "GameState"})
         ASSERT_TRUE(file.count(key)) << key;
     for (const auto& [key, value] : file) {
         if (key != "OtherProgram") {

@@ -42,11 +42,14 @@ inline std::string Impossible(const Values& v) {
     int64_t sum = 0;
     for (int i = 0; i < total; ++i) {
         const int32_t score = get("ScoreHole" + std::to_string(i), -1000);
-        if (i < played && (score < -16 || score > 35)) return "played hole " + std::to_string(i) + " scores " + std::to_string(score);
-        if (i >= played && score != -1000) return "unplayed hole " + std::to_string(i) + " scores " + std::to_string(score);
+        if (i < played && (score < -16 || score > 35))
+            return "played hole " + std::to_string(i) + " scores " + std::to_string(score);
+        if (i >= played && score != -1000)
+            return "unplayed hole " + std::to_string(i) + " scores " + std::to_string(score);
         if (i < played) sum += score;
     }
-    if (get("CurrScore", 0) != sum) return "CurrScore " + std::to_string(get("CurrScore", 0)) + " but holes sum to " + std::to_string(sum);
+    if (get("CurrScore", 0) != sum)
+        return "CurrScore " + std::to_string(get("CurrScore", 0)) + " but holes sum to " + std::to_string(sum);
     if (get("IsNewGame", 0) == 1 && (played != 0 || get("CurrMoves", 0) != 0 || get("CurrTime", 0) != 0))
         return "a course not yet begun has progress";
     if (get("CurrMoves", 0) < 0 || get("CurrTime", 0) < 0) return "negative moves or time";
@@ -65,7 +68,8 @@ inline Values ReadStoreFile(const std::string& path, std::string& integrity) {
     }
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
             integrity = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         sqlite3_finalize(s);
         if (integrity == "ok") integrity.clear();

@@ -139,7 +139,8 @@ TEST_F(BackKeyTest, StatisticsTakeTheKeyFromWhatLiesBeneath) {
         bool inGame;
         bool viaSettings;
     };
-    const Case cases[] = {{"home", false, false}, {"settings over home", false, true}, {"settings over the game", true, true}};
+    const Case cases[] = {
+        {"home", false, false}, {"settings over home", false, true}, {"settings over the game", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NewApp();

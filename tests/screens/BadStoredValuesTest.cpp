@@ -27,8 +27,18 @@ constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 // of its range (and the values between the ends of a key that holds only its ends). The extremes
 // are kept even for keys that may hold them.
 std::vector<int32_t> BadValues(const StoredKey& key) {
-    std::set<int64_t> candidates = {kMin, kMin + 1, -1, 0, 1, 1000000, 1000000000, kMax - 1, kMax,
-                                    int64_t{key.min} - 1, int64_t{key.min} + 1, int64_t{key.max} - 1,
+    std::set<int64_t> candidates = {kMin,
+                                    kMin + 1,
+                                    -1,
+                                    0,
+                                    1,
+                                    1000000,
+                                    1000000000,
+                                    kMax - 1,
+                                    kMax,
+                                    int64_t{key.min} - 1,
+                                    int64_t{key.min} + 1,
+                                    int64_t{key.max} - 1,
                                     int64_t{key.max} + 1};
     std::vector<int32_t> out;
     for (int64_t v : candidates) {

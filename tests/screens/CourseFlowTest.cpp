@@ -129,7 +129,14 @@ TEST_F(CourseFlowTest, ScorecardFromStoredScores) {
         {"30 holes", 30, {{0, 2}, {8, 1}, {9, 50}}, false, {"2"}, "3", 9, 0},
         {"a negative length", -5, {{0, 7}}, false, {"7"}, "7", 9, 0},
         // Scores no hole gives show as absent and count for nothing.
-        {"scores past a hole's range", 9, {{0, 36}, {1, -17}, {2, 4}, {3, INT32_MIN}}, false, {"--", "--", "4", "--"}, "4", 9, 0},
+        {"scores past a hole's range",
+         9,
+         {{0, 36}, {1, -17}, {2, 4}, {3, INT32_MIN}},
+         false,
+         {"--", "--", "4", "--"},
+         "4",
+         9,
+         0},
         {"a hole's extremes", 18, {{0, 35}, {1, -16}}, true, {"35", "-16"}, "19", 18, 0},
     };
     for (const Case& c : cases) {

@@ -62,7 +62,8 @@ TEST_F(HomeTest, ButtonsAndAddresses) {
     EXPECT_EQ(Clicks(), clicks);  // the two legal pages make no click
     Tap(Ctx().homePopup, "MoreGamesBtn");
     EXPECT_EQ(Clicks(), clicks + 1);
-    EXPECT_EQ(Urls(), (std::vector<std::string>{"https://example.org/t", "https://example.org/p", "https://example.org/dev"}));
+    EXPECT_EQ(Urls(),
+              (std::vector<std::string>{"https://example.org/t", "https://example.org/p", "https://example.org/dev"}));
 
     Tap(Ctx().homePopup, "LeaderboardBtn");
     EXPECT_FALSE(P().recorder().OfKind("sdk").empty());
@@ -267,15 +268,15 @@ TEST_F(HomeTest, EveryButtonOfEveryPanelCallsARegisteredOperation) {
                              "Canvas/Overlay/AdTestPanel/TestModeToggle"})
         EXPECT_NE(A().scene().Find(path), nullptr) << path;
     EXPECT_GE(controls, 60);
-    for (const auto& e : P().recorder().OfKind("log")) EXPECT_EQ(e.detail.find("screens:"), std::string::npos) << e.detail;
+    for (const auto& e : P().recorder().OfKind("log"))
+        EXPECT_EQ(e.detail.find("screens:"), std::string::npos) << e.detail;
 }
 
 TEST_F(HomeTest, EveryPopupHasTheOneShape) {
     // A dimmer as large as every other, taking the taps meant for what lies below, over a window.
-    for (engine::SceneObject* popup :
-         {Ctx().gameSelectionPopup, Ctx().holePopup, Ctx().endPopup, Ctx().quitPopup, Ctx().restartPopup,
-          Ctx().settingPopup, Ctx().helpPopup, Ctx().themePopup, Ctx().statsPanel, Ctx().finishPanel, Ctx().exitPopup,
-          Ctx().newCoursePopup}) {
+    for (engine::SceneObject* popup : {Ctx().gameSelectionPopup, Ctx().holePopup, Ctx().endPopup, Ctx().quitPopup,
+                                       Ctx().restartPopup, Ctx().settingPopup, Ctx().helpPopup, Ctx().themePopup,
+                                       Ctx().statsPanel, Ctx().finishPanel, Ctx().exitPopup, Ctx().newCoursePopup}) {
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->size, Ctx().quitPopup->size) << popup->Path();
         const auto* dim = popup->GetComponent<engine::Image>();

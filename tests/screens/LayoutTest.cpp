@@ -22,9 +22,9 @@ bool Overlap(const Rect& a, const Rect& b) { return a.l < b.r && b.l < a.r && a.
 class LayoutTest : public ScreensTest {};
 
 TEST_F(LayoutTest, ButtonsAreOnScreenFingerSizedAndApart) {
-    for (engine::SceneObject* panel :
-         {Ctx().homePopup, Ctx().gameSelectionPopup, Ctx().holePopup, Ctx().endPopup, Ctx().quitPopup,
-          Ctx().settingPopup, Ctx().helpPopup, Ctx().themePopup, Ctx().statsPanel, Ctx().finishPanel, Ctx().exitPopup}) {
+    for (engine::SceneObject* panel : {Ctx().homePopup, Ctx().gameSelectionPopup, Ctx().holePopup, Ctx().endPopup,
+                                       Ctx().quitPopup, Ctx().settingPopup, Ctx().helpPopup, Ctx().themePopup,
+                                       Ctx().statsPanel, Ctx().finishPanel, Ctx().exitPopup}) {
         SCOPED_TRACE(panel->name());
         std::vector<engine::SceneObject*> buttons;
         std::function<void(engine::SceneObject*)> walk = [&](engine::SceneObject* o) {

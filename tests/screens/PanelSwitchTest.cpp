@@ -11,13 +11,14 @@ using Member = engine::SceneObject* quillory::WiringContext::*;
 
 // The ten panels, in the switcher's order.
 const Member kPanels[] = {
-    &quillory::WiringContext::settingPopup,       &quillory::WiringContext::helpPopup,
-    &quillory::WiringContext::holePopup,          &quillory::WiringContext::quitPopup,
-    &quillory::WiringContext::gamePopup,          &quillory::WiringContext::gameSelectionPopup,
-    &quillory::WiringContext::homePopup,          &quillory::WiringContext::restartPopup,
-    &quillory::WiringContext::themePopup,         &quillory::WiringContext::endPopup,
+    &quillory::WiringContext::settingPopup, &quillory::WiringContext::helpPopup,
+    &quillory::WiringContext::holePopup,    &quillory::WiringContext::quitPopup,
+    &quillory::WiringContext::gamePopup,    &quillory::WiringContext::gameSelectionPopup,
+    &quillory::WiringContext::homePopup,    &quillory::WiringContext::restartPopup,
+    &quillory::WiringContext::themePopup,   &quillory::WiringContext::endPopup,
 };
-const char* const kNames[] = {"setting", "help", "hole", "quit", "game", "gameSelection", "home", "restart", "theme", "end"};
+const char* const kNames[] = {"setting",       "help", "hole",    "quit",  "game",
+                              "gameSelection", "home", "restart", "theme", "end"};
 enum : unsigned {
     Setting = 1u << 0,
     Help = 1u << 1,

@@ -63,13 +63,13 @@ protected:
     // The shown panels, for the figures.
     void CountScreens(std::map<std::string, int>& seen) {
         const std::pair<const char*, engine::SceneObject*> panels[] = {
-            {"home", Ctx().homePopup},         {"course selection", Ctx().gameSelectionPopup},
-            {"game", Ctx().gamePopup},         {"scorecard", Ctx().holePopup},
-            {"end", Ctx().endPopup},           {"quit", Ctx().quitPopup},
-            {"restart", Ctx().restartPopup},   {"settings", Ctx().settingPopup},
-            {"help", Ctx().helpPopup},         {"theme", Ctx().themePopup},
-            {"statistics", Ctx().statsPanel},  {"finish", Ctx().finishPanel},
-            {"exit", Ctx().exitPopup},         {"ad test", Ctx().adTestPanel},
+            {"home", Ctx().homePopup},        {"course selection", Ctx().gameSelectionPopup},
+            {"game", Ctx().gamePopup},        {"scorecard", Ctx().holePopup},
+            {"end", Ctx().endPopup},          {"quit", Ctx().quitPopup},
+            {"restart", Ctx().restartPopup},  {"settings", Ctx().settingPopup},
+            {"help", Ctx().helpPopup},        {"theme", Ctx().themePopup},
+            {"statistics", Ctx().statsPanel}, {"finish", Ctx().finishPanel},
+            {"exit", Ctx().exitPopup},        {"ad test", Ctx().adTestPanel},
         };
         for (const auto& [name, panel] : panels)
             if (Shown(panel)) ++seen[name];
@@ -82,7 +82,7 @@ TEST_F(RandomInputTest, EveryCardStaysInOnePileAndTheMoveCounterMatchesTheStore)
     std::mt19937 rng(static_cast<unsigned>(EnvInt("QUILLORY_RANDOM_SEED", 1)));
     auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
     auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
-    const std::pair<float, float> sizes[] = {{1280, 720}, {2340, 1080}, {1024, 768}, {720, 1280},
+    const std::pair<float, float> sizes[] = {{1280, 720},  {2340, 1080}, {1024, 768}, {720, 1280},
                                              {2560, 1080}, {800, 600},   {1920, 1200}};
     std::map<std::string, int> seen;
     int taps = 0, gestures = 0, backs = 0, resizes = 0, pauses = 0, relaunches = 0;
@@ -128,8 +128,9 @@ TEST_F(RandomInputTest, EveryCardStaysInOnePileAndTheMoveCounterMatchesTheStore)
                 did("touch begin");
                 ++gestures;
             } else {
-                input.touches[0].phase = chance(70) ? engine::TouchPhase::Moved
-                                                    : (chance(90) ? engine::TouchPhase::Ended : engine::TouchPhase::Canceled);
+                input.touches[0].phase = chance(70)
+                                             ? engine::TouchPhase::Moved
+                                             : (chance(90) ? engine::TouchPhase::Ended : engine::TouchPhase::Canceled);
                 input.touches[0].position = at;
                 did("touch " + std::to_string(static_cast<int>(input.touches[0].phase)));
             }
@@ -168,9 +169,9 @@ TEST_F(RandomInputTest, EveryCardStaysInOnePileAndTheMoveCounterMatchesTheStore)
             ++relaunches;
         }
     }
-    std::cout << frames << " frames: " << taps << " taps, " << gestures << " gestures, " << backs
-              << " back presses, " << resizes << " screen sizes, " << pauses << " trips to the background, "
-              << relaunches << " relaunches, " << Prefs().GetInt("currentSeedValue", 0) << " deals\n";
+    std::cout << frames << " frames: " << taps << " taps, " << gestures << " gestures, " << backs << " back presses, "
+              << resizes << " screen sizes, " << pauses << " trips to the background, " << relaunches << " relaunches, "
+              << Prefs().GetInt("currentSeedValue", 0) << " deals\n";
     for (const auto& [name, n] : seen) std::cout << "  frames with " << name << ": " << n << "\n";
     // Even the short run reaches play, the scorecard and the panels around it.
     for (const char* name : {"home", "course selection", "game", "hole in play", "settings", "quit"})

@@ -56,7 +56,8 @@ TEST_F(ReminderTest, TheSettingDecides) {
         int notif;  // -1: never stored
         bool scheduled;
     };
-    const Case cases[] = {{"never stored", -1, true}, {"on", 1, true}, {"off", 0, false}, {"any other value", 2, false}};
+    const Case cases[] = {
+        {"never stored", -1, true}, {"on", 1, true}, {"off", 0, false}, {"any other value", 2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NewApp();

@@ -21,7 +21,8 @@ TEST_F(ResultsTest, EndPanelVerdict) {
         int gameState;  // -1: not stored
         bool win;
     };
-    const Case cases[] = {{"won", 1, true}, {"lost", 0, false}, {"never stored", -1, false}, {"any other value", 3, true}};
+    const Case cases[] = {
+        {"won", 1, true}, {"lost", 0, false}, {"never stored", -1, false}, {"any other value", 3, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NewApp();
@@ -112,8 +113,8 @@ TEST_F(ResultsTest, StoredValuesNoCourseCanProduceShowAsAbsent) {
 
 TEST(StatTimeText, Format) {
     const std::pair<int32_t, const char*> cases[] = {
-        {0, "00:00"}, {9, "00:09"}, {59, "00:59"}, {60, "01:00"}, {61, "01:01"},
-        {599, "09:59"}, {600, "10:00"}, {6000, "100:00"}, {-1, "--"}, {INT_MIN, "--"},
+        {0, "00:00"},   {9, "00:09"},   {59, "00:59"},    {60, "01:00"}, {61, "01:01"},
+        {599, "09:59"}, {600, "10:00"}, {6000, "100:00"}, {-1, "--"},    {INT_MIN, "--"},
     };
     for (auto [t, text] : cases) EXPECT_EQ(quillory::StatScript::TimeText(t), text) << t;
 }

@@ -11,7 +11,8 @@ protected:
     // The on marks, in toggle order: sound, music, vibration, reminder.
     std::vector<bool> Marks() {
         std::vector<bool> out;
-        for (int i = 0; i < 4; ++i) out.push_back(Find(Ctx().settingPopup, "Toggle" + std::to_string(i))->GetChild(0)->activeSelf());
+        for (int i = 0; i < 4; ++i)
+            out.push_back(Find(Ctx().settingPopup, "Toggle" + std::to_string(i))->GetChild(0)->activeSelf());
         return out;
     }
     void OpenSettings() {
@@ -23,7 +24,9 @@ protected:
         auto* m = P().audio().Player("BgMusicSource");
         return m && m->IsPlaying();
     }
-    bool Mark(int theme) { return Find(Ctx().themePopup, "Theme" + std::to_string(theme) + "Btn")->FindChild("Mark")->activeSelf(); }
+    bool Mark(int theme) {
+        return Find(Ctx().themePopup, "Theme" + std::to_string(theme) + "Btn")->FindChild("Mark")->activeSelf();
+    }
 };
 
 TEST_F(SettingsThemeTest, FreshInstallMarks) {
@@ -44,7 +47,8 @@ TEST_F(SettingsThemeTest, TogglesStoreFlipAndClickAfterStoring) {
     };
     // Sound off is silent, sound on clicks; the others click while sound is on.
     const Step steps[] = {
-        {0, "Sound", 0, 0}, {2, "Vib", 0, 0}, {0, "Sound", 1, 1}, {2, "Vib", 1, 1}, {3, "Notif", 0, 1}, {3, "Notif", 1, 1},
+        {0, "Sound", 0, 0}, {2, "Vib", 0, 0},   {0, "Sound", 1, 1},
+        {2, "Vib", 1, 1},   {3, "Notif", 0, 1}, {3, "Notif", 1, 1},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.key) + " -> " + std::to_string(s.stored));

@@ -1,8 +1,8 @@
 // A hole in play keeps every card in exactly one pile, whatever order the screens' buttons are
 // pressed in, including buttons that lie beneath a shown panel (a script's `tap PATH` reaches
 // them), and from the very moment the next hole begins.
-#include "ScreensFixture.h"
 #include "../game/TableCheck.h"
+#include "ScreensFixture.h"
 
 namespace screenstest {
 namespace {

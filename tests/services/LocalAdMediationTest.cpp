@@ -27,7 +27,8 @@ platform::AppSettings Unpaced() {
 // The real ad manager on the headless app, with the local house-ad SDK in place of the fake.
 class HouseAds : public ::testing::Test {
 protected:
-    explicit HouseAds(platform::AppSettings s = Unpaced()) : log(rec), settings(std::move(s)), ads(settings, log), app(Options()) {
+    explicit HouseAds(platform::AppSettings s = Unpaced())
+        : log(rec), settings(std::move(s)), ads(settings, log), app(Options()) {
         app.platform().services().ads = &ads;
         ads.AttachScene(&app.scene(), app.ctx().servicesLayer);
         app.platform().StepFrame();  // the manager starts: init and the first load request
@@ -138,9 +139,9 @@ TEST_F(HouseAds, RewardedVideoEarnsItsRewardBeforeItClosesAndReloads) {
     app.platform().StepFrame();
     Tap(ads.RewardedView()->FindChild("Close"));
     app.platform().StepFrame();
-    EXPECT_EQ(Handlers(), (std::vector<std::string>{"REWARDED_VIDEO", "RewardedVideoOnAdOpenedEvent",
-                                                    "RewardedVideoOnAdUnavailable", "ad_impression:",
-                                                    "RewardedVideoOnAdRewardedEvent", "RewardedVideoOnAdClosedEvent"}));
+    EXPECT_EQ(Handlers(), (std::vector<std::string>{
+                              "REWARDED_VIDEO", "RewardedVideoOnAdOpenedEvent", "RewardedVideoOnAdUnavailable",
+                              "ad_impression:", "RewardedVideoOnAdRewardedEvent", "RewardedVideoOnAdClosedEvent"}));
     const auto names = app.platform().analytics().Names();
     const auto granted = std::find(names.begin(), names.end(), "rewarded_granted");
     EXPECT_NE(granted, names.end());
@@ -215,7 +216,8 @@ TEST_F(HouseAds, EachCreativeCarriesOneBadge) {
         engine::SceneObject* view;
         std::vector<std::string> texts;
     };
-    const Case cases[] = {{"interstitial", ads.InterstitialView(), {"AD"}}, {"rewarded", ads.RewardedView(), {"REWARD"}}};
+    const Case cases[] = {{"interstitial", ads.InterstitialView(), {"AD"}},
+                          {"rewarded", ads.RewardedView(), {"REWARD"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(TextsUnder(c.view), c.texts);

@@ -40,14 +40,13 @@ TEST_F(Analytics, EveryEventIsOneJsonLineWithTimeNameAndTypedParametersInOrder) 
                                  {"value", 0.0},
                                  {"big", 1.0e-7}});
     EXPECT_EQ(ReadLines(dir / "analytics.jsonl"),
-              (std::vector<std::string>{
-                  R"({"time":"2026-12-23T16:05:09","name":"game_start","parameters":[]})",
-                  R"({"time":"2026-12-23T16:06:10","name":"ad_impression","parameters":[)"
-                  R"({"name":"ad_platform","type":"string","value":"ironSource"},)"
-                  R"({"name":"ad_source","type":"string","value":"ho\"use\\\n"},)"
-                  R"({"name":"ad_unit_name","type":"string","value":""},)"
-                  R"({"name":"value","type":"double","value":0},)"
-                  R"({"name":"big","type":"double","value":1e-07}]})"}));
+              (std::vector<std::string>{R"({"time":"2026-12-23T16:05:09","name":"game_start","parameters":[]})",
+                                        R"({"time":"2026-12-23T16:06:10","name":"ad_impression","parameters":[)"
+                                        R"({"name":"ad_platform","type":"string","value":"ironSource"},)"
+                                        R"({"name":"ad_source","type":"string","value":"ho\"use\\\n"},)"
+                                        R"({"name":"ad_unit_name","type":"string","value":""},)"
+                                        R"({"name":"value","type":"double","value":0},)"
+                                        R"({"name":"big","type":"double","value":1e-07}]})"}));
     EXPECT_FALSE(a.WriteFailed());
     // The player's play is the owner's alone, whatever the umask.
     EXPECT_EQ(std::filesystem::status(dir / "analytics.jsonl").permissions(),

@@ -40,11 +40,13 @@ protected:
     void At(int day, int hour = 12) { app.SetClock({2026, 12, day, hour, 0, 0}); }
     std::vector<std::string> Names(const std::vector<platform::ScoreEntry>& entries) {
         std::vector<std::string> out;
-        for (const auto& e : entries) out.push_back(std::to_string(e.rank) + ":" + e.userName + ":" + std::to_string(e.value));
+        for (const auto& e : entries)
+            out.push_back(std::to_string(e.rank) + ":" + e.userName + ":" + std::to_string(e.value));
         return out;
     }
     services::LeaderboardStore::Result Query(LocalGameServices& p, platform::TimeScope t,
-                                             platform::UserScope u = platform::UserScope::Global, int from = -1, int n = -1) {
+                                             platform::UserScope u = platform::UserScope::Global, int from = -1,
+                                             int n = -1) {
         return p.RunQuery("Board", t, u, from, n);
     }
 
@@ -185,7 +187,8 @@ TEST_F(GameServices, LeaderboardsLiveInThePreferencesFileInTheirOwnTable) {
     sqlite3* check = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &check), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(check, "SELECT player_name, score FROM leaderboard_scores", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(check, "SELECT player_name, score FROM leaderboard_scores", -1, &st, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "Ann");
     EXPECT_EQ(sqlite3_column_int64(st, 1), -7);

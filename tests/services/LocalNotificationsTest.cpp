@@ -102,7 +102,8 @@ TEST_F(Notifications, TheDesktopServiceGetsTitleAndTextAsPlainArgumentsWithoutAS
         std::ifstream in(out);
         std::vector<std::string> args;
         for (std::string line; std::getline(in, line);) args.push_back(line);
-        EXPECT_EQ(args, (std::vector<std::string>{"--app-name=Quillory", "--icon=appointment-soon", "--", title, text}));
+        EXPECT_EQ(args,
+                  (std::vector<std::string>{"--app-name=Quillory", "--icon=appointment-soon", "--", title, text}));
         EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
         EXPECT_FALSE(std::filesystem::exists(dir / "pwned2"));
         EXPECT_EQ(LogCount("Reminder shown: " + title), 1u);

@@ -27,7 +27,7 @@ TEST(LocaleDateTimeFormat, PlainUnsetAndMissingLocalesGiveTheDefaultForm) {
         EXPECT_EQ(f.Format(kAfternoon), "12/23/2026 4:05:09 PM");
     }
     const std::pair<platform::LocalDateTime, const char*> edges[] = {
-        {{2026, 3, 7, 0, 4, 5}, "3/7/2026 12:04:05 AM"},  // midnight hour is 12 AM
+        {{2026, 3, 7, 0, 4, 5}, "3/7/2026 12:04:05 AM"},   // midnight hour is 12 AM
         {{2026, 3, 7, 12, 0, 0}, "3/7/2026 12:00:00 PM"},  // noon is 12 PM
     };
     for (const auto& [t, text] : edges) EXPECT_EQ(LocaleDateTimeFormat::DefaultForm(t), text);
@@ -74,7 +74,8 @@ TEST(LocaleDateTimeFormat, AnInstalledLocaleUsesItsOwnDateAndTime) {
     const std::string saved = old ? old : "";
     if (LocaleDateTimeFormat("de_DE.UTF-8").UsesDefaultForm()) {
         const std::string build = "localedef -i de_DE -f UTF-8 " + (dir / "de_DE.UTF-8") + " >/dev/null 2>&1";
-        if (dir.path().empty() || std::system(build.c_str()) != 0) GTEST_SKIP() << "no German locale and none can be built";
+        if (dir.path().empty() || std::system(build.c_str()) != 0)
+            GTEST_SKIP() << "no German locale and none can be built";
         setenv("LOCPATH", dir.path().c_str(), 1);
     }
 #if defined(__SANITIZE_ADDRESS__)

@@ -70,8 +70,8 @@ TEST_F(ParInGame, TheMarkFollowsEveryMoveOfTheBestLine) {
         while (Par().StillWinnable() == solver::Verdict::kUnknown && ++guard < 2000) Frame();
         const solver::Answer now = solver::Winnable(table.position());
         ASSERT_EQ(Par().StillWinnable(), now.winnable);
-        EXPECT_EQ(Par().markTxt->text, now.winnable == solver::Verdict::kYes ? ParScript::kWinnableText
-                                                                               : ParScript::kLostText);
+        EXPECT_EQ(Par().markTxt->text,
+                  now.winnable == solver::Verdict::kYes ? ParScript::kWinnableText : ParScript::kLostText);
         if (m.kind == solver::Move::kDraw)
             app.scene().TapNow(headless::CardObject(app, d.dealerDeckArray.front()));
         else

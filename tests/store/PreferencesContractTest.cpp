@@ -66,7 +66,12 @@ TYPED_TEST(PreferencesContractTest, StoredValueWinsOverAnyDefaultIncludingZero) 
 
 TYPED_TEST(PreferencesContractTest, HoldsTheWholeInt32Range) {
     auto& prefs = this->Prefs();
-    const std::vector<int32_t> values = {0, 1, -1, -1000, 1000000, std::numeric_limits<int32_t>::min(),
+    const std::vector<int32_t> values = {0,
+                                         1,
+                                         -1,
+                                         -1000,
+                                         1000000,
+                                         std::numeric_limits<int32_t>::min(),
                                          std::numeric_limits<int32_t>::max(),
                                          std::numeric_limits<int32_t>::min() + 1};
     for (size_t i = 0; i < values.size(); ++i) prefs.SetInt("v" + std::to_string(i), values[i]);
@@ -78,8 +83,8 @@ TYPED_TEST(PreferencesContractTest, HoldsTheWholeInt32Range) {
 TYPED_TEST(PreferencesContractTest, KeysAreExactCaseSensitiveText) {
     auto& prefs = this->Prefs();
     const std::vector<std::string> keys = {
-        "Card Face", "Card Back",  "it's",       "say \"hi\"", "x'); DROP TABLE prefs; --", "",
-        "ScoreHole0", "ScoreHole17", "currScore", "CurrScore", "Thème ü", "100% _?*",
+        "Card Face", "Card Back", "it's",    "say \"hi\"", "x'); DROP TABLE prefs; --", "", "ScoreHole0", "ScoreHole17",
+        "currScore", "CurrScore", "Thème ü", "100% _?*",
     };
     for (size_t i = 0; i < keys.size(); ++i) prefs.SetInt(keys[i], static_cast<int32_t>(i) * 10 - 7);
     for (size_t i = 0; i < keys.size(); ++i) {

@@ -127,9 +127,9 @@ TEST(RandomTest, BoundedDrawRejectsSurplusThirtyTwoBitWords) {
         int calls;
     };
     const std::vector<Case> cases = {
-        {3u, {0u, 0x80000000u}, 1u, 2},              // 2^32 mod 3 = 1: word 0 is the surplus one
+        {3u, {0u, 0x80000000u}, 1u, 2},  // 2^32 mod 3 = 1: word 0 is the surplus one
         {3u, {0xffffffffu}, 2u, 1},
-        {0xffffffffu, {0u, 0u, 5u}, 4u, 3},           // the widest span an int32 range can have
+        {0xffffffffu, {0u, 0u, 5u}, 4u, 3},  // the widest span an int32 range can have
         {0xffffffffu, {0xffffffffu}, 0xfffffffeu, 1},
         {1u, {0u}, 0u, 1},
     };
@@ -149,8 +149,8 @@ TEST(RandomTest, RangeStaysInBoundsForAnyInt32Pair) {
         int32_t hi;
     };
     const std::vector<Case> cases = {
-        {0, 1}, {3, 6}, {-10, -3}, {-3, 3}, {kMin, kMax}, {kMin, 0}, {0, kMax}, {kMax - 1, kMax}, {kMin, kMin + 1},
-        {kMin, kMin + 3}, {kMax - 3, kMax},
+        {0, 1},    {3, 6},           {-10, -3},        {-3, 3},          {kMin, kMax},     {kMin, 0},
+        {0, kMax}, {kMax - 1, kMax}, {kMin, kMin + 1}, {kMin, kMin + 3}, {kMax - 3, kMax},
     };
     Random random;
     random.InitState(2024);

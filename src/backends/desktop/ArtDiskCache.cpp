@@ -62,7 +62,8 @@ std::string ArtDiskCache::PathOf(const std::string& id, int width, int height, f
 
 bool ArtDiskCache::Has(const std::string& id, int width, int height, float scale) const {
     struct stat st {};
-    return !folder_.empty() && stat(PathOf(id, width, height, scale).c_str(), &st) == 0 && st.st_size > static_cast<off_t>(sizeof(Header));
+    return !folder_.empty() && stat(PathOf(id, width, height, scale).c_str(), &st) == 0 &&
+           st.st_size > static_cast<off_t>(sizeof(Header));
 }
 
 ArtDiskCache::Kept::~Kept() {
@@ -96,8 +97,9 @@ ArtDiskCache::Kept ArtDiskCache::Load(const std::string& id, int width, int heig
             std::memcpy(&h, map, sizeof h);
             const auto* px = static_cast<const uint8_t*>(map) + sizeof h;
             // The size must be exactly the header's: a cut or longer file is not a kept picture.
-            const bool fits = std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.width > 0 && h.height > 0 && h.width <= 16384 &&
-                              h.height <= 16384 && length == sizeof h + static_cast<size_t>(h.width) * h.height * 4;
+            const bool fits = std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.width > 0 && h.height > 0 &&
+                              h.width <= 16384 && h.height <= 16384 &&
+                              length == sizeof h + static_cast<size_t>(h.width) * h.height * 4;
             if (fits && Checksum(px, length - sizeof h) == h.checksum) {
                 k.pixels_ = reinterpret_cast<const uint32_t*>(px);
                 k.width_ = static_cast<int>(h.width), k.height_ = static_cast<int>(h.height);
@@ -109,7 +111,8 @@ ArtDiskCache::Kept ArtDiskCache::Load(const std::string& id, int width, int heig
     return k;
 }
 
-bool ArtDiskCache::Save(const std::string& id, int width, int height, float scale, int outW, int outH, const std::vector<uint32_t>& argb) const {
+bool ArtDiskCache::Save(const std::string& id, int width, int height, float scale, int outW, int outH,
+                        const std::vector<uint32_t>& argb) const {
     if (folder_.empty() || outW <= 0 || outH <= 0 || argb.size() != static_cast<size_t>(outW) * outH) return false;
     const std::string path = PathOf(id, width, height, scale);
     // Written aside and renamed into place: a reader never sees half a file.
@@ -142,7 +145,8 @@ std::string ArtDiskCache::CurrentVersion() {
     // This build of the program: its size and when it was written.
     struct stat st {};
     if (stat("/proc/self/exe", &st) == 0)
-        v += "-" + std::to_string(static_cast<long long>(st.st_size)) + "-" + std::to_string(static_cast<long long>(st.st_mtime));
+        v += "-" + std::to_string(static_cast<long long>(st.st_size)) + "-" +
+             std::to_string(static_cast<long long>(st.st_mtime));
 #endif
     return v;
 }

@@ -38,7 +38,8 @@ public:
     };
     Kept Load(const std::string& id, int width, int height, float scale) const;
     // Keeps the pixels; false when the file could not be written (the game goes on without it).
-    bool Save(const std::string& id, int width, int height, float scale, int outW, int outH, const std::vector<uint32_t>& argb) const;
+    bool Save(const std::string& id, int width, int height, float scale, int outW, int outH,
+              const std::vector<uint32_t>& argb) const;
 
     // Whether a file is kept for the picture (its contents are checked only when read).
     bool Has(const std::string& id, int width, int height, float scale) const;

@@ -6,8 +6,8 @@ namespace desktop {
 // The desktop game's options.
 struct CommandLine {
     bool help = false, version = false;
-    std::string dataDir;     // --data-dir DIR
-    std::string configFile;  // --config FILE: the app settings file
+    std::string dataDir;             // --data-dir DIR
+    std::string configFile;          // --config FILE: the app settings file
     int width = 1280, height = 720;  // --size WxH
     bool sizeGiven = false;
     bool fullscreen = false;

@@ -34,7 +34,8 @@ bool HasGraphicsDevice() {
 #if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
     return true;  // always OpenGL ES or WebGL there
 #endif
-    for (const char* dev : {"/dev/dri/renderD128", "/dev/dri/renderD129", "/dev/dri/card0", "/dev/dri/card1", "/dev/nvidia0"})
+    for (const char* dev :
+         {"/dev/dri/renderD128", "/dev/dri/renderD129", "/dev/dri/card0", "/dev/dri/card1", "/dev/nvidia0"})
         if (access(dev, R_OK | W_OK) == 0) return true;
     return false;
 }
@@ -73,7 +74,8 @@ bool DesktopApp::CreateWindow() {
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Quillory", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
+    window_ = SDL_CreateWindow("Quillory", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, flags);
     if (!window_) {
         platform_->log().LogError(std::string("cannot open a window: ") + SDL_GetError());
         return false;
@@ -92,11 +94,13 @@ bool DesktopApp::CreateWindow() {
     softwareRenderer_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // The software renderer may say it has vsync, but its present never waits for the display.
     vsync_ = !softwareRenderer_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    platform_->log().Log(std::string("renderer: ") + info.name + (vsync_ ? " with vsync" : ", frames paced by the clock"));
+    platform_->log().Log(std::string("renderer: ") + info.name +
+                         (vsync_ ? " with vsync" : ", frames paced by the clock"));
     textures_ = std::make_unique<TextureCache>(renderer_, *library_, softwareRenderer_);
     // Art drawn by an earlier run of this build is read back instead of drawn again.
-    artCache_ = std::make_unique<ArtDiskCache>(options_.artCacheDir.empty() ? ArtDiskCache::DefaultRoot() : options_.artCacheDir,
-                                               ArtDiskCache::CurrentVersion());
+    artCache_ = std::make_unique<ArtDiskCache>(
+        options_.artCacheDir.empty() ? ArtDiskCache::DefaultRoot() : options_.artCacheDir,
+        ArtDiskCache::CurrentVersion());
     textures_->SetDiskCache(artCache_.get());
     texts_ = std::make_unique<TextRenderer>(renderer_, fonts_, softwareRenderer_);
     sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_, *textures_, *texts_, softwareRenderer_);
@@ -128,14 +132,16 @@ void DesktopApp::QueuePrewarm() {
     // in use come first: the deal needs them all at once.
     prewarm_.clear();
     prewarmNext_ = 0;
-    const CanvasMap map = CanvasMap::ForScene(platform_->scene(), static_cast<float>(pixelW_), static_cast<float>(pixelH_));
+    const CanvasMap map =
+        CanvasMap::ForScene(platform_->scene(), static_cast<float>(pixelW_), static_cast<float>(pixelH_));
     const int w = std::max(1, static_cast<int>(std::lround(kCardWidth * map.scale)));
     const int h = std::max(1, static_cast<int>(std::lround(kCardHeight * map.scale)));
     auto card = [&](const std::string& id) { prewarm_.push_back({id, w, h, map.scale}); };
     if (platform::Preferences* prefs = platform_->services().prefs) {
         using namespace quillory;
         const int set = keys::CardFace.ReadChecked(*prefs);
-        const int back = keys::CardBack.IsStored(*prefs) ? keys::CardBack.ReadChecked(*prefs) : keys::ThemeSelected.ReadChecked(*prefs);
+        const int back = keys::CardBack.IsStored(*prefs) ? keys::CardBack.ReadChecked(*prefs)
+                                                         : keys::ThemeSelected.ReadChecked(*prefs);
         for (int v = 0; v < content::kFacesPerSet; ++v) card(content::FaceSprite(set, v));
         card(content::BackSprite(back));
         card("card/shadow");
@@ -184,9 +190,10 @@ void DesktopApp::Draw(double showAt) {
     if (textures_->BuiltThisFrame() == 0) longestPlainDraw_ = std::max(longestPlainDraw_, frame);
     if (frame > 0.004) {
         ++slowFrames_;
-        platform_->log().Log("frame " + std::to_string(framesDrawn_) + " took " + std::to_string(static_cast<int>(frame * 1e6)) + " us: " +
-                             std::to_string(textures_->BuiltThisFrame()) + " pictures drawn, " +
-                             std::to_string(static_cast<int>(sceneRenderer_->lastDrawnShare() * 100)) + "% of the window");
+        platform_->log().Log(
+            "frame " + std::to_string(framesDrawn_) + " took " + std::to_string(static_cast<int>(frame * 1e6)) +
+            " us: " + std::to_string(textures_->BuiltThisFrame()) + " pictures drawn, " +
+            std::to_string(static_cast<int>(sceneRenderer_->lastDrawnShare() * 100)) + "% of the window");
     }
     longestDraw_ = std::max(longestDraw_, frame);
     // A frame that changed no pixel has nothing to show.
@@ -226,13 +233,15 @@ void DesktopApp::WriteFrameLog() const {
         return;
     }
     std::fprintf(f, "# shown at (ms after start), share of the window sent, drawing (ms)\n");
-    for (const ShownFrame& s : shown_) std::fprintf(f, "%.3f %.4f %.3f\n", s.at * 1000, static_cast<double>(s.share), s.drawing * 1000.0);
+    for (const ShownFrame& s : shown_)
+        std::fprintf(f, "%.3f %.4f %.3f\n", s.at * 1000, static_cast<double>(s.share), s.drawing * 1000.0);
     std::fclose(f);
 }
 
 int DesktopApp::Run() {
     if (options_.assets.empty() || !fonts_.Open(AssetPaths::FontDir(options_.assets))) {
-        platform_->log().LogError("cannot find the game's fonts" + (fonts_.error().empty() ? std::string() : ": " + fonts_.error()));
+        platform_->log().LogError("cannot find the game's fonts" +
+                                  (fonts_.error().empty() ? std::string() : ": " + fonts_.error()));
         return 1;
     }
     library_ = std::make_unique<art::SpriteLibrary>(fonts_);
@@ -249,8 +258,8 @@ int DesktopApp::Run() {
     Present(true);
     sceneClock_ = Seconds();
     auto ms = [](double t) { return std::to_string(static_cast<int>(t * 1000)); };
-    platform_->log().Log("window " + ms(windowAt) + " ms, scene " + ms(sceneAt) + " ms, first frame shown " + ms(Seconds()) +
-                         " ms after start");
+    platform_->log().Log("window " + ms(windowAt) + " ms, scene " + ms(sceneAt) + " ms, first frame shown " +
+                         ms(Seconds()) + " ms after start");
     lastSignature_ = SceneRenderer::Signature(platform_->scene(), pixelW_, pixelH_);
     // Sound opens now that the window is up: its start-up is not in the first frame's way.
     platform_->audio().Open();
@@ -354,20 +363,24 @@ int DesktopApp::Run() {
         if (platform_->app().QuitRequested()) running = false;
     }
     WriteFrameLog();
-    auto us = [](double t, uint64_t n) { return std::to_string(n ? static_cast<int>(t * 1e6 / static_cast<double>(n)) : 0); };
+    auto us = [](double t, uint64_t n) {
+        return std::to_string(n ? static_cast<int>(t * 1e6 / static_cast<double>(n)) : 0);
+    };
 #if defined(__GLIBC__)
     const struct mallinfo2 mi = mallinfo2();
-    platform_->log().Log("heap in use " + std::to_string(mi.uordblks / 1024) + " KiB, free in heap " + std::to_string(mi.fordblks / 1024) +
-                         " KiB, mapped " + std::to_string(mi.hblkhd / 1024) + " KiB");
+    platform_->log().Log("heap in use " + std::to_string(mi.uordblks / 1024) + " KiB, free in heap " +
+                         std::to_string(mi.fordblks / 1024) + " KiB, mapped " + std::to_string(mi.hblkhd / 1024) +
+                         " KiB");
 #endif
-    platform_->log().Log("textures " + std::to_string(textures_->Count()) + " (" + std::to_string(textures_->Bytes() / 1024) + " KiB), texts " +
-                         std::to_string(texts_->Count()) + " (" + std::to_string(texts_->Bytes() / 1024) + " KiB)");
-    platform_->log().Log("frames drawn " + std::to_string(framesDrawn_) + " (drawing " + us(renderSeconds_, framesDrawn_) +
-                         " us, presenting " + us(presentSeconds_, framesDrawn_) + " us each; longest drawing " + us(longestDraw_, 1) +
-                         " us, longest with no picture to draw " + us(longestPlainDraw_, 1) + " us, " + std::to_string(slowFrames_) +
-                         " over 4 ms), steps " + std::to_string(steps_) +
-                         " (" + us(stepSeconds_, steps_) + " us, digest " + us(signatureSeconds_, steps_) + " us each; longest after the start " +
-                         us(longestStep_, 1) + " us)");
+    platform_->log().Log("textures " + std::to_string(textures_->Count()) + " (" +
+                         std::to_string(textures_->Bytes() / 1024) + " KiB), texts " + std::to_string(texts_->Count()) +
+                         " (" + std::to_string(texts_->Bytes() / 1024) + " KiB)");
+    platform_->log().Log(
+        "frames drawn " + std::to_string(framesDrawn_) + " (drawing " + us(renderSeconds_, framesDrawn_) +
+        " us, presenting " + us(presentSeconds_, framesDrawn_) + " us each; longest drawing " + us(longestDraw_, 1) +
+        " us, longest with no picture to draw " + us(longestPlainDraw_, 1) + " us, " + std::to_string(slowFrames_) +
+        " over 4 ms), steps " + std::to_string(steps_) + " (" + us(stepSeconds_, steps_) + " us, digest " +
+        us(signatureSeconds_, steps_) + " us each; longest after the start " + us(longestStep_, 1) + " us)");
     return 0;
 }
 

@@ -88,9 +88,9 @@ private:
     // The wall-clock time the scene's time stands for.
     double sceneClock_ = 0;
     struct ShownFrame {
-        double at;       // seconds after start
-        float share;     // of the window sent to the display
-        float drawing;   // seconds spent drawing
+        double at;      // seconds after start
+        float share;    // of the window sent to the display
+        float drawing;  // seconds spent drawing
     };
     std::vector<ShownFrame> shown_;
     double longestDraw_ = 0, longestPlainDraw_ = 0, longestStep_ = 0;

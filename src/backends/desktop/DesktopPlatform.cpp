@@ -1,6 +1,5 @@
 #include "backends/desktop/DesktopPlatform.h"
 
-
 #include "platform/DataDir.h"
 #include "platform/SqlitePreferences.h"
 #include "platform/wiring/SceneWiring.h"

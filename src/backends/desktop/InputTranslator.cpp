@@ -60,10 +60,12 @@ void InputTranslator::Scroll(float wheelY, float px, float py, engine::Scene& sc
     const float extra = static_cast<float>(n) * sv->lineSpacing - view->size.y;
     if (extra <= 0) return;
     // Three lines a wheel notch, wheel up shows earlier lines.
-    sv->verticalNormalizedPosition = std::clamp(sv->verticalNormalizedPosition + wheelY * 3 * sv->lineSpacing / extra, 0.0, 1.0);
+    sv->verticalNormalizedPosition =
+        std::clamp(sv->verticalNormalizedPosition + wheelY * 3 * sv->lineSpacing / extra, 0.0, 1.0);
 }
 
-InputTranslator::Effect InputTranslator::Handle(const SDL_Event& e, engine::Scene& scene, const CanvasMap& map, float ppp) {
+InputTranslator::Effect InputTranslator::Handle(const SDL_Event& e, engine::Scene& scene, const CanvasMap& map,
+                                                float ppp) {
     lastScreenH_ = map.windowHeight;
     switch (e.type) {
         case SDL_QUIT: return Effect::Quit;
@@ -87,13 +89,16 @@ InputTranslator::Effect InputTranslator::Handle(const SDL_Event& e, engine::Scen
             return Effect::Redraw;
         }
         case SDL_FINGERDOWN:
-            Press(static_cast<int64_t>(e.tfinger.fingerId), e.tfinger.x * map.windowWidth, e.tfinger.y * map.windowHeight, scene, map);
+            Press(static_cast<int64_t>(e.tfinger.fingerId), e.tfinger.x * map.windowWidth,
+                  e.tfinger.y * map.windowHeight, scene, map);
             return Effect::Redraw;
         case SDL_FINGERMOTION:
-            Move(static_cast<int64_t>(e.tfinger.fingerId), e.tfinger.x * map.windowWidth, e.tfinger.y * map.windowHeight, map);
+            Move(static_cast<int64_t>(e.tfinger.fingerId), e.tfinger.x * map.windowWidth,
+                 e.tfinger.y * map.windowHeight, map);
             return Effect::Redraw;
         case SDL_FINGERUP:
-            Release(static_cast<int64_t>(e.tfinger.fingerId), e.tfinger.x * map.windowWidth, e.tfinger.y * map.windowHeight, scene, map);
+            Release(static_cast<int64_t>(e.tfinger.fingerId), e.tfinger.x * map.windowWidth,
+                    e.tfinger.y * map.windowHeight, scene, map);
             return Effect::Redraw;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
@@ -145,7 +150,8 @@ void InputTranslator::AfterStep(engine::Scene&) {
             it = fingers_.erase(it);
             continue;
         }
-        if (f.phase == engine::TouchPhase::Began || f.phase == engine::TouchPhase::Moved) f.phase = engine::TouchPhase::Stationary;
+        if (f.phase == engine::TouchPhase::Began || f.phase == engine::TouchPhase::Moved)
+            f.phase = engine::TouchPhase::Stationary;
         ++it;
     }
 }

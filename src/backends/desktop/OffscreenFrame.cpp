@@ -41,10 +41,12 @@ std::vector<uint8_t> OffscreenFrame::Pixels() const {
     out.resize(static_cast<size_t>(width_) * height_ * 4);
     SDL_LockSurface(surface_);
     for (int y = 0; y < height_; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch);
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
+                                                            static_cast<size_t>(y) * surface_->pitch);
         for (int x = 0; x < width_; ++x) {
             uint8_t* o = &out[(static_cast<size_t>(y) * width_ + x) * 4];
-            o[0] = static_cast<uint8_t>(row[x] >> 16), o[1] = static_cast<uint8_t>(row[x] >> 8), o[2] = static_cast<uint8_t>(row[x]);
+            o[0] = static_cast<uint8_t>(row[x] >> 16), o[1] = static_cast<uint8_t>(row[x] >> 8),
+            o[2] = static_cast<uint8_t>(row[x]);
             // The window is opaque: whatever alpha the blending left, the picture is not see-through.
             o[3] = 255;
         }
@@ -55,7 +57,8 @@ std::vector<uint8_t> OffscreenFrame::Pixels() const {
 
 uint32_t OffscreenFrame::PixelAt(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch);
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
+                                                        static_cast<size_t>(y) * surface_->pitch);
     return row[x] & 0xffffff;
 }
 

@@ -54,7 +54,8 @@ const T* Find(const engine::SceneObject& o) {
 int ShownTheme(const engine::SceneObject& o) {
     if (!o.activeSelf()) return -1;
     if (const engine::Image* img = ImageOf(o))
-        if (content::IsBackgroundSprite(img->sprite) && img->color.a > 0) return std::max(0, content::BackgroundTheme(img->sprite));
+        if (content::IsBackgroundSprite(img->sprite) && img->color.a > 0)
+            return std::max(0, content::BackgroundTheme(img->sprite));
     for (const auto& c : o.children()) {
         const int t = ShownTheme(*c);
         if (t >= 0) return t;
@@ -115,7 +116,9 @@ void HashObject(Hasher& hs, const engine::SceneObject& o) {
     for (const auto& ch : o.children()) HashObject(hs, *ch);
 }
 
-bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) { return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE; }
+bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+    return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE;
+}
 
 long Area(const SDL_Rect& r) { return static_cast<long>(std::max(0, r.w)) * std::max(0, r.h); }
 
@@ -139,7 +142,8 @@ void SubtractRect(const SDL_Rect& r, const SDL_Rect& hole, std::vector<SDL_Rect>
 }
 
 bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
 }
 
 constexpr size_t kMaxParts = 12;
@@ -204,10 +208,12 @@ std::vector<SceneRenderer::Picture> SceneRenderer::Pictures(const engine::Scene&
     const engine::SceneObject* root = const_cast<engine::Scene&>(scene).root();
     for (const auto& c : root->children()) {
         const auto* canvas = Find<engine::Canvas>(*c);
-        const CanvasMap map = canvas ? CanvasMap::For(canvas, static_cast<float>(width), static_cast<float>(height))
-                                     : CanvasMap::ForScene(scene, static_cast<float>(width), static_cast<float>(height));
+        const CanvasMap map = canvas
+                                  ? CanvasMap::For(canvas, static_cast<float>(width), static_cast<float>(height))
+                                  : CanvasMap::ForScene(scene, static_cast<float>(width), static_cast<float>(height));
         // A scale of about nothing is a popup before it opens: it is drawn at its own size.
-        std::function<void(const engine::SceneObject&, engine::Vec3)> walk = [&](const engine::SceneObject& o, engine::Vec3 parentScale) {
+        std::function<void(const engine::SceneObject&, engine::Vec3)> walk = [&](const engine::SceneObject& o,
+                                                                                 engine::Vec3 parentScale) {
             engine::Vec3 sc{parentScale.x * o.localScale.x, parentScale.y * o.localScale.y, 1};
             if (std::fabs(sc.x) < 1e-3f || std::fabs(sc.y) < 1e-3f) sc = {1, 1, 1};
             const float qx = QuantizedScale(sc.x), qy = QuantizedScale(sc.y);
@@ -216,15 +222,18 @@ std::vector<SceneRenderer::Picture> SceneRenderer::Pictures(const engine::Scene&
                 if (!img || comp->IsDestroyed() || img->sprite.empty() || o.size.x <= 0 || o.size.y <= 0) continue;
                 Picture p;
                 p.sprite = img->sprite;
-                const bool covers = std::fabs(o.size.x * sc.x) >= map.referenceSize.x - 0.5f && std::fabs(o.size.y * sc.y) >= map.referenceSize.y - 0.5f;
+                const bool covers = std::fabs(o.size.x * sc.x) >= map.referenceSize.x - 0.5f &&
+                                    std::fabs(o.size.y * sc.y) >= map.referenceSize.y - 0.5f;
                 if (covers) {
-                    p.width = static_cast<int>(std::lround(map.windowWidth)), p.height = static_cast<int>(std::lround(map.windowHeight));
+                    p.width = static_cast<int>(std::lround(map.windowWidth)),
+                    p.height = static_cast<int>(std::lround(map.windowHeight));
                 } else {
                     p.width = std::max(1, static_cast<int>(std::lround(o.size.x * map.scale * qx)));
                     p.height = std::max(1, static_cast<int>(std::lround(o.size.y * map.scale * qy)));
                 }
                 p.pixelScale = map.scale * std::min(qx, qy);
-                if (seen.insert(p.sprite + "@" + std::to_string(p.width) + "x" + std::to_string(p.height)).second) out.push_back(p);
+                if (seen.insert(p.sprite + "@" + std::to_string(p.width) + "x" + std::to_string(p.height)).second)
+                    out.push_back(p);
             }
             for (const auto& ch : o.children()) walk(*ch, sc);
         };
@@ -249,7 +258,8 @@ bool SceneRenderer::HiddenUnderNext(const engine::SceneObject& parent, int index
     const engine::Image* below = ImageOf(*ch);
     const engine::Image* above = ImageOf(*next);
     if (!below || !above || below->sprite != "card/base") return false;
-    if (above->color.a < 0.999f || !(content::IsFaceSprite(above->sprite) || content::IsBackSprite(above->sprite))) return false;
+    if (above->color.a < 0.999f || !(content::IsFaceSprite(above->sprite) || content::IsBackSprite(above->sprite)))
+        return false;
     return ch->localPosition == next->localPosition && ch->localScale == next->localScale && ch->size == next->size &&
            ch->localEulerAngles == next->localEulerAngles;
 }
@@ -286,7 +296,8 @@ void SceneRenderer::Finish(Item& item) {
     items_.push_back(std::move(item));
 }
 
-void SceneRenderer::Render(const engine::Scene& scene, int width, int height, double now, FrameReport* report, bool force) {
+void SceneRenderer::Render(const engine::Scene& scene, int width, int height, double now, FrameReport* report,
+                           bool force) {
     const engine::SceneObject* root = const_cast<engine::Scene&>(scene).root();
     map_ = CanvasMap::ForScene(scene, static_cast<float>(width), static_cast<float>(height));
     int theme = -1;
@@ -304,12 +315,14 @@ void SceneRenderer::Render(const engine::Scene& scene, int width, int height, do
     texts_.BeginFrame(now);
     items_.clear();
     for (const auto& c : root->children()) {
-        if (const auto* canvas = Find<engine::Canvas>(*c)) map_ = CanvasMap::For(canvas, static_cast<float>(width), static_cast<float>(height));
+        if (const auto* canvas = Find<engine::Canvas>(*c))
+            map_ = CanvasMap::For(canvas, static_cast<float>(width), static_cast<float>(height));
         Collect(*c, State{}, nullptr);
     }
 
     if (cull_) HideCovered();
-    bool full = force || !partial_ || previous_.empty() || width != previousW_ || height != previousH_ || clear_ != previousClear_;
+    bool full = force || !partial_ || previous_.empty() || width != previousW_ || height != previousH_ ||
+                clear_ != previousClear_;
     std::vector<SDL_Rect> dirty;
     if (!full) {
         dirty = DirtyRects(width, height);
@@ -337,9 +350,11 @@ void SceneRenderer::Render(const engine::Scene& scene, int width, int height, do
         }
         long area = 0;
         for (const SDL_Rect& r : dirty) area += Area(r);
-        if (static_cast<float>(area) > kFullRedrawShare * static_cast<float>(width) * static_cast<float>(height)) full = true;
+        if (static_cast<float>(area) > kFullRedrawShare * static_cast<float>(width) * static_cast<float>(height))
+            full = true;
     }
-    const SDL_Color cc{static_cast<uint8_t>(clear_ >> 16), static_cast<uint8_t>(clear_ >> 8), static_cast<uint8_t>(clear_), 255};
+    const SDL_Color cc{static_cast<uint8_t>(clear_ >> 16), static_cast<uint8_t>(clear_ >> 8),
+                       static_cast<uint8_t>(clear_), 255};
     if (full) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -372,10 +387,18 @@ void SceneRenderer::Render(const engine::Scene& scene, int width, int height, do
             const std::string path = it.object ? it.object->Path() : std::string();
             if (it.isText) {
                 const auto* txt = static_cast<const engine::Text*>(it.owner);
-                report->texts.push_back({path, txt->text, {it.box.x, it.box.y, it.box.w, it.box.h}, {it.dst.x, it.dst.y, it.dst.w, it.dst.h},
-                                         it.fit, it.clipped});
+                report->texts.push_back({path,
+                                         txt->text,
+                                         {it.box.x, it.box.y, it.box.w, it.box.h},
+                                         {it.dst.x, it.dst.y, it.dst.w, it.dst.h},
+                                         it.fit,
+                                         it.clipped});
             } else {
-                report->images.push_back({path, it.sprite, {it.dst.x, it.dst.y, it.dst.w, it.dst.h}, static_cast<float>(-it.angle), it.alpha});
+                report->images.push_back({path,
+                                          it.sprite,
+                                          {it.dst.x, it.dst.y, it.dst.w, it.dst.h},
+                                          static_cast<float>(-it.angle),
+                                          it.alpha});
             }
         }
     }
@@ -510,7 +533,8 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect* area) {
     if (it.flip == SDL_FLIP_NONE && !turned)
         SDL_RenderCopyF(renderer_, it.texture, nullptr, &it.dst);
     else
-        SDL_RenderCopyExF(renderer_, it.texture, nullptr, &it.dst, it.angle, &it.centre, static_cast<SDL_RendererFlip>(it.flip));
+        SDL_RenderCopyExF(renderer_, it.texture, nullptr, &it.dst, it.angle, &it.centre,
+                          static_cast<SDL_RendererFlip>(it.flip));
 }
 
 void SceneRenderer::Collect(const engine::SceneObject& o, const State& parent, const engine::Vec3* overridePosition) {
@@ -584,19 +608,21 @@ void SceneRenderer::CollectImage(const engine::SceneObject& o, const engine::Ima
         item.baked = t.baked;
         // A picture shown at its raster's size is put on whole pixels (at most half a pixel
         // off): a plain copy, sharp, and the same whether drawn whole or in pieces.
-        if (!turned && item.flip == 0 && std::fabs(item.dst.w - t.width) < 0.75f && std::fabs(item.dst.h - t.height) < 0.75f) {
+        if (!turned && item.flip == 0 && std::fabs(item.dst.w - t.width) < 0.75f &&
+            std::fabs(item.dst.h - t.height) < 0.75f) {
             item.aligned = true;
             item.pixels = {static_cast<int>(std::lround(item.dst.x + (item.dst.w - t.width) / 2)),
                            static_cast<int>(std::lround(item.dst.y + (item.dst.h - t.height) / 2)), t.width, t.height};
-            item.dst = {static_cast<float>(item.pixels.x), static_cast<float>(item.pixels.y), static_cast<float>(t.width),
-                        static_cast<float>(t.height)};
+            item.dst = {static_cast<float>(item.pixels.x), static_cast<float>(item.pixels.y),
+                        static_cast<float>(t.width), static_cast<float>(t.height)};
             if (t.opaqueW > 0 && !item.clipped)
                 item.opaque = {item.pixels.x + t.opaqueX, item.pixels.y + t.opaqueY, t.opaqueW, t.opaqueH};
         }
     } else if (!turned) {
         item.aligned = true;
         const int x0 = static_cast<int>(std::lround(item.dst.x)), y0 = static_cast<int>(std::lround(item.dst.y));
-        item.pixels = {x0, y0, static_cast<int>(std::lround(item.dst.x + item.dst.w)) - x0, static_cast<int>(std::lround(item.dst.y + item.dst.h)) - y0};
+        item.pixels = {x0, y0, static_cast<int>(std::lround(item.dst.x + item.dst.w)) - x0,
+                       static_cast<int>(std::lround(item.dst.y + item.dst.h)) - y0};
         if (item.tint.a == 255 && !item.clipped) item.opaque = item.pixels;
     }
     Finish(item);
@@ -617,7 +643,8 @@ void SceneRenderer::CollectText(const engine::SceneObject& o, const engine::Text
     item.alpha = txt.color.a;
     item.clipped = s.clipped, item.clip = s.clip;
     bool baked = false;
-    SDL_Texture* tex = texts_.Get(txt.text, txt.fontSize * k * qy, txt.bold, txt.wrap, txt.align, boxW, boxH, item.tint, item.fit, baked);
+    SDL_Texture* tex = texts_.Get(txt.text, txt.fontSize * k * qy, txt.bold, txt.wrap, txt.align, boxW, boxH, item.tint,
+                                  item.fit, baked);
     if (!tex) return;
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
@@ -639,7 +666,8 @@ void SceneRenderer::CollectText(const engine::SceneObject& o, const engine::Text
     if (!Turned(s.angle) && std::fabs(w - tw) < 0.75f && std::fabs(h - th) < 0.75f) {
         item.aligned = true;
         item.pixels = {static_cast<int>(std::lround(item.dst.x)), static_cast<int>(std::lround(item.dst.y)), tw, th};
-        item.dst = {static_cast<float>(item.pixels.x), static_cast<float>(item.pixels.y), static_cast<float>(tw), static_cast<float>(th)};
+        item.dst = {static_cast<float>(item.pixels.x), static_cast<float>(item.pixels.y), static_cast<float>(tw),
+                    static_cast<float>(th)};
     }
     Hasher content;
     content.S(txt.text), content.F(txt.fontSize * k * qy), content.Pod(boxW), content.Pod(boxH);
@@ -648,11 +676,13 @@ void SceneRenderer::CollectText(const engine::SceneObject& o, const engine::Text
     Finish(item);
 }
 
-void SceneRenderer::CollectScrollContent(const engine::SceneObject& view, const engine::ScrollView& sv, const State& s) {
+void SceneRenderer::CollectScrollContent(const engine::SceneObject& view, const engine::ScrollView& sv,
+                                         const State& s) {
     const float k = map_.scale;
     const float w = std::fabs(view.size.x * s.scale.x) * k, h = std::fabs(view.size.y * s.scale.y) * k;
-    SDL_Rect clip{static_cast<int>(std::floor(map_.PixelX(s.position.x) - w / 2)), static_cast<int>(std::floor(map_.PixelY(s.position.y) - h / 2)),
-                  static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))};
+    SDL_Rect clip{static_cast<int>(std::floor(map_.PixelX(s.position.x) - w / 2)),
+                  static_cast<int>(std::floor(map_.PixelY(s.position.y) - h / 2)), static_cast<int>(std::ceil(w)),
+                  static_cast<int>(std::ceil(h))};
     if (s.clipped && !Intersect(clip, s.clip, clip)) return;
     State inner = s;
     inner.clipped = true;
@@ -666,9 +696,11 @@ void SceneRenderer::CollectScrollContent(const engine::SceneObject& view, const 
         // The content's children stacked from the top, the whole scrolled by the position.
         if (!content->activeSelf()) continue;
         State cs = inner;
-        cs.position = {s.position.x + content->localPosition.x * s.scale.x, s.position.y + content->localPosition.y * s.scale.y,
+        cs.position = {s.position.x + content->localPosition.x * s.scale.x,
+                       s.position.y + content->localPosition.y * s.scale.y,
                        s.position.z + content->localPosition.z * s.scale.z};
-        cs.scale = {s.scale.x * content->localScale.x, s.scale.y * content->localScale.y, s.scale.z * content->localScale.z};
+        cs.scale = {s.scale.x * content->localScale.x, s.scale.y * content->localScale.y,
+                    s.scale.z * content->localScale.z};
         cs.angle = s.angle + content->localEulerAngles.z;
         for (const auto& c : content->components()) {
             if (c->IsDestroyed()) continue;
@@ -676,13 +708,15 @@ void SceneRenderer::CollectScrollContent(const engine::SceneObject& view, const 
         }
         const int n = sv.LineCount();
         const float total = static_cast<float>(n) * sv.lineSpacing, viewH = view.size.y;
-        const float shift = static_cast<float>(1.0 - std::clamp(sv.verticalNormalizedPosition, 0.0, 1.0)) * std::max(0.0f, total - viewH);
+        const float shift = static_cast<float>(1.0 - std::clamp(sv.verticalNormalizedPosition, 0.0, 1.0)) *
+                            std::max(0.0f, total - viewH);
         const float top = viewH / 2 - content->localPosition.y;
         const float bottom = -viewH / 2 - content->localPosition.y;
         int i = sv.FirstShownLine();
         for (const auto& line : content->children()) {
             if (!line->activeSelf()) continue;
-            const engine::Vec3 at{line->localPosition.x, top - (static_cast<float>(i) + 0.5f) * sv.lineSpacing + shift, line->localPosition.z};
+            const engine::Vec3 at{line->localPosition.x, top - (static_cast<float>(i) + 0.5f) * sv.lineSpacing + shift,
+                                  line->localPosition.z};
             ++i;
             // Lines wholly outside the view are left out.
             if (at.y + sv.lineSpacing < bottom || at.y - sv.lineSpacing > top) continue;

@@ -55,7 +55,8 @@ public:
     SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& texts, bool partialRedraw);
 
     // `force`: draw everything (after a resize or an expose).
-    void Render(const engine::Scene& scene, int width, int height, double now, FrameReport* report = nullptr, bool force = false);
+    void Render(const engine::Scene& scene, int width, int height, double now, FrameReport* report = nullptr,
+                bool force = false);
     // A picture as a frame would ask the texture cache for it.
     struct Picture {
         std::string sprite;
@@ -101,8 +102,8 @@ private:
         bool aligned = false;
         SDL_Rect pixels{0, 0, 0, 0};
         SDL_Rect opaque{0, 0, 0, 0};  // what it hides of the steps before it
-        bool culled = false;           // wholly hidden by later steps
-        std::vector<SDL_Rect> parts;   // when partly hidden: the pieces still seen
+        bool culled = false;          // wholly hidden by later steps
+        std::vector<SDL_Rect> parts;  // when partly hidden: the pieces still seen
         // For reports.
         bool isText = false;
         std::string sprite;

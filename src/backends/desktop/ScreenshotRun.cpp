@@ -35,7 +35,8 @@ int ScreenshotRun::Run(const Request& request, std::ostream& out, std::ostream& 
     }
     const OffscreenFrame& frame = session.Render();
     if (!frame.ok()) {
-        err << "quillory: cannot make a " << frame.width() << "x" << frame.height() << " frame: " << SDL_GetError() << std::endl;
+        err << "quillory: cannot make a " << frame.width() << "x" << frame.height() << " frame: " << SDL_GetError()
+            << std::endl;
         return 1;
     }
     std::string why;

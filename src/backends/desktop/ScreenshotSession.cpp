@@ -13,7 +13,8 @@
 
 namespace desktop {
 
-ScreenshotSession::ScreenshotSession(const std::string& fontDir, const platform::AppSettings& settings, const std::string& dataDir)
+ScreenshotSession::ScreenshotSession(const std::string& fontDir, const platform::AppSettings& settings,
+                                     const std::string& dataDir)
     : settings_(settings) {
     fonts_.Open(fontDir);
     library_ = std::make_unique<art::SpriteLibrary>(fonts_);
@@ -109,7 +110,8 @@ int ScreenshotSession::RunScript(const std::string& commands) {
 
 const OffscreenFrame& ScreenshotSession::Render() {
     const int w = static_cast<int>(scene_->input().screenWidth), h = static_cast<int>(scene_->input().screenHeight);
-    if (!frame_ || frame_->width() != w || frame_->height() != h) frame_ = std::make_unique<OffscreenFrame>(w, h, *library_, fonts_);
+    if (!frame_ || frame_->width() != w || frame_->height() != h)
+        frame_ = std::make_unique<OffscreenFrame>(w, h, *library_, fonts_);
     frame_->Render(*scene_, scene_->time());
     return *frame_;
 }

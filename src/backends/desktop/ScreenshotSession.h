@@ -27,7 +27,8 @@ namespace desktop {
 class ScreenshotSession : public script::ScriptHost {
 public:
     // `fontDir` holds the shipped fonts; `dataDir` empty keeps the store in memory.
-    ScreenshotSession(const std::string& fontDir, const platform::AppSettings& settings, const std::string& dataDir = "");
+    ScreenshotSession(const std::string& fontDir, const platform::AppSettings& settings,
+                      const std::string& dataDir = "");
     ~ScreenshotSession() override;
     ScreenshotSession(const ScreenshotSession&) = delete;
     ScreenshotSession& operator=(const ScreenshotSession&) = delete;

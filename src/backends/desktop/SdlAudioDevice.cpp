@@ -31,7 +31,8 @@ void AlsaError(const char* file, int line, const char* function, int err, const 
     std::vsnprintf(text, sizeof text, fmt, args);
     va_end(args);
     (void)err;
-    std::string message = std::string("ALSA: ") + (file ? file : "") + ":" + std::to_string(line) + " " + (function ? function : "") + ": " + text;
+    std::string message = std::string("ALSA: ") + (file ? file : "") + ":" + std::to_string(line) + " " +
+                          (function ? function : "") + ": " + text;
     // ALSA repeats itself for every device it probes: each message is logged once.
     static std::mutex mutex;
     static std::set<std::string> seen;
@@ -112,13 +113,15 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
-    static_cast<SdlAudioDevice*>(self)->mixer_.Mix(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t));
+    static_cast<SdlAudioDevice*>(self)->mixer_.Mix(reinterpret_cast<int16_t*>(stream),
+                                                   static_cast<size_t>(bytes) / sizeof(int16_t));
 }
 
 void SdlAudioDevice::SetVolumes() {
     // The music sits under the effects.
     for (auto& [name, p] : players_)
-        mixer_.SetVolume(p->channel(), name == "BgMusicSource" ? ChannelMixer::kFullVolume * 55 / 100 : ChannelMixer::kFullVolume);
+        mixer_.SetVolume(p->channel(),
+                         name == "BgMusicSource" ? ChannelMixer::kFullVolume * 55 / 100 : ChannelMixer::kFullVolume);
 }
 
 platform::AudioPlayer* SdlAudioDevice::CreatePlayer(const std::string& name) {

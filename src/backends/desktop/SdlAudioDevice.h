@@ -18,7 +18,8 @@ class SdlAudioDevice;
 // frame, to keep start-up short) a Play is remembered and started when it opens.
 class SdlAudioPlayer : public platform::AudioPlayer {
 public:
-    SdlAudioPlayer(SdlAudioDevice& device, std::string name, int channel) : device_(device), name_(std::move(name)), channel_(channel) {}
+    SdlAudioPlayer(SdlAudioDevice& device, std::string name, int channel)
+        : device_(device), name_(std::move(name)), channel_(channel) {}
     void SetClip(const std::string& clip) override { clip_ = clip; }
     const std::string& Clip() const override { return clip_; }
     void SetLoop(bool loop) override { loop_ = loop; }

@@ -71,8 +71,8 @@ std::vector<std::string> TextRenderer::Wrap(const std::string& text, float px, b
     return out;
 }
 
-std::vector<std::string> TextRenderer::Layout(const std::string& text, float pixelSize, bool bold, bool wrap, int boxW, int boxH,
-                                              TextFit& fit) const {
+std::vector<std::string> TextRenderer::Layout(const std::string& text, float pixelSize, bool bold, bool wrap, int boxW,
+                                              int boxH, TextFit& fit) const {
     fit = TextFit{};
     fit.requestedSize = pixelSize;
     float px = std::max(kMinimumSize, pixelSize);
@@ -99,14 +99,14 @@ std::vector<std::string> TextRenderer::Layout(const std::string& text, float pix
     return lines;
 }
 
-SDL_Texture* TextRenderer::Get(const std::string& text, float pixelSize, bool bold, bool wrap, engine::TextAlign align, int boxW,
-                               int boxH, Tint tint, TextFit& fit, bool& baked) {
+SDL_Texture* TextRenderer::Get(const std::string& text, float pixelSize, bool bold, bool wrap, engine::TextAlign align,
+                               int boxW, int boxH, Tint tint, TextFit& fit, bool& baked) {
     baked = bake_;
     if (text.empty() || pixelSize <= 0) return nullptr;
     if (!bake_) tint = Tint{};
     const std::string key = std::to_string(std::lround(pixelSize * 4)) + (bold ? "b" : "r") + (wrap ? "w" : "s") +
-                            std::to_string(static_cast<int>(align)) + ":" + std::to_string(boxW) + "x" + std::to_string(boxH) + ":" +
-                            std::to_string(tint.Packed()) + ":" + text;
+                            std::to_string(static_cast<int>(align)) + ":" + std::to_string(boxW) + "x" +
+                            std::to_string(boxH) + ":" + std::to_string(tint.Packed()) + ":" + text;
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         it->second.lastUsed = now_;
@@ -123,7 +123,9 @@ SDL_Texture* TextRenderer::Get(const std::string& text, float pixelSize, bool bo
         if (lines[i].empty()) continue;
         const art::Mask m = fonts_.Render(lines[i], fit.usedSize, bold);
         if (m.empty()) continue;
-        const int x = align == engine::TextAlign::Left ? 0 : (align == engine::TextAlign::Right ? w - m.width() : (w - m.width()) / 2);
+        const int x = align == engine::TextAlign::Left
+                          ? 0
+                          : (align == engine::TextAlign::Right ? w - m.width() : (w - m.width()) / 2);
         const int y = static_cast<int>(i) * lineH;
         SDL_LockSurface(block);
         for (int my = 0; my < m.height(); ++my) {

@@ -14,8 +14,8 @@ namespace desktop {
 
 // How a text was fitted into its box, in pixels.
 struct TextFit {
-    float requestedSize = 0;  // the font size asked for
-    float usedSize = 0;       // after shrinking to fit
+    float requestedSize = 0;    // the font size asked for
+    float usedSize = 0;         // after shrinking to fit
     int width = 0, height = 0;  // of the laid-out block
     int lines = 0;
     bool fits = true;  // false only when even the smallest size overflows

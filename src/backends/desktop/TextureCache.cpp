@@ -74,7 +74,8 @@ SDL_Texture* TextureCache::Upload(const uint32_t* argb, int w, int h, bool opaqu
     return tex;
 }
 
-std::vector<uint32_t> TextureCache::Draw(const std::string& id, int width, int height, float pixelScale, int& outW, int& outH) const {
+std::vector<uint32_t> TextureCache::Draw(const std::string& id, int width, int height, float pixelScale, int& outW,
+                                         int& outH) const {
     const art::Bitmap bitmap = library_.Build(id, width, height, pixelScale);
     outW = bitmap.width(), outH = bitmap.height();
     if (bitmap.empty()) return {};
@@ -82,7 +83,8 @@ std::vector<uint32_t> TextureCache::Draw(const std::string& id, int width, int h
     std::vector<uint32_t> argb(rgba.size() / 4);
     for (size_t i = 0; i < argb.size(); ++i) {
         const uint8_t* p = &rgba[i * 4];
-        argb[i] = (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
+        argb[i] = (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[0]) << 16) |
+                  (static_cast<uint32_t>(p[1]) << 8) | p[2];
     }
     if (disk_) disk_->Save(id, width, height, pixelScale, outW, outH, argb);
     return argb;
@@ -90,7 +92,8 @@ std::vector<uint32_t> TextureCache::Draw(const std::string& id, int width, int h
 
 bool TextureCache::PrepareOnDisk(const std::string& id, int width, int height, float pixelScale) {
     if (!disk_) return false;
-    if (width <= 0 || height <= 0 || id.empty() || unknown_.count(id) || disk_->Has(id, width, height, pixelScale)) return true;
+    if (width <= 0 || height <= 0 || id.empty() || unknown_.count(id) || disk_->Has(id, width, height, pixelScale))
+        return true;
     int w = 0, h = 0;
     if (Draw(id, width, height, pixelScale, w, h).empty()) unknown_.insert(id);
     return true;
@@ -150,7 +153,8 @@ TextureCache::Texture TextureCache::Get(const std::string& id, int width, int he
     e.usedThisFrame = true;
     e.lastUsed = now_;
     Texture out{e.texture, false, e.width, e.height, 0, 0, 0, 0};
-    if (tint.a == 255) out.opaqueX = e.opaqueX, out.opaqueY = e.opaqueY, out.opaqueW = e.opaqueW, out.opaqueH = e.opaqueH;
+    if (tint.a == 255)
+        out.opaqueX = e.opaqueX, out.opaqueY = e.opaqueY, out.opaqueW = e.opaqueW, out.opaqueH = e.opaqueH;
     if (!bake_ || tint.IsWhite()) return out;
     auto vt = e.tints.find(tint.Packed());
     if (vt == e.tints.end()) {

@@ -87,7 +87,8 @@ private:
     void Drop(Entries::iterator it);
     SDL_Texture* Upload(const uint32_t* argb, int w, int h, bool opaque);
     // The picture drawn by the art code (ARGB), and written to the disk cache.
-    std::vector<uint32_t> Draw(const std::string& id, int width, int height, float pixelScale, int& outW, int& outH) const;
+    std::vector<uint32_t> Draw(const std::string& id, int width, int height, float pixelScale, int& outW,
+                               int& outH) const;
 
     SDL_Renderer* renderer_;
     const art::SpriteLibrary& library_;

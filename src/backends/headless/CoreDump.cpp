@@ -121,8 +121,9 @@ void DumpRecordings(JsonWriter& w, HeadlessApp& app) {
     list("log", "log");
     // The recorder keeps only its newest entries: how many of each list fell out before these.
     w.Key("dropped").BeginObject();
-    const std::pair<const char*, const char*> kinds[] = {{"sounds", "sound"}, {"vibrations", "vibrate"}, {"urls", "url"},
-                                                         {"quit", "quit"},    {"sdk", "sdk"},           {"log", "log"}};
+    const std::pair<const char*, const char*> kinds[] = {{"sounds", "sound"}, {"vibrations", "vibrate"},
+                                                         {"urls", "url"},     {"quit", "quit"},
+                                                         {"sdk", "sdk"},      {"log", "log"}};
     for (const auto& [key, kind] : kinds) w.Field(key, static_cast<int64_t>(p.recorder().Dropped(kind)));
     w.EndObject();
     w.Key("notifications").BeginArray();

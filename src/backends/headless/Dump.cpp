@@ -13,7 +13,8 @@ struct Section {
 };
 // Fixed order, so the same state always prints the same text.
 const Section kSections[] = {
-    {"time", [](JsonWriter& w, HeadlessApp& app) {
+    {"time",
+     [](JsonWriter& w, HeadlessApp& app) {
          w.BeginObject();
          w.Field("seconds", app.platform().clock());
          w.Field("frame", app.scene().frame());

@@ -62,7 +62,9 @@ void FakeGameServices::Deliver(std::function<void()> fn) {
         fn();
 }
 
-void FakeGameServices::InitializeInstance(const platform::ClientConfiguration&) { rec_.Add("sdk", "gs.InitializeInstance"); }
+void FakeGameServices::InitializeInstance(const platform::ClientConfiguration&) {
+    rec_.Add("sdk", "gs.InitializeInstance");
+}
 
 void FakeGameServices::Activate() {
     active_ = true;
@@ -117,13 +119,14 @@ void FakeGameServices::LoadScores(const std::string& leaderboardId,
     }
 }
 
-class FakeLeaderboardQuery : public platform::LeaderboardQuery, public std::enable_shared_from_this<FakeLeaderboardQuery> {
+class FakeLeaderboardQuery : public platform::LeaderboardQuery,
+                             public std::enable_shared_from_this<FakeLeaderboardQuery> {
 public:
     explicit FakeLeaderboardQuery(FakeGameServices& gs) : gs_(gs) {}
     void LoadScores(std::function<void(bool)> done) override {
         gs_.rec_.Add("sdk", "gs.Query.LoadScores " + id + " time=" + std::to_string(static_cast<int>(timeScope)) +
-                                " user=" + std::to_string(static_cast<int>(userScope)) + " range=" +
-                                std::to_string(fromRank) + "," + std::to_string(count));
+                                " user=" + std::to_string(static_cast<int>(userScope)) +
+                                " range=" + std::to_string(fromRank) + "," + std::to_string(count));
         auto finish = [self = shared_from_this(), this, done = std::move(done)](bool ok) {
             loaded_.clear();
             local_.reset();
@@ -171,7 +174,8 @@ void FakeGameServices::ReportScore(int64_t score, const std::string& leaderboard
 }
 
 void FakeGameServices::SetGravityForPopups(platform::PopupGravity gravity) {
-    rec_.Add("sdk", std::string("gs.SetGravityForPopups ") + (gravity == platform::PopupGravity::Top ? "top" : "bottom"));
+    rec_.Add("sdk",
+             std::string("gs.SetGravityForPopups ") + (gravity == platform::PopupGravity::Top ? "top" : "bottom"));
 }
 
 }  // namespace headless

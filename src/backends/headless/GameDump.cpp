@@ -7,8 +7,8 @@
 #include "cards/ImageHolder.h"
 #include "engine/Ui.h"
 #include "game/DeckManager.h"
-#include "game/ParScript.h"
 #include "game/GameScript.h"
+#include "game/ParScript.h"
 
 namespace headless {
 

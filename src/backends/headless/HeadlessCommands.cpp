@@ -143,7 +143,8 @@ const AdCallback* FindAdCallback(const std::string& name) {
 }
 
 // Reads "WORD|absent" at position i (the default object when the word is left out).
-bool PresentOrAbsent(const std::vector<std::string>& words, size_t i, const char* word, bool& present, std::string& why) {
+bool PresentOrAbsent(const std::vector<std::string>& words, size_t i, const char* word, bool& present,
+                     std::string& why) {
     present = true;
     if (i >= words.size()) return true;
     if (words[i] == word) return true;
@@ -176,8 +177,7 @@ std::optional<bool> ParseYesNo(const std::string& w) {
 
 std::string FormatDate(const platform::LocalDateTime& t) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
     return buf;
 }
 

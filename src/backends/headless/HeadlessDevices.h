@@ -18,7 +18,8 @@ namespace headless {
 // A player that "plays" for the clip's length on the virtual clock (looping clips until stopped).
 class HeadlessAudioPlayer : public platform::AudioPlayer {
 public:
-    HeadlessAudioPlayer(std::string name, Recorder& rec, const double& clock) : name_(std::move(name)), rec_(rec), clock_(clock) {}
+    HeadlessAudioPlayer(std::string name, Recorder& rec, const double& clock)
+        : name_(std::move(name)), rec_(rec), clock_(clock) {}
     void SetClip(const std::string& clip) override { clip_ = clip; }
     const std::string& Clip() const override { return clip_; }
     void SetLoop(bool loop) override { loop_ = loop; }

@@ -49,9 +49,7 @@ void HeadlessPlatform::StepFrames(int n) {
     for (int i = 0; i < n; ++i) StepFrame();
 }
 
-void HeadlessPlatform::Advance(double seconds) {
-    StepFrames(script::FramesFor(seconds, frameLength));
-}
+void HeadlessPlatform::Advance(double seconds) { StepFrames(script::FramesFor(seconds, frameLength)); }
 
 void HeadlessPlatform::SetScreenSize(float width, float height) {
     scene_->input().screenWidth = width;

@@ -97,8 +97,8 @@ ScreensDoc UpdateScreensDoc(const std::string& doc, engine::Scene& scene) {
             end = kLayersEnd;
             continue;
         } else if (line.rfind(kBegin, 0) == 0 && line.size() > 4 && line.compare(line.size() - 4, 4, " -->") == 0) {
-            const std::string object = line.substr(std::string(kBegin).size(),
-                                                   line.size() - std::string(kBegin).size() - 4);
+            const std::string object =
+                line.substr(std::string(kBegin).size(), line.size() - std::string(kBegin).size() - 4);
             out.text += line + "\n";
             if (engine::SceneObject* panel = FindByName(scene.root(), object))
                 out.text += Table(panel, out.faults);

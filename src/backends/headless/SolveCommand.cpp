@@ -6,9 +6,9 @@
 #include <malloc.h>
 #endif
 
-#include "script/JsonWriter.h"
 #include "game/RandomnessScript.h"
 #include "platform/Random.h"
+#include "script/JsonWriter.h"
 #include "solver/DealFile.h"
 
 namespace headless {
@@ -99,8 +99,7 @@ int SolveFiles(const std::vector<std::string>& files, uint64_t budget, std::ostr
 int SolveSeeds(int32_t from, int32_t to, uint64_t budget, std::ostream& out) {
     ReturnTablesToTheSystem();
     for (int64_t seed = from; seed <= to; ++seed)
-        SolveOne(DealName{"", seed, true}, SeedPosition(static_cast<int32_t>(seed)), budget,
-                 out);
+        SolveOne(DealName{"", seed, true}, SeedPosition(static_cast<int32_t>(seed)), budget, out);
     return 0;
 }
 

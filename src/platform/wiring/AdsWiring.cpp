@@ -83,8 +83,8 @@ void BuildAdTestPanel(WiringContext& ctx, AdManagerScript* manager) {
     b.IconButton(panel, "Close", {{584, 308}, {80, 80}}, "icon/close", close, "AdTestPanel.Hide");
 
     // Test-mode toggle and the status text that says which ids are in use.
-    engine::Toggle* toggle = b.Toggle(panel, "TestModeToggle", {{-580, 236}, {72, 72}}, "ui/toggle_off", "On", "ui/toggle_on",
-                                      "AdManagerScript.OnToggleValueChanged");
+    engine::Toggle* toggle = b.Toggle(panel, "TestModeToggle", {{-580, 236}, {72, 72}}, "ui/toggle_off", "On",
+                                      "ui/toggle_on", "AdManagerScript.OnToggleValueChanged");
     b.Label(panel, "ToggleLabel", {{-420, 236}, {220, 56}}, "Test ad units", Caption(24, engine::TextAlign::Left));
     engine::Text* status = b.Label(panel, "textUp", {{60, 236}, {620, 56}}, "Live ad units in use",
                                    Caption(24, engine::TextAlign::Left, true));
@@ -104,10 +104,14 @@ void BuildAdTestPanel(WiringContext& ctx, AdManagerScript* manager) {
         const char* caption;
     };
     const Entry buttons[] = {
-        {"Inter", "Interstitial, live id"}, {"InterStatic", "Interstitial, test id"},
-        {"ISTest", "SDK test suite"},       {"ClearLogs", "Clear log"},
-        {"ShowBanner", "Show banner"},      {"HideBanner", "Hide banner"},
-        {"ShowRewardedVideo", "Rewarded video"}, {"RemoveADS", "Remove ads"},
+        {"Inter", "Interstitial, live id"},
+        {"InterStatic", "Interstitial, test id"},
+        {"ISTest", "SDK test suite"},
+        {"ClearLogs", "Clear log"},
+        {"ShowBanner", "Show banner"},
+        {"HideBanner", "Hide banner"},
+        {"ShowRewardedVideo", "Rewarded video"},
+        {"RemoveADS", "Remove ads"},
     };
     engine::ButtonStyle operation;
     operation.sprite = "ui/button";
@@ -138,8 +142,8 @@ void BuildAds(WiringContext& ctx) {
     engine::Scene& scene = *ctx.scene;
     engine::SceneObject* managers = ctx.managers ? ctx.managers : scene.root();
 
-    AdManagerScript* manager =
-        scene.CreateObject("AdManager", managers)->AddComponent<AdManagerScript>(settings.adAppKey, settings.liveInterstitialId);
+    AdManagerScript* manager = scene.CreateObject("AdManager", managers)
+                                   ->AddComponent<AdManagerScript>(settings.adAppKey, settings.liveInterstitialId);
     ctx.adManager = manager;
     ctx.playServices = scene.CreateObject("PlayServices", managers)->AddComponent<PlayServicesScript>();
     ctx.gpgs = scene.CreateObject("GPGS", managers)->AddComponent<GPGSScript>(settings.courseLeaderboardId);

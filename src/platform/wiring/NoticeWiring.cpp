@@ -17,8 +17,8 @@ void BuildSaveNotices(WiringContext& ctx) {
     script->homePanel = engine::RefTo(ctx.homePopup);
 
     engine::SceneObject* window = nullptr;
-    engine::SceneObject* popup = b.Popup(ctx.overlayLayer, "StoreNoticePopup", {820, 360}, "Your progress",
-                                         style::kPopup, window);
+    engine::SceneObject* popup =
+        b.Popup(ctx.overlayLayer, "StoreNoticePopup", {820, 360}, "Your progress", style::kPopup, window);
     engine::TextStyle body = style::Ink(26, false, style::kSoftInk);
     body.wrap = true;  // the folder's name can be long
     script->storeNoticeText = engine::RefTo(b.Label(window, "Message", {{0, 16}, {720, 130}}, "", body));

@@ -83,46 +83,57 @@ const char* const kScoringText =
 
 std::vector<PanelTable> MakeTables() {
     std::vector<PanelTable> t;
-    t.push_back({"ExitPopup", "Leave Quillory?", {600, 340},
+    t.push_back({"ExitPopup",
+                 "Leave Quillory?",
+                 {600, 340},
                  {Label("Message", {{0, 40}, {540, 50}}, "Your progress is saved.", Soft(24)),
                   Button("StayBtn", {{-130, -90}, kCaptionButton}, "Stay", true, "HomeBackScript.BtnListener(0)",
                          "hides the popup; the home popup flag clears 0.1 s later"),
                   Button("LeaveBtn", {{130, -90}, kCaptionButton}, "Leave", false, "HomeBackScript.BtnListener(1)",
                          "quits the app")}});
-    t.push_back({"NewCoursePopup", "Start a new course?", {640, 340},
+    t.push_back({"NewCoursePopup",
+                 "Start a new course?",
+                 {640, 340},
                  {Label("Message", {{0, 40}, {580, 50}}, "The course in progress will end.", Soft(24)),
                   Button("ContinueBtn", {{-140, -90}, kWideCaptionButton}, "Continue course", true,
-                         "HomeScript.NewCourseListener(0)", "click, game panel: the course in progress goes on at its next hole"),
+                         "HomeScript.NewCourseListener(0)",
+                         "click, game panel: the course in progress goes on at its next hole"),
                   Button("NewCourseBtn", {{140, -90}, kWideCaptionButton}, "New course", false,
                          "HomeScript.NewCourseListener(1)",
                          "click, course selection, where choosing a length ends the course in progress")}});
-    t.push_back({"GameSelectionPanel", "New course", {680, 420},
-                 {Label("Message", {{0, 90}, {600, 44}}, "How many holes do you want to play?", Soft(26)),
-                  Button("Holes9Btn", {{-150, -40}, {260, 120}}, "9 holes", true,
-                         "GameSelectionScript.GameSelBtnListener(1)", "new 9-hole course, game panel"),
-                  Label("Hint", {{0, -80}, {260, 30}}, "about 15 minutes", Soft(20), "Holes9Btn"),
-                  Button("Holes18Btn", {{150, -40}, {260, 120}}, "18 holes", true,
-                         "GameSelectionScript.GameSelBtnListener(2)", "new 18-hole course, game panel"),
-                  Label("Hint", {{0, -80}, {260, 30}}, "about 30 minutes", Soft(20), "Holes18Btn"),
-                  Close("GameSelectionScript.GameSelBtnListener(0)",
-                        "hides the exclusive popups; the home screen stays")}});
+    t.push_back(
+        {"GameSelectionPanel",
+         "New course",
+         {680, 420},
+         {Label("Message", {{0, 90}, {600, 44}}, "How many holes do you want to play?", Soft(26)),
+          Button("Holes9Btn", {{-150, -40}, {260, 120}}, "9 holes", true, "GameSelectionScript.GameSelBtnListener(1)",
+                 "new 9-hole course, game panel"),
+          Label("Hint", {{0, -80}, {260, 30}}, "about 15 minutes", Soft(20), "Holes9Btn"),
+          Button("Holes18Btn", {{150, -40}, {260, 120}}, "18 holes", true, "GameSelectionScript.GameSelBtnListener(2)",
+                 "new 18-hole course, game panel"),
+          Label("Hint", {{0, -80}, {260, 30}}, "about 30 minutes", Soft(20), "Holes18Btn"),
+          Close("GameSelectionScript.GameSelBtnListener(0)", "hides the exclusive popups; the home screen stays")}});
     {
         PanelItem home = Button("HomeBtn", {{0, -218}, kCaptionButton}, "Home", true, "PanelEndScript.HomeBtnListener",
                                 "click, home screen");
         home.captionShift = 18;
         // The turning image lies behind the verdict, which the panel chooses each time it is shown.
-        t.push_back({"EndPanel", "Course complete", {640, 560},
-                     {// White rays would vanish on the light window.
-                      Picture("TurnImg", {{0, 20}, {330, 330}}, "end/turn", engine::Color::Rgb255(70, 160, 105, 150)),
-                      Picture("WinImg", {{0, 20}, {260, 260}}, "end/win", {}, true),
-                      Label("Caption", {{0, -150}, {400, 40}}, "Even or better. Well played!", style::Ink(26, true),
-                            "WinImg"),
-                      Picture("LostImg", {{0, 20}, {260, 260}}, "end/lost", {}, true),
-                      Label("Caption", {{0, -150}, {400, 40}}, "Over even this time. Try again!", style::Ink(26, true),
-                            "LostImg"),
-                      home, On(Picture("Icon", {{-70, 0}, {36, 36}}, "icon/home", style::kInk), "HomeBtn")}});
+        t.push_back(
+            {"EndPanel",
+             "Course complete",
+             {640, 560},
+             {// White rays would vanish on the light window.
+              Picture("TurnImg", {{0, 20}, {330, 330}}, "end/turn", engine::Color::Rgb255(70, 160, 105, 150)),
+              Picture("WinImg", {{0, 20}, {260, 260}}, "end/win", {}, true),
+              Label("Caption", {{0, -150}, {400, 40}}, "Even or better. Well played!", style::Ink(26, true), "WinImg"),
+              Picture("LostImg", {{0, 20}, {260, 260}}, "end/lost", {}, true),
+              Label("Caption", {{0, -150}, {400, 40}}, "Over even this time. Try again!", style::Ink(26, true),
+                    "LostImg"),
+              home, On(Picture("Icon", {{-70, 0}, {36, 36}}, "icon/home", style::kInk), "HomeBtn")}});
     }
-    t.push_back({"QuitPopup", "Leave this course?", {600, 360},
+    t.push_back({"QuitPopup",
+                 "Leave this course?",
+                 {600, 360},
                  {Label("Message", {{0, 50}, {540, 40}}, "Your progress is kept.", Soft(24)),
                   Label("Message2", {{0, 14}, {540, 40}}, "Continue course on the home screen picks it up.", Soft(24)),
                   Button("ResumeBtn", {{-130, -100}, kCaptionButton}, "Resume", true, "ExitScript.BtnListener(1)",
@@ -131,25 +142,33 @@ std::vector<PanelTable> MakeTables() {
                          "click, home screen; the stored course is kept")}});
     // Its title sits lower and smaller than the other popups', over a message. Resume, the choice
     // that loses nothing, is the primary button.
-    t.push_back({"RestartPopup", "", {640, 360},
-                 {Label("Title", {{0, 120}, {580, 60}}, "Restart the whole course?", style::Ink(36, true)),
-                  Label("Message", {{0, 50}, {580, 40}}, "The course starts again at hole 1.", Soft(24)),
-                  Label("Message2", {{0, 14}, {580, 40}}, "Every hole played so far will be lost.", Soft(24)),
-                  Button("ResumeBtn", {{-140, -100}, kWideCaptionButton}, "Resume", true,
-                         "GameScript.RestartBtnListener(1)", "click, hides the popup, back to play (clock resumes)"),
-                  Button("RestartBtn", {{140, -100}, kWideCaptionButton}, "Restart course", false,
-                         "GameScript.RestartBtnListener(2)",
-                         "click, the course starts afresh: its counters and hole scores are cleared and hole 1 is dealt again")}});
+    t.push_back(
+        {"RestartPopup",
+         "",
+         {640, 360},
+         {Label("Title", {{0, 120}, {580, 60}}, "Restart the whole course?", style::Ink(36, true)),
+          Label("Message", {{0, 50}, {580, 40}}, "The course starts again at hole 1.", Soft(24)),
+          Label("Message2", {{0, 14}, {580, 40}}, "Every hole played so far will be lost.", Soft(24)),
+          Button("ResumeBtn", {{-140, -100}, kWideCaptionButton}, "Resume", true, "GameScript.RestartBtnListener(1)",
+                 "click, hides the popup, back to play (clock resumes)"),
+          Button(
+              "RestartBtn", {{140, -100}, kWideCaptionButton}, "Restart course", false,
+              "GameScript.RestartBtnListener(2)",
+              "click, the course starts afresh: its counters and hole scores are cleared and hole 1 is dealt again")}});
     // Wrapped text is centred in its box: each box holds its paragraph (six and five lines of 28
     // units) with a little room, so both headings sit as far above their text.
-    t.push_back({"HelpPanel", "How to play", {1080, 580},
+    t.push_back({"HelpPanel",
+                 "How to play",
+                 {1080, 580},
                  {Label("RulesTitle", {{0, 178}, {960, 36}}, "The game", Heading()),
                   Label("Rules", {{0, 64}, {960, 180}}, kRulesText, Paragraph()),
                   Label("ScoringTitle", {{0, -52}, {960, 36}}, "Scoring", Heading()),
                   Label("Scoring", {{0, -152}, {960, 152}}, kScoringText, Paragraph()),
                   Close("HelpBackScript.MoveBack", "hides the panel; during play clears the game popup flag")}});
     // The texts are filled each time the screen is shown.
-    t.push_back({"FinishScreen", "Summary", {620, 480},
+    t.push_back({"FinishScreen",
+                 "Summary",
+                 {620, 480},
                  {Label("ScoreTxt", {{0, 70}, {540, 48}}, "", style::Ink(32, true)),
                   Label("HighScoreTxt", {{0, 0}, {540, 48}}, "", style::Ink(32, true)),
                   Button("ContinueBtn", {{0, -170}, kCaptionButton}, "Continue", true, "FinishScreenScript.RestartGame",
@@ -160,8 +179,7 @@ std::vector<PanelTable> MakeTables() {
 // The buttons of the panels built in code, by panel object and button name.
 std::map<std::string, std::string> MakeCodePanelEffects() {
     std::map<std::string, std::string> effects = {
-        {"HomePanel/PlayBtn",
-         "click, course selection; while a course is in progress the new-course question first"},
+        {"HomePanel/PlayBtn", "click, course selection; while a course is in progress the new-course question first"},
         {"HomePanel/ContinueBtn",
          "click, game panel: the stored course goes on at its next hole. Shown only while a course is in progress"},
         {"HomePanel/SettingsBtn", "settings panel"},
@@ -182,7 +200,8 @@ std::map<std::string, std::string> MakeCodePanelEffects() {
         {"SettingPanel/Toggle1", "\"Music\", background music (started or stopped at once)"},
         {"SettingPanel/Toggle2", "\"Vib\", vibration on card taps"},
         {"SettingPanel/Toggle3", "\"Notif\", daily reminder"},
-        {"SettingPanel/Toggle4", "\"Par\" (default 1), the hole's par and the winnable mark in the game panel's header"},
+        {"SettingPanel/Toggle4",
+         "\"Par\" (default 1), the hole's par and the winnable mark in the game panel's header"},
         {"SettingPanel/LeaderboardBtn", "leaderboard or sign-in, no click"},
         {"SettingPanel/StatsBtn", "statistics over the settings (over the game too, when opened from play)"},
         {"SettingPanel/CloseBtn", "hides the panel; during play resumes the clock"},
@@ -201,8 +220,8 @@ std::map<std::string, std::string> MakeCodePanelEffects() {
             "theme " + std::to_string(t) + ", " + content::kThemes[t].name + " (\"" + content::BackgroundSprite(t) +
             "\" with \"" + content::BackSprite(t) + "\"); its `Mark` is `ThemeScript.Img" + std::to_string(t + 1) + "`";
     for (int f = 0; f < content::kFaceSetCount; ++f)
-        effects["ThemePanel/Face" + std::to_string(f) + "Btn"] =
-            std::string("face set ") + content::kFaceSets[f].name + " for the cards of the current deal, stored by them";
+        effects["ThemePanel/Face" + std::to_string(f) + "Btn"] = std::string("face set ") + content::kFaceSets[f].name +
+                                                                 " for the cards of the current deal, stored by them";
     for (int k = 0; k < content::kBackCount; ++k)
         effects["ThemePanel/Back" + std::to_string(k) + "Btn"] =
             std::string("card back ") + content::kBacks[k].name + " for the cards of the current deal, stored by them";
@@ -218,11 +237,13 @@ const std::map<std::string, std::string>& PanelDescriptions() {
     static const std::map<std::string, std::string> descriptions = {
         {"Game", "game panel (`gamePopup`): the controller sits on it, so showing it starts the next hole"},
         {"HomePanel", "home screen (`homePopup`), shown by the splash"},
-        {"SecretBtn", "hidden test button, over both base screens and beneath every popup (shown by "
-                      "`MobileSecretHandler`)"},
+        {"SecretBtn",
+         "hidden test button, over both base screens and beneath every popup (shown by "
+         "`MobileSecretHandler`)"},
         {"RestartPopup", "restart popup (`restartPopup`), built by the game wiring"},
-        {"NewCoursePopup", "the new-course question: Play on the home screen asks it while a course is in "
-                           "progress (closed by the back key through `HomeBackScript`)"},
+        {"NewCoursePopup",
+         "the new-course question: Play on the home screen asks it while a course is in "
+         "progress (closed by the back key through `HomeBackScript`)"},
         {"GameSelectionPanel", "course selection (`gameSelectionPopup`)"},
         {"HolePanel", "hole scorecard (`holePopup`)"},
         {"EndPanel", "end-of-course panel (`endPopup`)"},
@@ -234,8 +255,9 @@ const std::map<std::string, std::string>& PanelDescriptions() {
         {"StatsPanel", "statistics"},
         {"FinishScreen", "finish screen"},
         {"ExitPopup", "exit popup of the home screen (opened by `HomeBackScript`)"},
-        {"StoreNoticePopup", "the store's notice (a damaged file set aside, a folder or disk that takes no "
-                             "writes), shown once over the first home screen by `SaveNoticeScript`"},
+        {"StoreNoticePopup",
+         "the store's notice (a damaged file set aside, a folder or disk that takes no "
+         "writes), shown once over the first home screen by `SaveNoticeScript`"},
         {"SaveNotices", "the save toast (writes held back, and saved again); shown by `SaveNoticeScript`"},
         {"Splash", "splash screen"},
     };
@@ -271,21 +293,15 @@ engine::SceneObject* BuildPanel(engine::UiBuilder& b, engine::SceneObject* layer
         engine::SceneObject* on = i.parent.empty() || parent == built.end() ? window : parent->second;
         engine::SceneObject* o = nullptr;
         switch (i.kind) {
-            case Kind::Label:
-                o = b.Label(on, i.name, i.rect, i.content, i.text)->object();
-                break;
-            case Kind::Picture:
-                o = b.Picture(on, i.name, i.rect, i.content, i.color)->object();
-                break;
+            case Kind::Label: o = b.Label(on, i.name, i.rect, i.content, i.text)->object(); break;
+            case Kind::Picture: o = b.Picture(on, i.name, i.rect, i.content, i.color)->object(); break;
             case Kind::Button:
             case Kind::PrimaryButton:
                 o = b.TextButton(on, i.name, i.rect, i.content, style::CaptionButton(i.kind == Kind::PrimaryButton),
                                  i.binding);
                 if (i.captionShift != 0) o->FindChild("Label")->localPosition.x = i.captionShift;
                 break;
-            case Kind::Close:
-                o = style::CloseButton(b, on, i.binding);
-                break;
+            case Kind::Close: o = style::CloseButton(b, on, i.binding); break;
         }
         if (i.hidden) o->SetActive(false);
         built[i.name] = o;

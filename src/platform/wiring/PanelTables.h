@@ -11,15 +11,15 @@ struct PanelItem {
     enum class Kind { Label, Picture, Button, PrimaryButton, Close };
     Kind kind = Kind::Label;
     std::string name;
-    engine::Rect rect;         // ignored for Close, which sits in the window's top-right corner
-    std::string content;       // a label's text, a button's caption, a picture's sprite
-    engine::TextStyle text;    // labels
-    engine::Color color;       // pictures
-    std::string binding;       // buttons
-    std::string effect;        // buttons: what a tap does, for docs/screens.md
-    std::string parent;        // the item above it lies on; empty for the window
-    bool hidden = false;       // shown by the panel's own script when it applies
-    float captionShift = 0;    // a button's caption moved right, to make room for an icon
+    engine::Rect rect;       // ignored for Close, which sits in the window's top-right corner
+    std::string content;     // a label's text, a button's caption, a picture's sprite
+    engine::TextStyle text;  // labels
+    engine::Color color;     // pictures
+    std::string binding;     // buttons
+    std::string effect;      // buttons: what a tap does, for docs/screens.md
+    std::string parent;      // the item above it lies on; empty for the window
+    bool hidden = false;     // shown by the panel's own script when it applies
+    float captionShift = 0;  // a button's caption moved right, to make room for an icon
 };
 
 // A popup whose content never changes: its window and the children of the window.

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "content/GameContent.h"
 #include "cards/PopupsManagerScript.h"
+#include "content/GameContent.h"
 #include "engine/Ui.h"
 #include "engine/UiBuilder.h"
 #include "platform/Services.h"
@@ -107,7 +107,8 @@ void BuildHome(WiringContext& ctx) {
     b.Picture(home, "Logo", {{0, 190}, {440, 220}}, "ui/logo");
 
     b.TextButton(home, "PlayBtn", {{0, 30}, {360, 96}}, "Play", CaptionButton(true), "HomeScript.BtnListener(1)");
-    SceneObject* cont = b.TextButton(home, "ContinueBtn", {{0, -80}, {360, 88}}, "Continue course", CaptionButton(false), "HomeScript.ContinueBtn");
+    SceneObject* cont = b.TextButton(home, "ContinueBtn", {{0, -80}, {360, 88}}, "Continue course",
+                                     CaptionButton(false), "HomeScript.ContinueBtn");
 
     // The round buttons: settings, theme (plain and highlighted in one place), help, statistics,
     // leaderboard, each with its caption below.
@@ -132,7 +133,8 @@ void BuildHome(WiringContext& ctx) {
         b.Label(home, std::string(r.name) + "Caption", {{x, -268}, {150, 32}}, r.caption, Ink(20, false, kLight));
         if (std::string(r.name) == "ThemeBtn") {
             themeBtn = button;
-            themeBtnRed = IconButton(b, home, "ThemeBtnRed", {x, -200}, r.icon, "HomeScript.BtnListener(2)", kHighlight, 92);
+            themeBtnRed =
+                IconButton(b, home, "ThemeBtnRed", {x, -200}, r.icon, "HomeScript.BtnListener(2)", kHighlight, 92);
             // A "new" badge on the highlighted variant, which only the first home screen shows.
             b.Picture(themeBtnRed, "Badge", {{34, 34}, {26, 26}}, "ui/circle", Color::Rgb255(255, 214, 64));
             themeBtnRed->SetActive(false);
@@ -143,7 +145,8 @@ void BuildHome(WiringContext& ctx) {
     // The maker's pages along the top edge.
     b.TextButton(home, "TermsBtn", {{-540, 318}, {170, 64}}, "Terms", CaptionButton(false), "HomeScript.TermBtn");
     b.TextButton(home, "PrivacyBtn", {{-360, 318}, {170, 64}}, "Privacy", CaptionButton(false), "HomeScript.PPBtn");
-    b.TextButton(home, "MoreGamesBtn", {{520, 318}, {210, 64}}, "More games", CaptionButton(false), "HomeScript.BtnListener(5)");
+    b.TextButton(home, "MoreGamesBtn", {{520, 318}, {210, 64}}, "More games", CaptionButton(false),
+                 "HomeScript.BtnListener(5)");
 
     auto* script = home->AddComponent<HomeScript>();
     script->themeBtn = engine::RefTo(themeBtn);
@@ -245,20 +248,29 @@ void BuildSettings(WiringContext& ctx) {
         const char* icon;
         const char* caption;
     };
-    const Row rows[] = {{"sound", "Sound effects"}, {"music", "Music"}, {"vibration", "Vibration"},
-                        {"notification", "Daily reminder"}, {"check", "Par"}};
+    const Row rows[] = {{"sound", "Sound effects"},
+                        {"music", "Music"},
+                        {"vibration", "Vibration"},
+                        {"notification", "Daily reminder"},
+                        {"check", "Par"}};
     auto* script = popup->AddComponent<SettingsBtnListener>();
     float y = 176;
     for (int i = 0; i < 5; ++i, y -= 76) {
-        b.Picture(window, std::string("Icon") + std::to_string(i), {{-230, y}, {48, 48}}, std::string("icon/") + rows[i].icon, kInk);
-        b.Label(window, std::string("Caption") + std::to_string(i), {{-40, y}, {300, 48}}, rows[i].caption, Ink(28, false, kInk, engine::TextAlign::Left));
-        SceneObject* toggle = b.Button(window, std::string("Toggle") + std::to_string(i), {{210, y}, {120, 64}}, style::PictureButton("ui/toggle_off"), "SettingsBtnListener.ToggleBtnFn(" + std::to_string(i) + ")");
+        b.Picture(window, std::string("Icon") + std::to_string(i), {{-230, y}, {48, 48}},
+                  std::string("icon/") + rows[i].icon, kInk);
+        b.Label(window, std::string("Caption") + std::to_string(i), {{-40, y}, {300, 48}}, rows[i].caption,
+                Ink(28, false, kInk, engine::TextAlign::Left));
+        SceneObject* toggle = b.Button(window, std::string("Toggle") + std::to_string(i), {{210, y}, {120, 64}},
+                                       style::PictureButton("ui/toggle_off"),
+                                       "SettingsBtnListener.ToggleBtnFn(" + std::to_string(i) + ")");
         // The on mark is the toggle's first child; the panel sets it each time it is shown.
         b.Picture(toggle, "OnMark", {{0, 0}, {120, 64}}, "ui/toggle_on")->object()->SetActive(false);
         script->toggleBtn.push_back(engine::RefTo(toggle));
     }
-    b.TextButton(window, "LeaderboardBtn", {{-140, -242}, {250, 80}}, "Leaderboard", CaptionButton(false), "SettingsBtnListener.ShowLB");
-    b.TextButton(window, "StatsBtn", {{140, -242}, {250, 80}}, "Statistics", CaptionButton(false), "StatScript.ShowPanel(true)");
+    b.TextButton(window, "LeaderboardBtn", {{-140, -242}, {250, 80}}, "Leaderboard", CaptionButton(false),
+                 "SettingsBtnListener.ShowLB");
+    b.TextButton(window, "StatsBtn", {{140, -242}, {250, 80}}, "Statistics", CaptionButton(false),
+                 "StatScript.ShowPanel(true)");
     CloseButton(b, window, "SettingBackScript.MoveBack");
     popup->AddComponent<SettingBackScript>();
     ctx.settingsButtons = script;
@@ -281,9 +293,9 @@ void BuildTheme(WiringContext& ctx) {
         const std::string n = std::to_string(t);
         // Side by side, 400 units apart, round the middle.
         const float x = 400.0f * (static_cast<float>(t) - static_cast<float>(content::kThemeCount - 1) / 2);
-        SceneObject* card = b.Button(window, "Theme" + n + "Btn", {{x, 140}, {300, 170}},
-                                     style::PictureButton(content::BackgroundSprite(t)),
-                                     "ThemeScript.ThemeBtnListener(" + n + ")");
+        SceneObject* card =
+            b.Button(window, "Theme" + n + "Btn", {{x, 140}, {300, 170}},
+                     style::PictureButton(content::BackgroundSprite(t)), "ThemeScript.ThemeBtnListener(" + n + ")");
         b.Picture(card, "Back", {{-90, 0}, {70, 98}}, content::BackSprite(t));
         b.Label(card, "Caption", {{40, -60}, {200, 34}}, content::kThemes[t].name, Ink(22, true, kLight));
         SceneObject* mark = b.Box(card, "Mark", {{126, 61}, {48, 48}});
@@ -294,7 +306,8 @@ void BuildTheme(WiringContext& ctx) {
     }
     // Face sets and backs apply to the cards of the hole on the table, and to later deals.
     b.Label(window, "FacesTitle", {{-340, 2}, {220, 36}}, "Card faces", Ink(24, true, kInk, engine::TextAlign::Left));
-    b.Label(window, "BacksTitle", {{-340, -148}, {220, 36}}, "Card backs", Ink(24, true, kInk, engine::TextAlign::Left));
+    b.Label(window, "BacksTitle", {{-340, -148}, {220, 36}}, "Card backs",
+            Ink(24, true, kInk, engine::TextAlign::Left));
     // One row each from the right of the titles; a longer row packs its cards closer.
     const auto rowX = [](int i, int count) {
         const float step = count > 1 ? std::min(130.0f, 520.0f / static_cast<float>(count - 1)) : 0.0f;
@@ -311,7 +324,9 @@ void BuildTheme(WiringContext& ctx) {
     }
     // The cards take these choices themselves, so without a course on the table a tap has nothing
     // to change; and a back chosen here outlasts any theme.
-    b.Label(window, "CardsNote", {{0, -262}, {900, 56}}, "Faces and backs change the cards of the course in play. A back chosen here stays, whatever the theme.", Ink(20, false, kSoftInk))
+    b.Label(window, "CardsNote", {{0, -262}, {900, 56}},
+            "Faces and backs change the cards of the course in play. A back chosen here stays, whatever the theme.",
+            Ink(20, false, kSoftInk))
         ->wrap = true;
     CloseButton(b, window, "ThemeScript.ThemeBackListener");
     auto* script = popup->AddComponent<ThemeScript>();
@@ -346,7 +361,8 @@ void BuildStats(WiringContext& ctx) {
         }
     }
     // Entry 6: over every hole played, in the bests' column.
-    b.Label(window, "LabelPar", {{-220, -190}, {240, 56}}, "Holes at or under par", Ink(24, false, kInk, engine::TextAlign::Left));
+    b.Label(window, "LabelPar", {{-220, -190}, {240, 56}}, "Holes at or under par",
+            Ink(24, false, kInk, engine::TextAlign::Left));
     SceneObject* parValue = b.Box(window, "Value6", {{260, -190}, {180, 60}});
     b.Fill(parValue, "ui/pill", kCell, false);
     auto* parText = parValue->AddComponent<engine::Text>();
@@ -371,7 +387,8 @@ void BuildSecret(WiringContext& ctx) {
     engine::UiBuilder b(*ctx.scene);
     // At the left edge, clear of the columns, the header and the bottom bar. It lies on the base
     // layer, over the home screen and the game but beneath every popup, the ad test panel too.
-    ctx.secretButton = IconButton(b, ctx.baseLayer, "SecretBtn", {-596, 120}, "ads", "AdTestPanel.Show", Color::Rgb255(120, 60, 160, 230), 72);
+    ctx.secretButton = IconButton(b, ctx.baseLayer, "SecretBtn", {-596, 120}, "ads", "AdTestPanel.Show",
+                                  Color::Rgb255(120, 60, 160, 230), 72);
     ctx.secretButton->SetActive(false);
 
     engine::Scene& scene = *ctx.scene;
@@ -413,9 +430,11 @@ void RegisterScreenOperations(WiringContext& ctx) {
 
     // The back action of each panel that has one.
     ops.Add("ExitBackScript", "MoveBack", ctx.quitPopup->GetComponent<ExitBackScript>(), &ExitBackScript::MoveBack);
-    ops.Add("GameSelBackScript", "MoveBack", ctx.gameSelectionPopup->GetComponent<GameSelBackScript>(), &GameSelBackScript::MoveBack);
+    ops.Add("GameSelBackScript", "MoveBack", ctx.gameSelectionPopup->GetComponent<GameSelBackScript>(),
+            &GameSelBackScript::MoveBack);
     ops.Add("HelpBackScript", "MoveBack", ctx.helpPopup->GetComponent<HelpBackScript>(), &HelpBackScript::MoveBack);
-    ops.Add("SettingBackScript", "MoveBack", ctx.settingPopup->GetComponent<SettingBackScript>(), &SettingBackScript::MoveBack);
+    ops.Add("SettingBackScript", "MoveBack", ctx.settingPopup->GetComponent<SettingBackScript>(),
+            &SettingBackScript::MoveBack);
     ops.Add("ThemeBackScript", "MoveBack", ctx.themePopup->GetComponent<ThemeBackScript>(), &ThemeBackScript::MoveBack);
     ops.Add("StatBackScript", "MoveBack", ctx.statsPanel->GetComponent<StatBackScript>(), &StatBackScript::MoveBack);
 }

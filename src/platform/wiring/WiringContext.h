@@ -48,13 +48,13 @@ struct WiringContext {
     // Layers under the canvas, bottom to top; panels go into the layer of their kind.
     engine::SceneObject* canvas = nullptr;
     engine::Canvas* canvasComponent = nullptr;
-    engine::SceneObject* baseLayer = nullptr;     // home screen, game panel, the hidden test button
-    engine::SceneObject* popupLayer = nullptr;    // exclusive popups
-    engine::SceneObject* stackedLayer = nullptr;  // settings, help, theme
-    engine::SceneObject* overlayLayer = nullptr;  // statistics, finish, exit popup, ad test panel
-    engine::SceneObject* servicesLayer = nullptr; // SDK screens: house ads, leaderboard
-    engine::SceneObject* splashLayer = nullptr;   // splash, above everything
-    engine::SceneObject* managers = nullptr;      // objects that hold components only (no picture)
+    engine::SceneObject* baseLayer = nullptr;      // home screen, game panel, the hidden test button
+    engine::SceneObject* popupLayer = nullptr;     // exclusive popups
+    engine::SceneObject* stackedLayer = nullptr;   // settings, help, theme
+    engine::SceneObject* overlayLayer = nullptr;   // statistics, finish, exit popup, ad test panel
+    engine::SceneObject* servicesLayer = nullptr;  // SDK screens: house ads, leaderboard
+    engine::SceneObject* splashLayer = nullptr;    // splash, above everything
+    engine::SceneObject* managers = nullptr;       // objects that hold components only (no picture)
 
     // The ten panels of the panel switcher.
     engine::SceneObject* settingPopup = nullptr;

@@ -4,10 +4,10 @@
 // The look shared by the game panel and the screens: light windows with dark ink on the felt.
 namespace quillory::style {
 
-inline const engine::Color kInk = engine::Color::Rgb255(20, 40, 30);      // titles and captions on light windows
-inline const engine::Color kSoftInk = engine::Color::Rgb255(60, 70, 64);  // body text
-inline const engine::Color kDim = engine::Color::Rgb255(0, 0, 0, 150);    // dimmer behind a popup
-inline const engine::Color kLight = engine::Color::Rgb255(245, 247, 240); // text on the felt
+inline const engine::Color kInk = engine::Color::Rgb255(20, 40, 30);       // titles and captions on light windows
+inline const engine::Color kSoftInk = engine::Color::Rgb255(60, 70, 64);   // body text
+inline const engine::Color kDim = engine::Color::Rgb255(0, 0, 0, 150);     // dimmer behind a popup
+inline const engine::Color kLight = engine::Color::Rgb255(245, 247, 240);  // text on the felt
 inline constexpr engine::Vec2 kScreen{1280, 720};
 inline constexpr engine::Vec2 kCover{2560, 1440};  // wider than any screen the canvas adapts to
 
