@@ -31,9 +31,8 @@ check_test_names() {
   fi
 }
 
-# The source format check, off until the whole tree is formatted in one commit
-# (bash scripts/format.sh --apply); enabling it is removing the "# " of the next line.
-# bash scripts/format.sh --check
+# Every C++ source matches .clang-format (bash scripts/format.sh --apply rewrites them).
+bash scripts/format.sh --check
 
 echo "== Optimised build (RelWithDebInfo, GCC), warnings as errors"
 cmake -S . -B build-ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORY_WERROR=ON >/dev/null
