@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "backends/headless/GameDump.h"
 #include "cards/Card.h"
@@ -21,26 +20,30 @@ namespace {
 
 using quillory::SaveNoticeScript;
 
-// Another program takes the store's write lock, says so on the pipe, holds it for `seconds` and then
-// commits a value of its own.
-pid_t HoldWriteLock(const std::string& path, int seconds, int ready) {
+// Another program takes the store's write lock, says so on `ready`, holds it until the test writes
+// to `release` (or closes it) and then commits a value of its own. The test decides how long the lock
+// lasts in frames of play, so the check does not depend on how fast this machine runs the frames.
+pid_t HoldWriteLock(const std::string& path, int ready, int release, int releaseWriteEnd) {
     const pid_t child = fork();
     if (child != 0) return child;
+    close(releaseWriteEnd);
     sqlite3* db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) _exit(2);
     if (sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES('OtherProgram', 7)", nullptr, nullptr, nullptr) !=
         SQLITE_OK)
         _exit(3);
     if (write(ready, "L", 1) != 1) _exit(4);
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    char go = 0;
+    if (read(release, &go, 1) < 0) _exit(6);
     _exit(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 5);
 }
 
 }  // namespace
 
-// Play goes on while another program holds the store's file (QUILLORY_LOCK_SECONDS=5 for the full
-// run): no frame waits on the store for more than two attempts' budget (a write and a retry), the
-// player is told once, and once the lock goes every value is written and the player told again.
+// Play goes on while another program holds the store's file for at least a hole and `seconds` of play
+// on the virtual clock (QUILLORY_LOCK_SECONDS=5 for the full run; never less than the toast's time, so
+// the second toast is a toast of its own): no frame waits on the store for more than two attempts' budget (a write and
+// a retry), the player is told once, and once the lock goes every value is written and the player told again.
 TEST(LockTest, AFileHeldByAnotherProgramNeitherStallsPlayNorLosesAWrite) {
     const int seconds = progresstest::EnvCount("QUILLORY_LOCK_SECONDS", 1);
     TempDir dir;
@@ -55,9 +58,12 @@ TEST(LockTest, AFileHeldByAnotherProgramNeitherStallsPlayNorLosesAWrite) {
     player.NextHole();
 
     int ready[2];
+    int release[2];
     ASSERT_EQ(pipe(ready), 0);
-    const pid_t locker = HoldWriteLock(store.Path(), seconds, ready[1]);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t locker = HoldWriteLock(store.Path(), ready[1], release[0], release[1]);
     ASSERT_NE(locker, -1);
+    close(release[0]);
     char signal = 0;
     ASSERT_EQ(read(ready[0], &signal, 1), 1);
 
@@ -95,8 +101,9 @@ TEST(LockTest, AFileHeldByAnotherProgramNeitherStallsPlayNorLosesAWrite) {
     quillory::GameScript& game = *app.ctx().game;
     quillory::DeckManager& deck = *app.ctx().deck;
     int holesUnderLock = 0;
-    int status = 0;
-    while (waitpid(locker, &status, WNOHANG) == 0) {
+    const int framesUnderLock = std::max<double>(seconds, SaveNoticeScript::kToastSeconds + 1) * 60;
+    const int frameCap = framesUnderLock + 60 * 60 * 10;  // a hole never takes ten minutes of play
+    while ((holesUnderLock == 0 || frames < framesUnderLock || toastWasUp) && frames < frameCap) {
         if (game.isGameCompleted || !game.CanPressBtns()) {
             if (app.ctx().holePopup->activeInHierarchy()) {
                 frame([&] { player.NextHole(); });
@@ -121,6 +128,10 @@ TEST(LockTest, AFileHeldByAnotherProgramNeitherStallsPlayNorLosesAWrite) {
         });
         for (int i = 0; i < 6; ++i) frame([] {});
     }
+    ASSERT_EQ(write(release[1], "U", 1), 1);
+    close(release[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(locker, &status, 0), locker);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_GT(holesUnderLock, 0);
     EXPECT_GT(mostHeld, 0u);
@@ -133,7 +144,7 @@ TEST(LockTest, AFileHeldByAnotherProgramNeitherStallsPlayNorLosesAWrite) {
     EXPECT_EQ(toastsCantSave, 1);
     EXPECT_EQ(toastsSaved, 1);
     std::printf(
-        "[ lock ] %d s, %d holes under the lock, at most %zu values held, worst frame %.2f ms, "
+        "[ lock ] %d s of play at least, %d holes under the lock, at most %zu values held, worst frame %.2f ms, "
         "%d of %d frames over 10 ms, at most %ld lock waits in a frame\n",
         seconds, holesUnderLock, mostHeld, worstFrameMs, slowFrames, frames, worstWaits);
 
