@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "engine/Input.h"
+#include "engine/Scene.h"
 
 namespace script {
 
@@ -21,6 +22,12 @@ void EndTouchFrame(engine::InputState& input) {
             ++it;
         }
     }
+}
+
+void SetInBackground(engine::Scene& scene, bool& background, bool inBackground) {
+    if (background == inBackground) return;
+    background = inBackground;
+    scene.SetApplicationPaused(inBackground);
 }
 
 void VirtualDate::Set(const platform::LocalDateTime& t) {

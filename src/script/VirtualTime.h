@@ -5,7 +5,8 @@
 
 namespace engine {
 struct InputState;
-}
+class Scene;
+}  // namespace engine
 
 // Time on a virtual clock, as every script host keeps it.
 namespace script {
@@ -16,6 +17,10 @@ int FramesFor(double seconds, double frameLength);
 // After a frame: a touch reported as begun or moved becomes stationary and an ended one is
 // gone, so each phase is seen for one frame, as on a device.
 void EndTouchFrame(engine::InputState& input);
+
+// Going to the background (`inBackground`) or coming back, as every host does it: the scene hears
+// the application pause once for each change of `background`, never twice for the same state.
+void SetInBackground(engine::Scene& scene, bool& background, bool inBackground);
 
 // The local date and time an app on a virtual clock sees: a set date that runs on with the
 // clock (in whole seconds), free of the machine's own time zone.

@@ -73,17 +73,9 @@ void ScreenshotSession::SetScreenSize(float width, float height) {
     scene_->input().screenHeight = height;
 }
 
-void ScreenshotSession::GoToBackground() {
-    if (background_) return;
-    background_ = true;
-    scene_->SetApplicationPaused(true);
-}
+void ScreenshotSession::GoToBackground() { script::SetInBackground(*scene_, background_, true); }
 
-void ScreenshotSession::ComeToForeground() {
-    if (!background_) return;
-    background_ = false;
-    scene_->SetApplicationPaused(false);
-}
+void ScreenshotSession::ComeToForeground() { script::SetInBackground(*scene_, background_, false); }
 
 engine::SceneObject* ScreenshotSession::CardObject(int index) {
     quillory::Card* card = ctx_.deck ? ctx_.deck->CardAt(index) : nullptr;

@@ -56,16 +56,8 @@ void HeadlessPlatform::SetScreenSize(float width, float height) {
     scene_->input().screenHeight = height;
 }
 
-void HeadlessPlatform::GoToBackground() {
-    if (background_) return;
-    background_ = true;
-    scene_->SetApplicationPaused(true);
-}
+void HeadlessPlatform::GoToBackground() { script::SetInBackground(*scene_, background_, true); }
 
-void HeadlessPlatform::ComeToForeground() {
-    if (!background_) return;
-    background_ = false;
-    scene_->SetApplicationPaused(false);
-}
+void HeadlessPlatform::ComeToForeground() { script::SetInBackground(*scene_, background_, false); }
 
 }  // namespace headless
