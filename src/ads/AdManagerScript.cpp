@@ -180,6 +180,11 @@ void AdManagerScript::ShowInterstitial() {
     LoadInterstitial();
 }
 
+void AdManagerScript::SkipNextInterstitial() {
+    Debug("SkipNextInterstitial: the next hole start resumes a course");
+    if (platform::AdMediation* sdk = Sdk()) sdk->SkipNextInterstitial();
+}
+
 void AdManagerScript::ShowBanner() {
     AddLog("ShowBanner");
     if (platform::AdMediation* sdk = Sdk())

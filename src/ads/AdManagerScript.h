@@ -37,6 +37,9 @@ public:
     void LoadAd();
     void LoadInterstitial();
     void ShowInterstitial();
+    // The hole start that follows (in the same frame) resumes a course the player had left: it
+    // asks for an interstitial as always and the SDK answers that none is ready.
+    void SkipNextInterstitial();
     void ShowBanner();
     void HideBanner();
     void ShowRewardedVideo();

@@ -78,6 +78,9 @@ public:
     virtual void LoadInterstitial() = 0;
     virtual bool IsInterstitialReady() const = 0;
     virtual void ShowInterstitial(const std::string& placementOrId) = 0;
+    // The interstitial request that follows in this same frame finds none ready: the player is
+    // going back to a course they had left, not starting something new.
+    virtual void SkipNextInterstitial() = 0;
     virtual void LoadBanner(BannerSize size, BannerPosition position) = 0;
     virtual void DestroyBanner() = 0;
     virtual bool IsRewardedVideoAvailable() const = 0;

@@ -1,5 +1,6 @@
 #include "screens/HomeScript.h"
 
+#include "ads/AdManagerScript.h"
 #include "cards/SoundManagerScript.h"
 #include "game/StoredKeys.h"
 #include "platform/Services.h"
@@ -72,6 +73,8 @@ void HomeScript::PPBtn() { OpenURL(url.size() > 1 ? url[1] : std::string()); }
 void HomeScript::ContinueBtn() {
     if (!IsCourseInProgress()) return;
     Click();
+    // Going back to a course is no moment for a full-screen ad: its hole start finds none.
+    if (AdManagerScript::instance) AdManagerScript::instance->SkipNextInterstitial();
     if (_overview) _overview->ShowGamePanel();
 }
 

@@ -242,7 +242,15 @@ void LocalAdMediation::Changed() {
 
 double LocalAdMediation::PlaySeconds() const { return playBanked_ + (playCounting_ ? Now() - playFrom_ : 0); }
 
-bool LocalAdMediation::PacingHolds() const { return sessionHold_ || PlaySeconds() < interval_; }
+bool LocalAdMediation::SkipHolds() const { return skipPending_ && (!scene_ || scene_->frame() == skipFrame_); }
+
+bool LocalAdMediation::PacingHolds() const { return sessionHold_ || PlaySeconds() < interval_ || SkipHolds(); }
+
+void LocalAdMediation::SkipNextInterstitial() {
+    skipPending_ = true;
+    skipFrame_ = scene_ ? scene_->frame() : 0;
+    Changed();
+}
 
 void LocalAdMediation::UpdatePlayClock() {
     const bool counting = initialized_ && !paused_ && !IsInterstitialShowing() && !IsRewardedShowing();
@@ -256,13 +264,17 @@ bool LocalAdMediation::NoteRequest() {
     // The load asked for at start-up is no chance to show; a request once one is loaded or on its
     // way is, and the first of those is the one a session holds back.
     const bool held = PacingHolds();
+    lastHeldBySkip_ = SkipHolds();
+    skipPending_ = false;  // it answers one request
     if (interstitial_.ready || interstitial_.loading) sessionHold_ = false;
     return held;
 }
 
 void LocalAdMediation::DeliverCapped(bool show) {
     const double toGo = std::max(0.0, interval_ - PlaySeconds());
-    const std::string why = "Placement capped: pacing, " + Seconds(toGo) + " of play until the next interstitial";
+    const std::string why = lastHeldBySkip_
+                                ? std::string("Placement capped: a resumed course opens without an interstitial")
+                                : "Placement capped: pacing, " + Seconds(toGo) + " of play until the next interstitial";
     Changed();
     if (show)
         Deliver("InterstitialShowFailed", [why](platform::AdMediationEvents& e) {
@@ -543,6 +555,7 @@ std::vector<std::string> LocalAdMediation::TestSuiteLines() const {
         "Interstitial: " + state(interstitial_, "ready") + (IsInterstitialShowing() ? ", showing" : "") +
             (!initialized_ || IsInterstitialShowing() ? ""
              : sessionHold_                           ? ", held: first request of the session"
+             : SkipHolds()                            ? ", held: a course resumes"
              : PacingHolds() ? ", held: " + Seconds(interval_ - PlaySeconds()) + " of play to go"
                              : ""),
         "Rewarded video: " + state(rewarded_, "available") + (IsRewardedShowing() ? ", showing" : ""),

@@ -29,6 +29,8 @@ namespace services {
 // settings.interstitialIntervalSeconds of play since the session started and since the last one
 // closed. Play is scene time in the foreground with no full-screen ad up; a session is one launch.
 // A held request is answered as a capped placement: not ready, a load or show fails with 524.
+// SkipNextInterstitial holds the request made in the same frame the same way (the player goes
+// back to a course), whatever the play clock says.
 //
 // Construct it once, before the scene, and keep it alive longer than any scene; after each
 // scene is built, call AttachScene(scene, ctx.servicesLayer). Its loads are routines of a
@@ -48,6 +50,7 @@ public:
     void LoadInterstitial() override;
     bool IsInterstitialReady() const override { return interstitial_.ready && !PacingHolds(); }
     void ShowInterstitial(const std::string& placementOrId) override;
+    void SkipNextInterstitial() override;
     void LoadBanner(platform::BannerSize size, platform::BannerPosition position) override;
     void DestroyBanner() override;
     bool IsRewardedVideoAvailable() const override { return rewarded_.ready; }
@@ -93,6 +96,7 @@ private:
     void Loaded(Slot& slot);
     void Changed();
     void UpdatePlayClock();
+    bool SkipHolds() const;
     bool NoteRequest();
     void DeliverCapped(bool show);
     void Deliver(const std::string& name, std::function<void(platform::AdMediationEvents&)> call);
@@ -110,8 +114,11 @@ private:
     double interval_;
     bool atSessionStart_;
     bool sessionHold_ = false;  // the session's first request is still to come
-    double playBanked_ = 0;     // play counted before playFrom_
-    double playFrom_ = 0;       // scene time the running stretch of play began
+    bool skipPending_ = false;  // SkipNextInterstitial was called in frame skipFrame_
+    uint64_t skipFrame_ = 0;
+    bool lastHeldBySkip_ = false;  // why the last held request was held, for its failure text
+    double playBanked_ = 0;        // play counted before playFrom_
+    double playFrom_ = 0;          // scene time the running stretch of play began
     bool playCounting_ = false;
     engine::Scene* scene_ = nullptr;
     platform::AdMediationEvents events_;

@@ -452,6 +452,60 @@ TEST_F(PacedHouseAds, OnlyForegroundTimeWithNoAdUpCountsAsPlay) {
     EXPECT_FALSE(ads.PacingHolds());
 }
 
+// The object of this name under `root`, depth first.
+engine::SceneObject* FindUnder(engine::SceneObject* root, const std::string& name) {
+    for (const auto& c : root->children()) {
+        if (c->name() == name) return c.get();
+        if (engine::SceneObject* d = FindUnder(c.get(), name)) return d;
+    }
+    return nullptr;
+}
+
+TEST_F(PacedHouseAds, ContinueCourseOnHomeResumesWithoutAnInterstitialEvenWhenOneIsDue) {
+    app.platform().Advance(2);
+    gametest::GreedyPlayer player(app);
+    player.StartCourse(9);  // the session's first request: none
+    ASSERT_FALSE(ads.IsInterstitialShowing());
+    ASSERT_TRUE(player.WaitForDeal());
+    app.platform().Advance(400);  // more than five minutes of play: the next hole start may show one
+    player.PlayHole();
+    ASSERT_FALSE(ads.PacingHolds());
+    ASSERT_TRUE(ads.IsInterstitialReady());
+
+    // The player leaves for home in the middle of the course and comes back with Continue course.
+    app.ctx().overview->ShowHomePanel();
+    engine::SceneObject* resume = FindUnder(app.ctx().homePopup, "ContinueBtn");
+    ASSERT_NE(resume, nullptr);
+    ASSERT_TRUE(resume->activeInHierarchy());
+    m().ClearLogs();
+    Tap(resume);
+    EXPECT_TRUE(app.ctx().gamePopup->activeSelf());
+    EXPECT_FALSE(ads.IsInterstitialShowing());
+    app.platform().StepFrame();
+    const auto messages = Messages();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "SHOW INTERSTITIAL - ERROR WITH ID: " + m().currentInter);
+    EXPECT_NE(messages[1].find("a resumed course opens without an interstitial"), std::string::npos) << messages[1];
+
+    // The skip answers that one request: the next hole start shows the interstitial that is due.
+    ASSERT_TRUE(player.WaitForDeal());
+    player.PlayHole();
+    player.Continue(9);
+    EXPECT_TRUE(ads.IsInterstitialShowing());
+}
+
+TEST_F(PacedHouseAds, ASkipWithNoRequestInItsFrameIsForgotten) {
+    app.platform().Advance(2);
+    m().ShowAd();                 // the session's first request
+    app.platform().Advance(301);  // an ad is due
+    m().SkipNextInterstitial();
+    EXPECT_FALSE(ads.IsInterstitialReady());
+    app.platform().StepFrame();  // no hole start came in that frame
+    EXPECT_TRUE(ads.IsInterstitialReady());
+    m().ShowAd();
+    EXPECT_TRUE(ads.IsInterstitialShowing());
+}
+
 TEST_F(PacedHouseAds, TheTestSuiteSaysWhyAnInterstitialIsHeld) {
     app.platform().Advance(2);
     auto line = [&] {

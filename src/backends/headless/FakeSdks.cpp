@@ -26,6 +26,8 @@ void FakeAdMediation::ShowInterstitial(const std::string& placementOrId) {
     rec_.Add("sdk", "ads.ShowInterstitial " + placementOrId);
 }
 
+void FakeAdMediation::SkipNextInterstitial() { rec_.Add("sdk", "ads.SkipNextInterstitial"); }
+
 void FakeAdMediation::LoadBanner(platform::BannerSize, platform::BannerPosition position) {
     bannerLoaded = true;
     rec_.Add("sdk", std::string("ads.LoadBanner ") + (position == platform::BannerPosition::Bottom ? "bottom" : "top"));

@@ -27,6 +27,7 @@ public:
     void LoadInterstitial() override;
     bool IsInterstitialReady() const override { return interstitialReady; }
     void ShowInterstitial(const std::string& placementOrId) override;
+    void SkipNextInterstitial() override;
     void LoadBanner(platform::BannerSize size, platform::BannerPosition position) override;
     void DestroyBanner() override;
     bool IsRewardedVideoAvailable() const override { return rewardedAvailable; }
