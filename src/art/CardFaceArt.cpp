@@ -42,6 +42,7 @@ struct CardFaceArt::Palette {
     Rgba courtTop, courtBottom, gold, goldDark, line;
     Rgba jokerA, jokerB, jokerText;
     bool large = false;
+    float borderWidth = 0.7f;  // in card units
     float ux = 1, uy = 1, s = 1;
     int w = 0, h = 0;
 };
@@ -105,7 +106,7 @@ void CardFaceArt::DrawBody(Bitmap& b, const Palette& p) const {
     const float r = 7 * p.s;
     const Mask body = ArtKit::RoundRect(p.w, p.h, 0, 0, static_cast<float>(p.w), static_cast<float>(p.h), r);
     ArtKit::FillVertical(b, body, p.bodyTop, p.bodyBottom, 0, static_cast<float>(p.h));
-    const float t = std::max(1.0f, 0.7f * p.s);
+    const float t = std::max(1.0f, p.borderWidth * p.s);
     b.Fill(ArtKit::RoundRectRing(p.w, p.h, 0, 0, static_cast<float>(p.w), static_cast<float>(p.h), r, t), p.border);
 }
 
@@ -297,7 +298,10 @@ Bitmap CardFaceArt::Face(int set, int deckValue, int width, int height) const {
             p.border = Rgba::Hex(0xa9a9a4);
             break;
         case 3:
-            p.bodyTop = Rgba::Hex(0x2c3038), p.bodyBottom = Rgba::Hex(0x1f2228), p.border = Rgba::Hex(0x4a505c);
+            // A light rim, wider than the white sets' grey one: the dark body alone would melt into
+            // the midnight table and into the shadows of a full waste pile.
+            p.bodyTop = Rgba::Hex(0x2c3038), p.bodyBottom = Rgba::Hex(0x1f2228), p.border = Rgba::Hex(0x9aa3b4);
+            p.borderWidth = 1.6f;
             p.suit[0] = p.suit[1] = Rgba::Hex(0xe9ebf0);
             p.suit[2] = p.suit[3] = Rgba::Hex(0xff6b6e);
             p.courtTop = Rgba::Hex(0x353a44), p.courtBottom = Rgba::Hex(0x2a2e36);

@@ -1,7 +1,11 @@
 #include "cards/CardTouchHandler.h"
 
+#include <cmath>
+
 #include "ads/AnalyticsEvents.h"
 #include "cards/Card.h"
+#include "cards/SoundManagerScript.h"
+#include "engine/Scene.h"
 #include "game/DeckManager.h"
 #include "game/GameScript.h"
 #include "game/StoredKeys.h"
@@ -29,14 +33,16 @@ void CardTouchHandler::OnPointerClick() {
     const int c = _card->cardValue;
     const int o = _card->ownerDeckIndex;
 
+    if (game->isGameCompleted) return;
     if (!_card->canMove) {
-        if (o == 7 && !game->isGameCompleted) {
+        if (o == 7) {
             game->DeckToOpen(1);
             Services().analytics->LogEvent(AnalyticsEvents::kCardDraw);
+        } else {
+            Refuse();
         }
         return;
     }
-    if (game->isGameCompleted) return;
 
     const Card* waste = deck.CardAt(deck.WasteTop());
     const bool inColumn = o >= 0 && o < static_cast<int>(deck.tableauDeckArray.size()) &&
@@ -46,8 +52,51 @@ void CardTouchHandler::OnPointerClick() {
         deck.tableauDeckArray[static_cast<size_t>(o)].pop_back();
         game->MakeValidMove(_card->sequence);
         Services().analytics->LogEvent(AnalyticsEvents::kMoveMade);
+    } else {
+        Refuse();
     }
     if (keys::Vib.Read(*Services().prefs) == 1) Services().vibration->Vibrate();
+}
+
+void CardTouchHandler::OnDisable() {
+    // A card put away mid-shake comes back at rest.
+    StopRoutines("Shake");
+    SetShakeOffset(0);
+}
+
+void CardTouchHandler::Refuse() {
+    GameScript* game = GameScript::Instance;
+    if (game && game->_soundManager) game->_soundManager->PlayClickSound();
+    // A second refusal starts the shake again from rest rather than adding to it.
+    StopRoutines("Shake");
+    SetShakeOffset(0);
+    StartRoutine("Shake", Shake());
+}
+
+engine::Routine CardTouchHandler::Shake() {
+    const double start = scene()->time();
+    for (;;) {
+        co_await engine::NextFrame();
+        // A frame's worth of rounding in the summed frame times does not add a frame.
+        const double t = (scene()->time() - start) / kShakeSeconds;
+        if (t >= 1 - 1e-9) break;
+        const double swing = std::sin(2 * 3.14159265358979 * kShakeCycles * t) * (1 - t);
+        SetShakeOffset(kShakeAmplitude * static_cast<float>(swing));
+    }
+    SetShakeOffset(0);
+}
+
+void CardTouchHandler::SetShakeOffset(float offset) {
+    if (offset == shakeOffset_) return;
+    engine::SceneObject* o = object();
+    // The places are taken at rest and set back exactly, so a shake leaves no drift.
+    if (shakeOffset_ == 0) {
+        restX_.clear();
+        for (int i = 0; i < o->childCount(); ++i) restX_.push_back(o->GetChild(i)->localPosition.x);
+    }
+    shakeOffset_ = offset;
+    for (int i = 0; i < o->childCount() && static_cast<size_t>(i) < restX_.size(); ++i)
+        o->GetChild(i)->localPosition.x = restX_[static_cast<size_t>(i)] + offset;
 }
 
 }  // namespace quillory

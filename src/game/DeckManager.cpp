@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cards/Card.h"
+#include "cards/ImageHolder.h"
 #include "cards/PlaceHolderManagerScript.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
@@ -56,6 +57,17 @@ void DeckManager::AlignDealer() {
         obj->SetAsFirstSibling();
         if (card->frontVisible) card->Flip(obj);
     }
+}
+
+void DeckManager::ShadeWastePile(int leaving) {
+    const auto shade = [this](int index, bool on) {
+        Card* card = CardAt(index);
+        ImageHolder* holder = card ? card->_imageHolder : nullptr;
+        if (holder && holder->shadow) holder->shadow->object()->SetActive(on);
+    };
+    if (leaving >= 0) shade(leaving, true);
+    const size_t n = usedDeckArray.size();
+    for (size_t k = 0; k < n; ++k) shade(usedDeckArray[k], k + kShadedWasteCards >= n);
 }
 
 void DeckManager::RevealLastCardInDeck(int index) {

@@ -23,6 +23,11 @@ public:
     void CleanOldCards();
     void AlignDealer();
     void RevealLastCardInDeck(int index);
+    // Only the top kShadedWasteCards of the waste pile cast a shadow: the cards all lie on one
+    // spot, and a full pile's shadows would add up to a black rim that hides the cards' edges.
+    // The given card, leaving the pile, gets its shadow back.
+    static constexpr size_t kShadedWasteCards = 2;
+    void ShadeWastePile(int leaving = -1);
 
     // The card with this card index, or nullptr when there is none (out of range or destroyed).
     Card* CardAt(int index) const;

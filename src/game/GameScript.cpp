@@ -129,6 +129,7 @@ void GameScript::ResetLocalData() {
     canPressBtns = false;
     isClockRunning = false;
     isPopupActive = false;
+    ShowHoleBanner(nullptr);  // its routine was stopped above
     SetTime(totalTime);
 }
 
@@ -296,6 +297,7 @@ void GameScript::MakeValidMove(int val) {
     obj->SetAsLastSibling();
     MoveCard(obj, _placeHolderManager ? _placeHolderManager->WasteAnchor() : engine::Vec3{}, 0.3);
     _deckManager->usedDeckArray.push_back(val);
+    _deckManager->ShadeWastePile();
     StartRoutine("ShowLastcard", ShowLastcard(0.1f, false));
     SetMoveData(1);
     CheckGameover();
@@ -316,6 +318,7 @@ void GameScript::DeckToOpen(int i) {
         MoveCard(obj, _placeHolderManager ? _placeHolderManager->WasteAnchor() : engine::Vec3{}, 0.3);
     }
     deck.usedDeckArray.push_back(index);
+    deck.ShadeWastePile();
     deck.dealerDeckArray.erase(deck.dealerDeckArray.begin());
     deck.AlignDealer();
     if (i == 0) {
@@ -363,7 +366,9 @@ void GameScript::CheckGameover() {
 }
 
 engine::Routine GameScript::PerformGameCompleted(std::string status) {
+    ShowHoleBanner(status == "win" ? kHoleClearedText : kNoMoreMovesText);
     co_await engine::WaitSeconds(1);
+    ShowHoleBanner(nullptr);
     if (status == "win") {
         UpdateData("win");
         StartRoutine("ShowScoreForWin", ShowScoreForWin());
@@ -376,6 +381,13 @@ engine::Routine GameScript::PerformGameCompleted(std::string status) {
         co_return;
     }
     if (_overlay) _overlay->ShowHolePanel();
+}
+
+void GameScript::ShowHoleBanner(const char* text) {
+    if (!holeBanner) return;
+    if (text)
+        if (auto* t = holeBanner->GetComponentInChildren<engine::Text>()) t->text = text;
+    holeBanner->SetActive(text != nullptr);
 }
 
 int32_t GameScript::GetScore(const std::string& s) const {
@@ -413,13 +425,15 @@ void GameScript::UpdateData(const std::string& s) {
 
 engine::Routine GameScript::ShowScoreForWin() {
     co_await engine::WaitSeconds(0.2);
-    while (_deckManager && !_deckManager->dealerDeckArray.empty()) {
+    // The stock cards lie kStockStep apart, closer than a "-1" is wide, and about nine texts are
+    // up at once: every other one rises from a second row, so each stays clear of its neighbours.
+    for (int k = 0; _deckManager && !_deckManager->dealerDeckArray.empty(); ++k) {
         Card* card = CardAt(_deckManager->dealerDeckArray.front());
         engine::Ref<engine::SceneObject> obj = card ? card->object()->ref() : engine::Ref<engine::SceneObject>();
         co_await scene()->tweens().ScaleTo(obj.get(), 1.5f, 0.1);
         if (obj) {
             scene()->tweens().ScaleTo(obj.get(), 0.0001f, 0.1);
-            StartRoutine("ShowFlyingScore", ShowFlyingScore(obj, "-1"));
+            StartRoutine("ShowFlyingScore", ShowFlyingScore(obj, "-1", k % 2 == 0 ? 0.0f : kSecondRowLift));
         }
         if (!_deckManager->dealerDeckArray.empty())
             _deckManager->dealerDeckArray.erase(_deckManager->dealerDeckArray.begin());
@@ -437,21 +451,21 @@ engine::Routine GameScript::ShowScoreForLost(int i) {
         co_await scene()->tweens().ScaleTo(obj.get(), 1.5f, 0.1);
         if (obj) {
             scene()->tweens().ScaleTo(obj.get(), 0.0001f, 0.1);
-            StartRoutine("ShowFlyingScore", ShowFlyingScore(obj, "+1"));
+            StartRoutine("ShowFlyingScore", ShowFlyingScore(obj, "+1", 0));
         }
         if (!_deckManager->tableauDeckArray[c].empty()) _deckManager->tableauDeckArray[c].pop_back();
         co_await engine::WaitSeconds(0.2);
     }
 }
 
-engine::Routine GameScript::ShowFlyingScore(engine::Ref<engine::SceneObject> card, std::string s) {
+engine::Routine GameScript::ShowFlyingScore(engine::Ref<engine::SceneObject> card, std::string s, float lift) {
     co_await engine::WaitSeconds(0.1);
     engine::SceneObject* layer = _placeHolderManager ? _placeHolderManager->digitsLayer : nullptr;
     engine::SceneObject* txt = scene()->Instantiate("FloatingTxt", layer);
     if (!txt) co_return;
     if (auto* text = txt->GetComponentInChildren<engine::Text>()) text->text = s;
     engine::Vec3 at = card ? card->localPosition : engine::Vec3{};
-    if (s == "-1") at.y += static_cast<float>(Services().random->Range(-30, 30));
+    at.y += lift;
     txt->localPosition = at;
     engine::Ref<engine::SceneObject> keep = txt->ref();
     co_await scene()->tweens().MoveY(txt, at.y + 30, 1);
@@ -511,6 +525,7 @@ void GameScript::UndoPlacement(const UndoDataScript& lastData) {
     if (deck.usedDeckArray.empty()) return;
     const int top = deck.usedDeckArray.back();
     deck.usedDeckArray.pop_back();
+    deck.ShadeWastePile(top);
     deck.dealerDeckArray.insert(deck.dealerDeckArray.begin(), top);
     deck.AlignDealer();
 }

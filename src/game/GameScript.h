@@ -31,6 +31,12 @@ public:
     ~GameScript() override;
     const char* TypeName() const override { return "GameScript"; }
 
+    // Shown over the table from the ending move until the count of the hole's cards begins.
+    static constexpr const char* kHoleClearedText = "Hole cleared";
+    static constexpr const char* kNoMoreMovesText = "No more moves";
+    // The second row of a won hole's "-1" texts, above the first.
+    static constexpr float kSecondRowLift = 46.0f;
+
     void Awake() override;
     void OnEnable() override;
     void Update(float dt) override;
@@ -108,6 +114,7 @@ public:
     engine::Text* movesTxt = nullptr;
     engine::Text* scoreTxt = nullptr;
     engine::Text* timeTxt = nullptr;
+    engine::SceneObject* holeBanner = nullptr;  // "Hole cleared" or "No more moves", in its Text
     int32_t totalTime = 0;
     bool isPopupActive = false;
     int32_t Cards_Distributed = -1;
@@ -125,7 +132,7 @@ private:
     engine::Routine PerformGameCompleted(std::string status);
     engine::Routine ShowScoreForWin();
     engine::Routine ShowScoreForLost(int i);
-    engine::Routine ShowFlyingScore(engine::Ref<engine::SceneObject> card, std::string s);
+    engine::Routine ShowFlyingScore(engine::Ref<engine::SceneObject> card, std::string s, float lift);
     engine::Routine Blink(engine::Ref<engine::SceneObject> card);
     engine::Routine UpdateTime();
     engine::Routine PopupEnum();
@@ -136,6 +143,7 @@ private:
     Card* CardAt(int index) const;
     engine::Image* GlowLayerOf(engine::SceneObject* card) const;
     void SetUndoAlpha(float alpha);
+    void ShowHoleBanner(const char* text);  // nullptr hides it
     // Moves a card; an older move of the same card no longer pulls it back once this one ends.
     void MoveCard(engine::SceneObject* card, engine::Vec3 to, double duration);
     void LogEvent(const char* name);

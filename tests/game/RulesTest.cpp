@@ -1,8 +1,11 @@
 // The rank rule, the two moves and undo, the end of a hole, its score and the course bests.
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 
 #include "GameFixture.h"
+#include "cards/CardTouchHandler.h"
 #include "game/UndoDataScript.h"
 
 namespace gametest {
@@ -30,7 +33,7 @@ TEST_F(MovesTest, ColumnPlayMovesTheCardAndTurnsTheNextOne) {
     SetValue(29, 8);
     const int moves = Moves();
     Tap(29);
-    EXPECT_EQ(D().usedDeckArray.back(), 29);
+    EXPECT_EQ(D().WasteTop(), 29);
     EXPECT_EQ(Moves(), moves + 1);
     EXPECT_TRUE(G().undoData.empty());
     EXPECT_EQ(UndoAlphas(), (std::pair{0.5f, 0.5f}));
@@ -122,7 +125,7 @@ TEST_F(MovesTest, AColumnPlayClearsTheUndo) {
     const int moves = Moves();
     G().UndoFn();
     EXPECT_EQ(Moves(), moves);
-    EXPECT_EQ(D().usedDeckArray.back(), 28);
+    EXPECT_EQ(D().WasteTop(), 28);
     EXPECT_EQ(Events("undo_action"), 0u);
 }
 
@@ -148,6 +151,98 @@ TEST_F(MovesTest, ADrawFromAnEmptyStockChangesNothing) {
     EXPECT_EQ(Moves(), moves);
     EXPECT_EQ(D().usedDeckArray, waste);
     EXPECT_EQ(G().undoData.size(), records);
+}
+
+// A tap on a card that cannot be played clicks and shakes the card's pictures for 0.3 s, round
+// the card's own place, which never moves; a card that plays or draws neither clicks nor shakes.
+TEST_F(MovesTest, ARefusedTapClicksAndShakesTheCard) {
+    using quillory::CardTouchHandler;
+    struct Case {
+        const char* name;
+        int card;  // -1: the stock's front card
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a column top that does not fit", 29, true},
+        {"a face-down column card", 22, true},
+        {"a column top that fits", 28, false},
+        {"the stock", -1, false},
+    };
+    for (const Case& c : cases) {
+        NewApp();
+        Deal();
+        SetValue(D().WasteTop(), 7);
+        SetValue(29, 12);
+        SetValue(28, 8);
+        const int card = c.card >= 0 ? c.card : D().dealerDeckArray.front();
+        engine::SceneObject* o = headless::CardObject(A(), card);
+        const engine::Vec3 at = o->localPosition;
+        std::vector<float> rest;
+        for (int i = 0; i < o->childCount(); ++i) rest.push_back(o->GetChild(i)->localPosition.x);
+        const int moves = Moves();
+        P().recorder().Clear();
+        Tap(card);
+        EXPECT_EQ(Count("sound", "play SoundSource click"), c.refused ? 1u : 0u) << c.name;
+        const auto* handler = o->GetComponent<CardTouchHandler>();
+        if (!c.refused) {
+            P().StepFrames(3);
+            EXPECT_EQ(handler->shakeOffset(), 0) << c.name;
+            continue;
+        }
+        EXPECT_EQ(Moves(), moves) << c.name;
+        float most = 0;
+        for (int f = 1; f < 18; ++f) {
+            P().StepFrame();
+            most = std::max(most, std::abs(handler->shakeOffset()));
+            EXPECT_EQ(o->localPosition, at) << c.name << " frame " << f;
+            for (int i = 0; i < o->childCount(); ++i)
+                EXPECT_EQ(o->GetChild(i)->localPosition.x, rest[static_cast<size_t>(i)] + handler->shakeOffset())
+                    << c.name;
+        }
+        EXPECT_GT(most, CardTouchHandler::kShakeAmplitude / 2) << c.name;
+        EXPECT_LE(most, CardTouchHandler::kShakeAmplitude) << c.name;
+        P().StepFrame();  // 0.3 s: at rest, each picture exactly where it was
+        EXPECT_EQ(handler->shakeOffset(), 0) << c.name;
+        for (int i = 0; i < o->childCount(); ++i)
+            EXPECT_EQ(o->GetChild(i)->localPosition.x, rest[static_cast<size_t>(i)]) << c.name;
+    }
+    // A second refusal mid-shake starts it again from rest: it ends 0.3 s after the second tap.
+    NewApp();
+    Deal();
+    SetValue(D().WasteTop(), 7);
+    SetValue(29, 12);
+    const auto* handler = headless::CardObject(A(), 29)->GetComponent<CardTouchHandler>();
+    Tap(29);
+    P().StepFrames(10);
+    Tap(29);
+    P().StepFrames(17);
+    EXPECT_NE(handler->shakeOffset(), 0);
+    P().StepFrame();
+    EXPECT_EQ(handler->shakeOffset(), 0);
+    EXPECT_EQ(headless::CardObject(A(), 29)->GetChild(2)->localPosition.x, 0);
+}
+
+// The waste cards lie on one spot: only the top two cast a shadow, so a full pile's shadows do
+// not add up to a black rim round the top card. Undo gives the card it takes back its shadow.
+TEST_F(MovesTest, OnlyTheTopTwoWasteCardsCastAShadow) {
+    Deal();
+    const auto shaded = [this] {
+        std::vector<int> out;
+        for (int i : D().usedDeckArray)
+            if (C(i)._imageHolder->shadow->object()->activeSelf()) out.push_back(i);
+        return out;
+    };
+    EXPECT_EQ(shaded(), (std::vector<int>{D().WasteTop()}));
+    while (!D().dealerDeckArray.empty()) Draw();
+    const std::vector<int>& waste = D().usedDeckArray;
+    ASSERT_EQ(waste.size(), 17u);
+    EXPECT_EQ(shaded(), (std::vector<int>{waste[15], waste[16]}));
+    const int top = waste.back();
+    G().UndoFn();
+    P().StepFrame();
+    EXPECT_EQ(D().dealerDeckArray.front(), top);
+    EXPECT_TRUE(C(top)._imageHolder->shadow->object()->activeSelf());
+    EXPECT_EQ(shaded(), (std::vector<int>{waste[14], waste[15]}));
 }
 
 TEST_F(MovesTest, UndoRecordsOnlyDraws) {
@@ -235,8 +330,6 @@ TEST_F(EndOfHoleTest, FloatingTextsOfAWin) {
     std::vector<engine::Vec3> stock;  // where the sixteen stock cards lie, in stock order
     for (int i : D().dealerDeckArray) stock.push_back(headless::CardObject(A(), i)->localPosition);
     ASSERT_EQ(stock.size(), 16u);
-    // The shared generator as the texts will find it: each "-1" draws its offset from it.
-    platform::Random offsets = *P().services().random;
     Tap(D().tableauDeckArray[6].back());  // the winning move
     ASSERT_TRUE(G().isGameCompleted);
     // The first pop peaks 1.3 s after the move (1 s, 0.2 s, 0.1 s up).
@@ -249,11 +342,26 @@ TEST_F(EndOfHoleTest, FloatingTextsOfAWin) {
         EXPECT_EQ(t.text, "-1") << k;
         // 0.1 s into its card's shrink; the pops follow each other every 0.1 s + 0.01 s.
         EXPECT_EQ(t.firstFrame, 6 + 7 * static_cast<int>(k)) << k;
+        // Over its card; every other one a row higher, since the stock cards lie closer than a
+        // text is wide.
         EXPECT_EQ(t.first.x, stock[k].x) << k;
-        EXPECT_EQ(t.first.y, stock[k].y + static_cast<float>(offsets.Range(-30, 30))) << k;
+        EXPECT_EQ(t.first.y, stock[k].y + (k % 2 == 0 ? 0 : quillory::GameScript::kSecondRowLift)) << k;
         EXPECT_NEAR(t.last.y - t.first.y, 30, 0.1) << k;  // rises 30 units over its 1 s
         EXPECT_EQ(t.frames, 60) << k;                     // and is gone 1.1 s after its routine began
     }
+    // Any two texts up at the same time stand apart by more than a "-1" is wide or tall (36
+    // units type, about 40 by 30 units drawn), so none covers another.
+    for (size_t j = 0; j < texts.size(); ++j)
+        for (size_t k = j + 1; k < texts.size(); ++k) {
+            if (texts[k].firstFrame >= texts[j].firstFrame + texts[j].frames) continue;
+            const float dx = std::abs(texts[k].first.x - texts[j].first.x);
+            // The earlier one has risen ahead by at most what an eased rise covers in the frames
+            // between their starts (twice the mean speed of 30 units a second at the start).
+            const float ahead =
+                std::min(30.0f, 2 * 30.0f * static_cast<float>(texts[k].firstFrame - texts[j].firstFrame) / 60);
+            const float dy = std::abs(texts[k].first.y - texts[j].first.y) - ahead;
+            EXPECT_TRUE(dx >= 44 || dy >= 36) << j << " and " << k << ": " << dx << ", " << dy;
+        }
     EXPECT_EQ(A().ctx().placeHolders->digitsLayer->childCount(), 0);
     for (int i = 36; i < 52; ++i) EXPECT_NEAR(headless::CardObject(A(), i)->localScale.x, 0.0001f, 1e-6);
 }
@@ -299,6 +407,52 @@ TEST_F(EndOfHoleTest, WinWithAnEmptyStockScoresZero) {
     ASSERT_TRUE(G().isGameCompleted);
     P().Advance(1.05);
     EXPECT_EQ(Prefs().GetInt("ScoreHole0", 99), 0);
+}
+
+// From the ending move until the count of the cards begins (1 s later), a banner over the table
+// says how the hole ended; nothing else is counted meanwhile, and a new hole never finds it up.
+TEST_F(EndOfHoleTest, ABannerSaysHowTheHoleEndedUntilTheCountBegins) {
+    struct Case {
+        bool win;
+        const char* text;
+    };
+    for (const Case& c : {Case{true, "Hole cleared"}, Case{false, "No more moves"}}) {
+        NewApp();
+        Play();
+        if (c.win) {
+            SetColumns(14);
+            for (int i = 0; i < 34; ++i) PlayColumn(i % 7);
+            Tap(D().tableauDeckArray[6].back());
+        } else {
+            for (auto& column : D().tableauDeckArray) column.clear();
+            D().tableauDeckArray[1] = {1};
+            SetValue(1, 5);
+            SetStockAndWaste(10);
+            for (int i = 0; i < 15; ++i) Draw();
+            Tap(D().dealerDeckArray.front());
+        }
+        ASSERT_TRUE(G().isGameCompleted) << c.text;
+        engine::SceneObject* banner = G().holeBanner;
+        ASSERT_NE(banner, nullptr);
+        EXPECT_TRUE(banner->activeInHierarchy()) << c.text;
+        EXPECT_EQ(banner->GetComponent<engine::Text>()->text, c.text);
+        P().StepFrames(59);
+        EXPECT_TRUE(banner->activeSelf()) << c.text;
+        EXPECT_EQ(A().ctx().placeHolders->digitsLayer->childCount(), 0) << c.text;
+        P().StepFrame();
+        EXPECT_FALSE(banner->activeSelf()) << c.text;
+        EXPECT_GT(FramesToScorecard(), 0) << c.text;
+        EXPECT_FALSE(banner->activeSelf()) << c.text;
+    }
+    // A hole that starts while the banner is up (the course restarted) does not keep it.
+    NewApp();
+    Play();
+    SetColumns(14);
+    for (int i = 0; i < 34; ++i) PlayColumn(i % 7);
+    Tap(D().tableauDeckArray[6].back());
+    ASSERT_TRUE(G().holeBanner->activeSelf());
+    G().EntryPoint();
+    EXPECT_FALSE(G().holeBanner->activeSelf());
 }
 
 TEST_F(EndOfHoleTest, LossWithThreeCardsLeft) {
@@ -564,6 +718,16 @@ TEST_F(CourseTest, HeaderShowsTheStoredCourse) {
     EXPECT_EQ(G().movesTxt->text, "90");
     EXPECT_EQ(G().scoreTxt->text, "-12");
     EXPECT_EQ(G().timeTxt->text, "12:34");
+    // Each value's label, in the same box, says what it counts: the moves and the clock run over
+    // the whole course, not the hole.
+    const std::pair<const engine::Text*, const char*> labels[] = {
+        {G().holesTxt, "Hole"}, {G().movesTxt, "Course moves"}, {G().scoreTxt, "Score"}, {G().timeTxt, "Course time"}};
+    for (const auto& [value, label] : labels) {
+        const engine::SceneObject* box = value->object()->parent();
+        const engine::SceneObject* caption = A().scene().Find(box->Path() + "/Label");
+        ASSERT_NE(caption, nullptr) << label;
+        EXPECT_EQ(caption->GetComponent<engine::Text>()->text, label);
+    }
     FinishDeal();
     EXPECT_EQ(Moves(), 91);
 }

@@ -52,6 +52,7 @@ const engine::Color kSlot = engine::Color::Rgb255(255, 255, 255, 28);
 const engine::Color kButton = engine::Color::Rgb255(22, 30, 27);
 const engine::Color kGlow = engine::Color::Rgb255(255, 204, 0);
 const engine::Color kFloating = engine::Color::Rgb255(255, 226, 90);
+const engine::Color kBannerFill = engine::Color::Rgb255(0, 0, 0, 150);
 
 // A round 80 x 80 button with a white glyph.
 engine::SceneObject* IconButton(engine::UiBuilder& b, engine::SceneObject* parent, const std::string& name,
@@ -216,6 +217,11 @@ void BuildGame(WiringContext& ctx) {
     engine::SceneObject* cards = b.Box(table, "MainCardsParent", {});
     engine::SceneObject* dealer = b.Box(table, "DealerDeck", {{kStockX, kStockRowY}, {0, 0}});
     engine::SceneObject* digits = b.Box(table, "DigitsLayer", {});
+    // Between the columns and the stock row, over the cards.
+    engine::SceneObject* banner = b.Box(table, "HoleBanner", {{0, -40}, {460, 92}});
+    b.Fill(banner, "ui/pill", kBannerFill, false);
+    b.Write(banner, "", style::Ink(40, true, kFloating));
+    banner->SetActive(false);
 
     // Header.
     engine::SceneObject* header = b.Box(panel, "Header", {{0, kHeaderY}, {1280, 80}});
@@ -223,15 +229,17 @@ void BuildGame(WiringContext& ctx) {
     // taller than 16:9 shows no loose ends of it.
     b.Picture(header, "Band", {{0, 200}, {2560, 480}}, "", kBand);
     auto* game = panel->AddComponent<GameScript>();
-    StatBox(b, header, "Hole", "HOLE", -480, game->holesTxt);
-    StatBox(b, header, "Moves", "MOVES", -280, game->movesTxt);
-    StatBox(b, header, "Score", "SCORE", -80, game->scoreTxt);
-    StatBox(b, header, "Time", "TIME", 120, game->timeTxt);
+    game->holeBanner = banner;
+    // The moves and the clock run over the whole course, not the hole, and the labels say so.
+    StatBox(b, header, "Hole", "Hole", -480, game->holesTxt);
+    StatBox(b, header, "Moves", "Course moves", -280, game->movesTxt);
+    StatBox(b, header, "Score", "Score", -80, game->scoreTxt);
+    StatBox(b, header, "Time", "Course time", 120, game->timeTxt);
     game->timeTxt->text = "00:00";
     // The par box: the hole's par once the solver knows it, and beside it whether the hole can
     // still be won from the table as it stands.
     engine::Text* parValue = nullptr;
-    StatBox(b, header, "Par", "PAR", 300, parValue);
+    StatBox(b, header, "Par", "Par", 300, parValue);
     parValue->text = "...";
     engine::Text* mark = b.Label(header, "Mark", {{468, 0}, {150, 40}}, "", style::Ink(18, false, kLabel));
     for (int t = 0; t < content::kThemeCount; ++t) game->bg.push_back(content::BackgroundSprite(t));
