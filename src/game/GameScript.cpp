@@ -14,6 +14,7 @@
 #include "engine/Tween.h"
 #include "game/CreateCardsScript.h"
 #include "game/DeckManager.h"
+#include "game/RandomnessScript.h"
 #include "game/StoredKeys.h"
 #include "game/UndoDataScript.h"
 #include "leaderboard/GPGSScript.h"
@@ -27,6 +28,13 @@ GameScript* GameScript::Instance = nullptr;
 namespace {
 constexpr int kDealtToColumns = 35;
 constexpr float kColumnStep = 65.0f;
+constexpr const char* kHoleLabel = "Hole";
+constexpr const char* kDailyHoleLabel = "Daily hole";
+constexpr const char* kReplayHoleLabel = "Replay of hole";
+constexpr const char* kCourseMovesLabel = "Course moves";
+constexpr const char* kCourseTimeLabel = "Course time";
+constexpr const char* kReplayMovesLabel = "Replay moves";
+constexpr const char* kReplayTimeLabel = "Replay time";
 }  // namespace
 
 GameScript::GameScript() = default;
@@ -91,6 +99,15 @@ void GameScript::NormalGame() {
     platform::Preferences& prefs = *Services().prefs;
     if (keys::IsNewGame.Read(prefs) == 1) keys::IsNewGame.Write(prefs, 0);
     const int32_t currHoles = keys::CurrHoles.ReadChecked(prefs);
+    replayHole_ = false;
+    replayedHole_ = -1;
+    replayScore_.reset();
+    const bool daily = keys::LastMode.Read(prefs) == 2;
+    // Each hole of a daily course is dealt from the date the course began and the hole's number.
+    if (daily) RandomnessScript::StoreDailySeed(prefs, currHoles);
+    if (holesLabelTxt) holesLabelTxt->text = daily ? kDailyHoleLabel : kHoleLabel;
+    if (movesLabelTxt) movesLabelTxt->text = kCourseMovesLabel;
+    if (timeLabelTxt) timeLabelTxt->text = kCourseTimeLabel;
     if (holesTxt) holesTxt->text = std::to_string(currHoles + 1);
     // A stored value the game could not have written shows as absent and counts from the default:
     // the move counter reads "--" as 0, the clock starts at 0.
@@ -102,6 +119,32 @@ void GameScript::NormalGame() {
     if (_adManager) _adManager->ShowAd();
     EntryPoint();
     LogEvent(AnalyticsEvents::kGameStart);
+}
+
+void GameScript::ReplayHole() {
+    if (!IsActiveAndEnabled()) return;  // as RestartGame
+    platform::Preferences& prefs = *Services().prefs;
+    // The hole just played is the one before the course's next hole.
+    const int32_t hole = keys::CurrHoles.ReadChecked(prefs) - 1;
+    if (hole < 0) return;
+    {
+        platform::WriteGroup request(prefs);
+        // The deal takes the seed of the deal before it: the seed counter steps back once, and a
+        // daily hole's seed is its date's and number's again.
+        keys::IsReplay.Write(prefs, 1);
+        if (keys::LastMode.Read(prefs) == 2) RandomnessScript::StoreDailySeed(prefs, hole);
+    }
+    replayHole_ = true;
+    replayedHole_ = hole;
+    replayScore_.reset();
+    if (holesLabelTxt) holesLabelTxt->text = kReplayHoleLabel;
+    if (movesLabelTxt) movesLabelTxt->text = kReplayMovesLabel;
+    if (timeLabelTxt) timeLabelTxt->text = kReplayTimeLabel;
+    if (holesTxt) holesTxt->text = std::to_string(hole + 1);
+    // The replay counts its own moves and time, from nothing; the course's stay as stored.
+    if (movesTxt) movesTxt->text = "0";
+    totalTime = 0;
+    EntryPoint();
 }
 
 void GameScript::EndGame() {
@@ -404,6 +447,10 @@ int32_t GameScript::GetScore(const std::string& s) const {
 void GameScript::UpdateData(const std::string& s) {
     platform::Preferences& prefs = *Services().prefs;
     const int32_t score = GetScore(s);
+    if (replayHole_) {
+        replayScore_ = score;  // shown on the scorecard, stored nowhere
+        return;
+    }
     platform::WriteGroup holeEnd(prefs);  // the hole's score and the course's counters go together
     const int32_t hole = keys::CurrHoles.ReadChecked(prefs);
     if (const StoredKey* key = keys::HoleScore(hole)) key->Write(prefs, score);
@@ -485,6 +532,15 @@ void GameScript::SetWinningData() {
         best.Write(prefs, *value);
         return value;
     };
+    if (keys::LastMode.Read(prefs) == 2) {
+        // A daily course has a best and a leaderboard of its own; the bests of the courses
+        // chosen by length stay as they are.
+        const std::optional<int32_t> score = keys::CurrScore.ReadValid(prefs);
+        if (!score || !keys::DailyHighScore.Holds(*score)) return;
+        beats(keys::CurrScore, keys::DailyHighScore);
+        if (_gpgs) _gpgs->SendDailyScoreToLeaderBoard(*score);
+        return;
+    }
     if (beats(keys::CurrScore, keys::HighScore) && _gpgs) _gpgs->SendScoreToLeaderBoard();
     beats(keys::CurrMoves, keys::MinMoves);
     beats(keys::CurrTime, keys::bTime);
@@ -617,7 +673,7 @@ engine::Routine GameScript::UpdateTime() {
         // The clock stops at its last second.
         totalTime =
             static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(totalTime) + 1, 0, keys::kMaxSeconds));
-        keys::CurrTime.Write(*Services().prefs, totalTime);
+        if (!replayHole_) keys::CurrTime.Write(*Services().prefs, totalTime);
         SetTime(totalTime);
     }
 }
@@ -644,7 +700,7 @@ void GameScript::UpdateMove() {
     // The counter stops at its last move.
     moves = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(moves) + 1, 0, keys::kMaxMoves));
     if (movesTxt) movesTxt->text = std::to_string(moves);
-    keys::CurrMoves.Write(*Services().prefs, moves);
+    if (!replayHole_) keys::CurrMoves.Write(*Services().prefs, moves);
     if (moves >= 2) {
         const engine::RoutineId id = StartRoutine("UpdateTime", UpdateTime());
         if (scene()->routines().IsRunning(id)) clockRoutine_ = id;

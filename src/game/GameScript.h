@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,14 @@ public:
     void RestartBtnListener(int i);
     void BottomBtnFn(int i);
     void OpenLb();
+    // Deals the hole just played again, for practice: the same deal card for card, counted in
+    // neither the course, its bests, the statistics nor the leaderboard. Its end shows the
+    // scorecard again, whose Continue goes on with the course at its next hole.
+    void ReplayHole();
+    bool IsReplayHole() const { return replayHole_; }
+    // The hole (0-based) a replay deals again, and the score of the replay once it has ended.
+    int ReplayedHole() const { return replayedHole_; }
+    std::optional<int32_t> ReplayScore() const { return replayScore_; }
 
     // Deal.
     void CleanOldCards();
@@ -111,6 +120,9 @@ private:
 
 public:
     engine::Text* holesTxt = nullptr;
+    engine::Text* holesLabelTxt = nullptr;  // "Hole", "Daily hole" or "Replay of hole"
+    engine::Text* movesLabelTxt = nullptr;  // "Course moves", or "Replay moves" during a replay
+    engine::Text* timeLabelTxt = nullptr;   // "Course time", or "Replay time"
     engine::Text* movesTxt = nullptr;
     engine::Text* scoreTxt = nullptr;
     engine::Text* timeTxt = nullptr;
@@ -153,6 +165,9 @@ private:
     // while the first one's blink still runs, and a move must put out both.
     std::vector<engine::Ref<engine::SceneObject>> hintedCards_;
     engine::RoutineId clockRoutine_;  // the clock loop, while one is alive
+    bool replayHole_ = false;         // the hole in play is a replay: nothing of it is stored
+    int replayedHole_ = -1;
+    std::optional<int32_t> replayScore_;
 };
 
 }  // namespace quillory

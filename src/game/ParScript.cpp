@@ -5,6 +5,7 @@
 
 #include "cards/Card.h"
 #include "game/DeckManager.h"
+#include "game/GameScript.h"
 #include "game/StoredKeys.h"
 #include "platform/Services.h"
 
@@ -34,6 +35,11 @@ void ParScript::StartDeal() {
     platform::Preferences& prefs = *Services().prefs;
     hole_ = keys::CurrHoles.Read(prefs);
     recorded_ = false;
+    // A replay is no hole of the course: its par is shown, never stored or counted.
+    if (GameScript::Instance && GameScript::Instance->IsReplayHole()) {
+        recorded_ = true;
+        return;
+    }
     if (const StoredKey* key = keys::HolePar(hole_)) key->Write(prefs, keys::kUnknownPar);
 }
 

@@ -1,5 +1,7 @@
 #include "game/RandomnessScript.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "engine/Scene.h"
@@ -26,7 +28,44 @@ int32_t RandomnessScript::GetNormalGameSeed(int isReplay) {
     return seed;
 }
 
-int32_t RandomnessScript::GetDailyChallengeSeed(int) { return keys::DailySeed.Read(*Services().prefs); }
+int32_t RandomnessScript::GetDailyChallengeSeed(int isReplay) {
+    platform::Preferences& prefs = *Services().prefs;
+    // The daily seed is the same for a replay; the request is used up all the same, or the next
+    // normal deal would take it for its own.
+    if (isReplay == 1) keys::IsReplay.Write(prefs, 0);
+    return keys::DailySeed.Read(prefs);
+}
+
+int32_t RandomnessScript::DateNumber(const platform::LocalDateTime& t) {
+    return static_cast<int32_t>(std::clamp(t.year, 0, 9999) * 10000 + std::clamp(t.month, 1, 12) * 100 +
+                                std::clamp(t.day, 1, 31));
+}
+
+int64_t RandomnessScript::DaysSinceEpoch(int32_t date) {
+    // The civil-calendar day count: years start in March, so the leap day ends a year.
+    int64_t y = date / 10000;
+    const int64_t m = (date / 100) % 100;
+    const int64_t d = date % 100;
+    y -= m <= 2 ? 1 : 0;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+int32_t RandomnessScript::DailyHoleSeed(int32_t date, int hole) {
+    // Dates run from 1970 to 9999 and holes to 99: the seed stays well inside 32 bits.
+    const int64_t days = DaysSinceEpoch(std::clamp(date, keys::kFirstDate, keys::kLastDate));
+    const int64_t h = std::clamp<int64_t>(hole, 0, 98);
+    return static_cast<int32_t>(-(days * 100 + h + 1));
+}
+
+void RandomnessScript::StoreDailySeed(platform::Preferences& prefs, int hole) {
+    const std::optional<int32_t> date = keys::DailyDate.ReadValid(prefs);
+    if (!date || !keys::DailyDate.IsStored(prefs)) return;
+    keys::DailySeed.Write(prefs, DailyHoleSeed(*date, hole));
+}
 
 std::vector<int> RandomnessScript::GetUnshuffledDeckValues() const {
     std::vector<int> values;

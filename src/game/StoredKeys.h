@@ -13,7 +13,7 @@ class Preferences;
 namespace quillory {
 
 // What a stored number stands for; screens format a value by it.
-enum class KeyKind { Count, Score, Seconds, Flag, Choice, Seed };
+enum class KeyKind { Count, Score, Seconds, Flag, Choice, Seed, Date };
 
 // One key of the preferences store: its name exactly as stored files hold it, what it means, the
 // default a read of a missing key gives, and the values the game itself ever writes under it.
@@ -132,6 +132,13 @@ inline constexpr StoredKey IsReplay{"IsReplay", KeyKind::Flag, 0, 0, 1};
 inline constexpr StoredKey LastMode{"LastMode", KeyKind::Choice, 1, 1, 2};  // 1 normal, 2 daily
 inline constexpr StoredKey DailySeed{"DailySeed", KeyKind::Seed, 0, kInt32Min, kInt32Max};
 inline constexpr StoredKey currGame{"currGame", KeyKind::Choice, 0, 0, 2};  // deck composition
+// The daily course: the local date it began as YYYYMMDD (its deals come from that date alone), and
+// its own best, the lowest score of a finished daily course.
+inline constexpr int32_t kFirstDate = 19700101;
+inline constexpr int32_t kLastDate = 99991231;
+inline constexpr StoredKey DailyDate{"DailyDate", KeyKind::Date, 0, kFirstDate, kLastDate};
+inline constexpr StoredKey DailyHighScore{"DailyHighScore", KeyKind::Score, kNoBest, 9 * kBestHoleScore,
+                                          9 * kWorstHoleScore};
 
 // Settings: on only when exactly 1.
 inline constexpr StoredKey Sound{"Sound", KeyKind::Flag, 1, 0, 1};
@@ -215,6 +222,8 @@ inline constexpr const StoredKey* kAll[] = {
     &kHolePars[16],
     &kHolePars[17],
     &HolesAtOrUnderPar,
+    &DailyDate,
+    &DailyHighScore,
 };
 
 }  // namespace keys

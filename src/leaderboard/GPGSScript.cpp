@@ -46,6 +46,17 @@ void GPGSScript::SendScoreToLeaderBoard() {
     });
 }
 
+void GPGSScript::SendDailyScoreToLeaderBoard(int64_t score) {
+    if (!PlayServicesScript::IsInitialized() || dailyLeaderboardId_.empty()) return;
+    const engine::Ref<GPGSScript> self = engine::RefTo(this);
+    PlayServicesScript::ReportScore(score, dailyLeaderboardId_, [self, score](bool success) {
+        if (auto* g = self.get())
+            if (platform::DebugLog* log = g->Services().log)
+                log->Log(std::string(success ? "Reported" : "Could not report") + " daily course score " +
+                         std::to_string(score));
+    });
+}
+
 void GPGSScript::OnUserLoginSucceeded() {
     platform::Preferences* prefs = Services().prefs;
     if (!prefs) return;

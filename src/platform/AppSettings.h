@@ -15,6 +15,7 @@ struct AppSettings {
     std::string adAppKey = "8f3c2a9b1";                      // 9 lower-case hexadecimal characters; a secret
     std::string liveInterstitialId = "qlry7inter9h4k2m";     // 16 lower-case letters and digits
     std::string courseLeaderboardId = "CgkQuillory0Course";  // 18 letters and digits
+    std::string dailyLeaderboardId = "CgkQuillory00Daily";   // 18 letters and digits
     std::vector<std::string> unlockSequence = {"up", "up", "down", "down", "right"};
     std::string playerName;           // local game services profile; empty: the OS user name
     bool signInSucceeds = true;       // local game services: false makes every sign-in fail

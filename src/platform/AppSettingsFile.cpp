@@ -247,6 +247,11 @@ AppSettings ParseAppSettings(std::istream& in, DebugLog* log) {
                 out.courseLeaderboardId = value;
             else
                 report("course_leaderboard_id must be 18 letters and digits; the built-in id is used");
+        } else if (name == "daily_leaderboard_id") {
+            if (IsLeaderboardId(value))
+                out.dailyLeaderboardId = value;
+            else
+                report("daily_leaderboard_id must be 18 letters and digits; the built-in id is used");
         } else if (name == "unlock_sequence") {
             if (!ParseSequence(value, out.unlockSequence))
                 report("unlock_sequence must be five of right, left, up, down; the built-in sequence is used");

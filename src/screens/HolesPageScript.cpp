@@ -36,6 +36,34 @@ void HolesPageScript::OnEnable() {
     SetShown(holes9.get(), !eighteen);
     SetShown(holes18.get(), eighteen);
     SetData(n);
+    SetCourseNote();
+}
+
+void HolesPageScript::SetCourseNote() {
+    platform::Preferences& prefs = *Services().prefs;
+    const GameScript* game = GameScript::Instance;
+    // A hole has been played whose deal can be dealt again.
+    SetShown(replayBtn.get(), keys::CurrHoles.ReadChecked(prefs) > 0);
+    if (!courseNote) return;
+    if (game && game->IsReplayHole()) {
+        const std::optional<int32_t> score = game->ReplayScore();
+        courseNote->text = "Replay of hole " + std::to_string(game->ReplayedHole() + 1) +
+                           (score ? ": " + std::to_string(*score) : std::string()) +
+                           ". Practice only: the course, its bests and the leaderboard stay as they were.";
+    } else if (keys::LastMode.Read(prefs) == 2) {
+        const std::optional<int32_t> date = keys::DailyDate.ReadValid(prefs);
+        courseNote->text = date ? "Daily course of " + DateText(*date) : std::string("Daily course");
+    } else {
+        courseNote->text = "";
+    }
+}
+
+std::string HolesPageScript::DateText(int32_t date) {
+    static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                          "July",    "August",   "September", "October", "November", "December"};
+    const int month = (date / 100) % 100;
+    const std::string name = month >= 1 && month <= 12 ? kMonths[month - 1] : "";
+    return std::to_string(date % 100) + " " + name + " " + std::to_string(date / 10000);
 }
 
 void HolesPageScript::OnDisable() {
@@ -106,6 +134,12 @@ void HolesPageScript::ContinueBtnListener() {
 void HolesPageScript::ContinueFn() {
     object()->SetActive(false);
     if (GameScript::Instance) GameScript::Instance->RestartGame();
+}
+
+void HolesPageScript::ReplayBtnListener() {
+    Click();
+    object()->SetActive(false);
+    if (GameScript::Instance) GameScript::Instance->ReplayHole();
 }
 
 void HolesPageScript::SummaryBtnListener() {

@@ -1,10 +1,14 @@
 #include "screens/HomeScript.h"
 
+#include <optional>
+#include <string>
+
 #include "ads/AdManagerScript.h"
 #include "cards/SoundManagerScript.h"
 #include "game/StoredKeys.h"
 #include "platform/Services.h"
 #include "screens/BackKey.h"
+#include "screens/GameSelectionScript.h"
 #include "screens/OverviewHandleScript.h"
 
 namespace quillory {
@@ -12,6 +16,23 @@ namespace quillory {
 void HomeScript::OnEnable() {
     ShowThemeHighlight();
     SetContinueVisibility();
+    SetDailyTexts();
+}
+
+void HomeScript::SetDailyTexts() {
+    const bool underWay = GameSelectionScript::IsTodaysDailyCourseInProgress(Services());
+    if (dailyCaption) dailyCaption->text = underWay ? "Continue daily" : "Daily course";
+    if (!dailyNote) return;
+    platform::Preferences& prefs = *Services().prefs;
+    const platform::LocalDateTime now = Services().app->Now();
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const int month = now.month >= 1 && now.month <= 12 ? now.month : 1;
+    std::string note = "9 holes for " + std::to_string(now.day) + " " + kMonths[month - 1];
+    if (const std::optional<int32_t> best = keys::DailyHighScore.ReadValid(prefs);
+        best && keys::DailyHighScore.IsStored(prefs))
+        note += " - daily best " + std::to_string(*best);
+    dailyNote->text = note;
 }
 
 void HomeScript::ShowThemeHighlight() {
@@ -58,12 +79,37 @@ void HomeScript::BtnListener(int i) {
 
 void HomeScript::NewCourseListener(int i) {
     SetShown(newCoursePopup.get(), false);
+    const bool daily = dailyAsked_;
+    dailyAsked_ = false;
     if (i == 0) {
         ContinueBtn();
     } else if (i == 1) {
         Click();
-        if (_overview) _overview->ShowGameSelectionPanel();
+        if (daily)
+            StartDailyCourse();
+        else if (_overview)
+            _overview->ShowGameSelectionPanel();
     }
+}
+
+void HomeScript::DailyCourseBtn() {
+    Click();
+    dailyAsked_ = false;
+    if (GameSelectionScript::IsTodaysDailyCourseInProgress(Services())) {
+        // Going back to a course, as Continue does: no full-screen ad.
+        if (AdManagerScript::instance) AdManagerScript::instance->SkipNextInterstitial();
+        if (_overview) _overview->ShowGamePanel();
+    } else if (IsCourseInProgress() && newCoursePopup) {
+        // Another course, or a daily course of an earlier day, would end: ask first.
+        dailyAsked_ = true;
+        SetShown(newCoursePopup.get(), true);
+    } else {
+        StartDailyCourse();
+    }
+}
+
+void HomeScript::StartDailyCourse() {
+    if (_gameSelection) _gameSelection->SetDailyCourse();
 }
 
 void HomeScript::TermBtn() { OpenURL(url.size() > 0 ? url[0] : std::string()); }

@@ -5,11 +5,13 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
+#include "engine/Ui.h"
 
 namespace quillory {
 
 class SoundManagerScript;
 class OverviewHandleScript;
+class GameSelectionScript;
 
 // The home screen: play, theme, the maker's pages, and Continue while a course is in progress.
 // The first showing after installation presents the highlighted theme button.
@@ -21,8 +23,12 @@ public:
     // 1 course selection (while a course is in progress, the new-course question first), 2 theme
     // panel, 5 developer page; every index clicks first.
     void BtnListener(int i);
-    // The new-course question: 0 goes on with the course in progress, 1 the course selection.
+    // The new-course question: 0 goes on with the course in progress, 1 the course selection (or,
+    // asked by the daily course button, today's daily course).
     void NewCourseListener(int i);
+    // Today's daily course: goes on with it when it is in progress, else starts it (after the
+    // new-course question while another course is in progress).
+    void DailyCourseBtn();
     void TermBtn();
     void PPBtn();
     // Goes on with the stored course at its next hole.
@@ -35,6 +41,9 @@ public:
     engine::Ref<engine::SceneObject> themeBtnRed;
     engine::Ref<engine::SceneObject> continueBtn;
     engine::Ref<engine::SceneObject> newCoursePopup;
+    engine::Text* dailyCaption = nullptr;  // "Daily course", or "Continue daily" while today's is under way
+    engine::Text* dailyNote = nullptr;     // the date, and today's best once set
+    GameSelectionScript* _gameSelection = nullptr;
     SoundManagerScript* _soundHandle = nullptr;
     OverviewHandleScript* _overview = nullptr;
     std::vector<std::string> url;  // 0 terms of service, 1 privacy policy
@@ -44,6 +53,9 @@ private:
     void ShowThemeHighlight();
     void OpenURL(const std::string& address);
     void Click();
+    void StartDailyCourse();
+    void SetDailyTexts();
+    bool dailyAsked_ = false;  // the new-course question was asked by the daily course button
 };
 
 }  // namespace quillory

@@ -30,6 +30,8 @@ std::string CleanName(std::string name) {
     return out;
 }
 
+constexpr const char* kDailyTab = "Daily";
+
 const char* ScopeName(platform::TimeScope s) {
     switch (s) {
         case platform::TimeScope::Today: return "Today";
@@ -56,6 +58,7 @@ LocalGameServices::LocalGameServices(sqlite3* db, const platform::AppSettings& s
     : _clock(clock),
       _log(log),
       courseLeaderboardId_(settings.courseLeaderboardId),
+      dailyLeaderboardId_(settings.dailyLeaderboardId),
       signInSucceeds_(settings.signInSucceeds) {
     if (!db && sqlite3_open(":memory:", &ownDb_) == SQLITE_OK) db = ownDb_;
     store_ = std::make_unique<LeaderboardStore>(db, log);
@@ -170,16 +173,18 @@ void LocalGameServices::BuildScreen(engine::SceneObject* layer) {
     // The tabs pass their place in this list.
     static const platform::TimeScope scopes[] = {platform::TimeScope::Today, platform::TimeScope::Week,
                                                  platform::TimeScope::AllTime};
+    // The fourth tab is the daily course's own leaderboard, today's scores.
     s.operations().AddInt("Leaderboard", "Scope", [this](int i) {
         if (i >= 0 && i < 3) SetScreenScope(scopes[i]);
+        if (i == 3) ShowDailyBoard();
     });
-    float x = -250;
-    for (int i = 0; i < 3; ++i) {
-        const char* name = ScopeName(scopes[i]);
-        engine::SceneObject* tab = b.TextButton(panel, name, {{x, 184}, {230, 64}}, name, ui::Button(),
+    float x = -285;
+    for (int i = 0; i < 4; ++i) {
+        const char* name = i < 3 ? ScopeName(scopes[i]) : kDailyTab;
+        engine::SceneObject* tab = b.TextButton(panel, name, {{x, 184}, {180, 64}}, name, ui::Button(),
                                                 "Leaderboard.Scope(" + std::to_string(i) + ")");
         tabImages_.push_back(engine::RefTo(tab->GetComponent<engine::Image>()));
-        x += 250;
+        x += 190;
     }
 
     const engine::TextStyle header = ui::Text(20, engine::TextAlign::Left, true, ui::kDimText);
@@ -225,6 +230,7 @@ void LocalGameServices::ShowLeaderboardUI() {
     engine::SceneObject* screen = screen_.get();
     if (!screen) return;
     screenScope_ = platform::TimeScope::AllTime;
+    screenDaily_ = false;
     RefreshScreen();
     screen->SetAsLastSibling();
     if (engine::SceneObject* parent = screen->parent()) parent->SetAsLastSibling();
@@ -244,14 +250,22 @@ bool LocalGameServices::IsLeaderboardShowing() const {
 
 void LocalGameServices::SetScreenScope(platform::TimeScope scope) {
     screenScope_ = scope;
+    screenDaily_ = false;
+    RefreshScreen();
+}
+
+void LocalGameServices::ShowDailyBoard() {
+    screenScope_ = platform::TimeScope::Today;
+    screenDaily_ = true;
     RefreshScreen();
 }
 
 void LocalGameServices::RefreshScreen() {
-    const LeaderboardStore::Result r =
-        RunQuery(courseLeaderboardId_, screenScope_, platform::UserScope::Global, 1, kScreenRows);
+    const LeaderboardStore::Result r = RunQuery(screenDaily_ ? dailyLeaderboardId_ : courseLeaderboardId_, screenScope_,
+                                                platform::UserScope::Global, 1, kScreenRows);
     if (auto* t = subtitle_.get())
-        t->text = std::string("Best course score, lower is better - ") + ScopeName(screenScope_);
+        t->text = screenDaily_ ? std::string("Today's daily course, lower is better")
+                               : std::string("Best course score, lower is better - ") + ScopeName(screenScope_);
     for (size_t i = 0; i < rankTexts_.size(); ++i) {
         const bool has = i < r.entries.size();
         const bool mine = has && r.entries[i].userId == playerId_;
@@ -275,9 +289,9 @@ void LocalGameServices::RefreshScreen() {
                           : "You (" + playerName_ + ") have no score here yet";
     const platform::TimeScope scopes[] = {platform::TimeScope::Today, platform::TimeScope::Week,
                                           platform::TimeScope::AllTime};
-    for (size_t i = 0; i < tabImages_.size() && i < 3; ++i)
+    for (size_t i = 0; i < tabImages_.size() && i < 4; ++i)
         if (auto* img = tabImages_[i].get()) {
-            const bool selected = scopes[i] == screenScope_;
+            const bool selected = i == 3 ? screenDaily_ : !screenDaily_ && scopes[i] == screenScope_;
             img->sprite = selected ? "ui/button_primary" : "ui/button";
             img->color = selected ? engine::Color{} : ui::kButton;
         }

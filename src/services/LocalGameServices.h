@@ -66,6 +66,8 @@ public:
     // Rows as shown: "rank|player|score", then the player's own row last.
     std::vector<std::string> LeaderboardRows() const;
     void SetScreenScope(platform::TimeScope scope);
+    // The daily course's leaderboard, today's scores.
+    void ShowDailyBoard();
     bool IsToastShowing() const;
 
     // The operating system's name for the user running the game ("" when it has none).
@@ -90,6 +92,8 @@ private:
     const platform::Application& _clock;
     platform::DebugLog& _log;
     std::string courseLeaderboardId_;
+    std::string dailyLeaderboardId_;
+    bool screenDaily_ = false;  // the screen lists the daily leaderboard
     bool signInSucceeds_;
     std::string playerName_, playerId_;
     bool active_ = false;

@@ -38,6 +38,8 @@ TEST(StoredKeys, NamesAndDefaultsAreThoseStoredFilesHold) {
         {keys::LastMode, "LastMode", 1},
         {keys::DailySeed, "DailySeed", 0},
         {keys::currGame, "currGame", 0},
+        {keys::DailyDate, "DailyDate", 0},
+        {keys::DailyHighScore, "DailyHighScore", 1000000},
         {keys::Sound, "Sound", 1},
         {keys::Music, "Music", 0},
         {keys::Vib, "Vib", 1},
@@ -67,7 +69,7 @@ TEST(StoredKeys, EveryKeyIsListedOnceWithARangeThatHoldsSomething) {
     }
     EXPECT_EQ(
         names.size(),
-        27u + 18u + 18u);  // with the hole scores and the hole pars  // the keys above, every hole score among them
+        29u + 18u + 18u);  // with the hole scores and the hole pars  // the keys above, every hole score among them
 }
 
 TEST(StoredKeys, RangesAreWhatAHoleACourseAndTheArtAllow) {

@@ -276,6 +276,30 @@ TEST_F(LeaderboardScreen, ButtonSignsInFirstThenShowsRanksBestFirstWithTheOwnEnt
     EXPECT_FALSE(gs->HandleBack());
 }
 
+// The daily tab lists the daily leaderboard's scores of today only, apart from the course board.
+TEST_F(LeaderboardScreen, TheDailyTabRanksTodaysDailyCoursesOnly) {
+    const std::string daily = settings.dailyLeaderboardId;
+    ASSERT_EQ(daily, app.settings().dailyLeaderboardId);
+    app.platform().app().SetClock({2026, 12, 22, 20, 0, 0});
+    gs->Store().Report(daily, "local:Bob", "Bob", -12, app.platform().app().Now());  // yesterday's deals
+    app.platform().app().SetClock({2026, 12, 23, 9, 0, 0});
+    gs->Store().Report(daily, "local:Cy", "Cy", 3, app.platform().app().Now());
+    gs->Store().Report(settings.courseLeaderboardId, "local:Bob", "Bob", -9, app.platform().app().Now());
+
+    quillory::GPGSScript& gpgs = *app.ctx().gpgs;
+    gpgs.ShowLeaderboard();  // signs in first
+    app.platform().StepFrame();
+    gpgs.SendDailyScoreToLeaderBoard(-1);
+    app.platform().StepFrame();
+    gpgs.ShowLeaderboard();
+    ASSERT_TRUE(gs->IsLeaderboardShowing());
+    EXPECT_EQ(gs->LeaderboardRows(), (std::vector<std::string>{"1|Bob|-9", "You (Ann) have no score here yet"}));
+    app.scene().TapNow(gs->LeaderboardScreen()->FindChild("Panel")->FindChild("Daily"));
+    EXPECT_EQ(gs->LeaderboardRows(), (std::vector<std::string>{"1|Ann|-1", "2|Cy|3", "You: #1  Ann  -1"}));
+    app.scene().TapNow(gs->LeaderboardScreen()->FindChild("Panel")->FindChild("All time"));
+    EXPECT_EQ(gs->LeaderboardRows().front(), "1|Bob|-9");
+}
+
 // A back end that sleeps until Scene::NextWakeTime takes the toast down on time, not at the
 // next tap.
 TEST_F(LeaderboardScreen, TheSignInToastGoesInTheStepThatWakesForIt) {

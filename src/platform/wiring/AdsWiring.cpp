@@ -146,7 +146,8 @@ void BuildAds(WiringContext& ctx) {
                                    ->AddComponent<AdManagerScript>(settings.adAppKey, settings.liveInterstitialId);
     ctx.adManager = manager;
     ctx.playServices = scene.CreateObject("PlayServices", managers)->AddComponent<PlayServicesScript>();
-    ctx.gpgs = scene.CreateObject("GPGS", managers)->AddComponent<GPGSScript>(settings.courseLeaderboardId);
+    ctx.gpgs = scene.CreateObject("GPGS", managers)
+                   ->AddComponent<GPGSScript>(settings.courseLeaderboardId, settings.dailyLeaderboardId);
 
     BuildLogLineTemplate(scene);
     RegisterAdOperations(scene.operations(), manager);

@@ -232,9 +232,16 @@ void BuildGame(WiringContext& ctx) {
     game->holeBanner = banner;
     // The moves and the clock run over the whole course, not the hole, and the labels say so.
     StatBox(b, header, "Hole", "Hole", -480, game->holesTxt);
+    // A daily course and a replay say so in these labels.
+    const auto labelOf = [header](const char* box) {
+        return header->FindChild(box)->FindChild("Label")->GetComponent<engine::Text>();
+    };
+    game->holesLabelTxt = labelOf("Hole");
     StatBox(b, header, "Moves", "Course moves", -280, game->movesTxt);
     StatBox(b, header, "Score", "Score", -80, game->scoreTxt);
     StatBox(b, header, "Time", "Course time", 120, game->timeTxt);
+    game->movesLabelTxt = labelOf("Moves");
+    game->timeLabelTxt = labelOf("Time");
     game->timeTxt->text = "00:00";
     // The par box: the hole's par once the solver knows it, and beside it whether the hole can
     // still be won from the table as it stands.

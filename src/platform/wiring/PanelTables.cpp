@@ -182,6 +182,9 @@ std::map<std::string, std::string> MakeCodePanelEffects() {
         {"HomePanel/PlayBtn", "click, course selection; while a course is in progress the new-course question first"},
         {"HomePanel/ContinueBtn",
          "click, game panel: the stored course goes on at its next hole. Shown only while a course is in progress"},
+        {"HomePanel/DailyBtn",
+         "click, today's daily course of 9 holes (goes on with it while in progress); while another course is in "
+         "progress the new-course question first"},
         {"HomePanel/SettingsBtn", "settings panel"},
         {"HomePanel/ThemeBtn", "click, theme panel over the home screen"},
         {"HomePanel/ThemeBtnRed",
@@ -195,6 +198,8 @@ std::map<std::string, std::string> MakeCodePanelEffects() {
         {"HomePanel/MoreGamesBtn", "click, opens the developer page"},
         {"HolePanel/SummaryBtn",
          "click, hides the scorecard and shows the finish screen, which goes on the same way when closed"},
+        {"HolePanel/ReplayBtn",
+         "click, hides the scorecard, deals the hole just played again for practice (counted nowhere)"},
         {"HolePanel/ContinueBtn", "click, hides the scorecard, next hole or the end of the course"},
         {"SettingPanel/Toggle0", "\"Sound\", sound effects"},
         {"SettingPanel/Toggle1", "\"Music\", background music (started or stopped at once)"},
@@ -242,7 +247,7 @@ const std::map<std::string, std::string>& PanelDescriptions() {
          "`MobileSecretHandler`)"},
         {"RestartPopup", "restart popup (`restartPopup`), built by the game wiring"},
         {"NewCoursePopup",
-         "the new-course question: Play on the home screen asks it while a course is in "
+         "the new-course question: Play or the daily course on the home screen asks it while another course is in "
          "progress (closed by the back key through `HomeBackScript`)"},
         {"GameSelectionPanel", "course selection (`gameSelectionPopup`)"},
         {"HolePanel", "hole scorecard (`holePopup`)"},

@@ -106,8 +106,13 @@ void BuildHome(WiringContext& ctx) {
     b.Picture(home, "Background", {{0, 0}, kScreen}, content::BackgroundSprite(0));
     b.Picture(home, "Logo", {{0, 190}, {440, 220}}, "ui/logo");
 
-    b.TextButton(home, "PlayBtn", {{0, 30}, {360, 96}}, "Play", CaptionButton(true), "HomeScript.BtnListener(1)");
-    SceneObject* cont = b.TextButton(home, "ContinueBtn", {{0, -80}, {360, 88}}, "Continue course",
+    // Play (a course of a chosen length) and the daily course side by side; Continue below them.
+    b.TextButton(home, "PlayBtn", {{-200, 40}, {360, 96}}, "Play", CaptionButton(true), "HomeScript.BtnListener(1)");
+    SceneObject* daily = b.TextButton(home, "DailyBtn", {{200, 40}, {360, 96}}, "Daily course", CaptionButton(true),
+                                      "HomeScript.DailyCourseBtn");
+    b.Label(home, "PlayNote", {{-200, -26}, {400, 28}}, "9 or 18 holes, new deals", Ink(20, false, kLight));
+    engine::Text* dailyNote = b.Label(home, "DailyNote", {{200, -26}, {400, 28}}, "", Ink(20, false, kLight));
+    SceneObject* cont = b.TextButton(home, "ContinueBtn", {{0, -96}, {360, 80}}, "Continue course",
                                      CaptionButton(false), "HomeScript.ContinueBtn");
 
     // The round buttons: settings, theme (plain and highlighted in one place), help, statistics,
@@ -152,6 +157,8 @@ void BuildHome(WiringContext& ctx) {
     script->themeBtn = engine::RefTo(themeBtn);
     script->themeBtnRed = engine::RefTo(themeBtnRed);
     script->continueBtn = engine::RefTo(cont);
+    script->dailyCaption = daily->GetComponentInChildren<engine::Text>();
+    script->dailyNote = dailyNote;
     if (ctx.settings) {
         script->url = {ctx.settings->termsUrl, ctx.settings->privacyUrl};
         script->developerPageUrl = ctx.settings->developerPageUrl;
@@ -180,6 +187,7 @@ void BuildNewCoursePopup(WiringContext& ctx) {
 void BuildGameSelection(WiringContext& ctx) {
     SceneObject* popup = ctx.gameSelectionPopup = StaticPopup(ctx, ctx.popupLayer, "GameSelectionPanel");
     ctx.gameSelection = popup->AddComponent<GameSelectionScript>();
+    if (ctx.home) ctx.home->_gameSelection = ctx.gameSelection;
     popup->AddComponent<GameSelBackScript>();
 }
 
@@ -220,9 +228,12 @@ void BuildScorecard(WiringContext& ctx) {
     b.Label(window, "Legend", {{0, -144}, {1000, 34}},
             "Lower is better: a course adding up to 0 or less is won. Below each score, the hole's par.",
             Ink(22, false, kSoftInk));
-    b.TextButton(window, "SummaryBtn", {{-150, -212}, kCaptionButton}, "Summary", CaptionButton(false),
+    script->courseNote = b.Label(window, "CourseNote", {{0, 176}, {1100, 34}}, "", Ink(24, true, kInk));
+    script->replayBtn = engine::RefTo(b.TextButton(window, "ReplayBtn", {{-280, -212}, kCaptionButton}, "Replay hole",
+                                                   CaptionButton(false), "HolesPageScript.ReplayBtnListener"));
+    b.TextButton(window, "SummaryBtn", {{0, -212}, kCaptionButton}, "Summary", CaptionButton(false),
                  "HolesPageScript.SummaryBtnListener");
-    b.TextButton(window, "ContinueBtn", {{150, -212}, kCaptionButton}, "Continue", CaptionButton(true),
+    b.TextButton(window, "ContinueBtn", {{280, -212}, kCaptionButton}, "Continue", CaptionButton(true),
                  "HolesPageScript.ContinueBtnListener");
 }
 
@@ -408,6 +419,7 @@ void RegisterScreenOperations(WiringContext& ctx) {
     ops.Add("HomeScript", "PPBtn", ctx.home, &HomeScript::PPBtn);
     ops.Add("HomeScript", "ContinueBtn", ctx.home, &HomeScript::ContinueBtn);
     ops.Add("HomeScript", "NewCourseListener", ctx.home, &HomeScript::NewCourseListener);
+    ops.Add("HomeScript", "DailyCourseBtn", ctx.home, &HomeScript::DailyCourseBtn);
     ops.Add("GameSelectionScript", "GameSelBtnListener", ctx.gameSelection, &GameSelectionScript::GameSelBtnListener);
     ops.Add("GameSelectionScript", "Set9Holes", ctx.gameSelection, &GameSelectionScript::Set9Holes);
     ops.Add("GameSelectionScript", "Set18Holes", ctx.gameSelection, &GameSelectionScript::Set18Holes);
@@ -416,6 +428,7 @@ void RegisterScreenOperations(WiringContext& ctx) {
     ops.Add("HolesPageScript", "ContinueBtnListener", ctx.holesPage, &HolesPageScript::ContinueBtnListener);
     ops.Add("HolesPageScript", "ContinueFn", ctx.holesPage, &HolesPageScript::ContinueFn);
     ops.Add("HolesPageScript", "SummaryBtnListener", ctx.holesPage, &HolesPageScript::SummaryBtnListener);
+    ops.Add("HolesPageScript", "ReplayBtnListener", ctx.holesPage, &HolesPageScript::ReplayBtnListener);
     ops.Add("PanelEndScript", "HomeBtnListener", ctx.panelEnd, &PanelEndScript::HomeBtnListener);
     ops.Add("FinishScreenScript", "RestartGame", ctx.finishScreen, &FinishScreenScript::RestartGame);
     ops.Add("StatScript", "ShowPanel", ctx.stats, &StatScript::ShowPanel);
