@@ -522,6 +522,7 @@ engine::Routine GameScript::ShowFlyingScore(engine::Ref<engine::SceneObject> car
 void GameScript::SetWinningData() {
     platform::Preferences& prefs = *Services().prefs;
     platform::WriteGroup bests(prefs);
+    courseSetBest = false;
     // Each course value is compared with its best as stored, where a best the game could not have
     // written counts as none; a course value the game could not have written sets no best.
     const auto beats = [&prefs](const StoredKey& course, const StoredKey& best) -> std::optional<int32_t> {
@@ -537,11 +538,12 @@ void GameScript::SetWinningData() {
         // chosen by length stay as they are.
         const std::optional<int32_t> score = keys::CurrScore.ReadValid(prefs);
         if (!score || !keys::DailyHighScore.Holds(*score)) return;
-        beats(keys::CurrScore, keys::DailyHighScore);
+        courseSetBest = beats(keys::CurrScore, keys::DailyHighScore).has_value();
         if (_gpgs) _gpgs->SendDailyScoreToLeaderBoard(*score);
         return;
     }
-    if (beats(keys::CurrScore, keys::HighScore) && _gpgs) _gpgs->SendScoreToLeaderBoard();
+    courseSetBest = beats(keys::CurrScore, keys::HighScore).has_value();
+    if (courseSetBest && _gpgs) _gpgs->SendScoreToLeaderBoard();
     beats(keys::CurrMoves, keys::MinMoves);
     beats(keys::CurrTime, keys::bTime);
 }

@@ -129,6 +129,7 @@ public:
     engine::SceneObject* holeBanner = nullptr;  // "Hole cleared" or "No more moves", in its Text
     int32_t totalTime = 0;
     bool isPopupActive = false;
+    bool courseSetBest = false;  // the course that ended last lowered the best course score
     int32_t Cards_Distributed = -1;
     engine::Ref<engine::SceneObject> glowImg;  // empty once its card is destroyed
     std::vector<std::string> bg;               // table background sprite per theme

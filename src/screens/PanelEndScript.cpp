@@ -5,6 +5,7 @@
 #include "game/StoredKeys.h"
 #include "platform/Services.h"
 #include "screens/BackKey.h"
+#include "screens/GameSelectionScript.h"
 #include "screens/OverviewHandleScript.h"
 
 namespace quillory {
@@ -12,9 +13,30 @@ namespace quillory {
 void PanelEndScript::OnEnable() {
     // The panel is left only through its home button: the game's back key stays shut meanwhile.
     if (GameScript::Instance) GameScript::Instance->isPopupActive = true;
-    const bool won = keys::GameState.Read(*Services().prefs) != 0;
+    platform::Preferences& prefs = *Services().prefs;
+    const bool won = keys::GameState.Read(prefs) != 0;
     SetShown(winImg.get(), won);
     SetShown(lostImg.get(), !won);
+    SetShown(rotateImg.get(), won);
+    const bool newBest = GameScript::Instance && GameScript::Instance->courseSetBest;
+    if (auto* t = scoreTxt.get()) t->text = ScoreLine(keys::CurrScore.ReadValid(prefs));
+    if (auto* t = bestTxt.get()) {
+        // A daily course is measured against the daily best, every other course against the best
+        // course.
+        const bool daily = GameSelectionScript::IsDailyCourse(prefs);
+        t->text = BestLine((daily ? keys::DailyHighScore : keys::HighScore).ReadValid(prefs), newBest, daily);
+        t->bold = newBest;
+    }
+}
+
+std::string PanelEndScript::ScoreLine(std::optional<int32_t> score) { return "Course score: " + NumberText(score); }
+
+std::string PanelEndScript::BestLine(std::optional<int32_t> best, bool newBest, bool daily) {
+    const std::string what = daily ? "daily score" : "course score";
+    // A best of kNoBest is none yet; a new best is always a stored one.
+    if (newBest && best) return "New best " + what + "!";
+    if (!best || *best >= keys::kNoBest) return "Best " + what + ": " + std::string(kAbsentText);
+    return "Best " + what + ": " + std::to_string(*best);
 }
 
 void PanelEndScript::OnDisable() {
@@ -32,6 +54,21 @@ void PanelEndScript::HomeBtnListener() {
     if (!game) return;
     if (game->_soundManager) game->_soundManager->PlayClickSound();
     if (game->_overlay) game->_overlay->ShowHomePanel();
+}
+
+void PanelEndScript::PlayAgainBtnListener() {
+    GameScript* game = GameScript::Instance;
+    if (!game || !_gameSelection) return;
+    if (game->_soundManager) game->_soundManager->PlayClickSound();
+    // The course just ended is stored whole: a new one of its length replaces it, and since the
+    // game panel is already on show under this panel, the first hole is dealt here.
+    const int32_t holes = keys::TotalHoles.ReadChecked(*Services().prefs);
+    if (holes == keys::kMaxHoles)
+        _gameSelection->Set18Holes();
+    else
+        _gameSelection->Set9Holes();
+    object()->SetActive(false);
+    game->RestartGame();
 }
 
 }  // namespace quillory

@@ -1,6 +1,7 @@
 // A whole course as a player goes through it, from the splash to the end panel and back home,
 // and the scorecard's rules on stored hole scores.
 #include "ScreensFixture.h"
+#include "game/StoredKeys.h"
 #include "screens/GameSelectionScript.h"
 #include "screens/HolesPageScript.h"
 
@@ -73,6 +74,81 @@ TEST_F(CourseFlowTest, NineHolesFromLaunchToEndPanelToHome) {
     EXPECT_EQ(stats[0], "--");
     EXPECT_EQ(stats[1], std::to_string(sum));
     EXPECT_EQ(stats[5], std::to_string(Prefs().GetInt("MinMoves", 0)));
+}
+
+// The end panel says how the course went against the best course before it, celebrates only a
+// course at or under even, and Play again starts a new course of the same length at once.
+TEST_F(CourseFlowTest, EndPanelTellsTheScoreAndTheBestAndPlaysAgain) {
+    struct Case {
+        const char* what;
+        int holes;
+        int score;
+        int best;  // kNoBest: no course finished before
+        std::string scoreLine, bestLine;
+        bool newBest;
+    };
+    const int none = quillory::keys::kNoBest;
+    const Case cases[] = {
+        {"the first course", 9, -4, none, "Course score: -4", "New best course score!", true},
+        {"a lower score than the best", 18, -12, -3, "Course score: -12", "New best course score!", true},
+        {"the best's equal", 9, -5, -5, "Course score: -5", "Best course score: -5", false},
+        {"over the best, and over even", 18, 7, -9, "Course score: 7", "Best course score: -9", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewApp();
+        Launch();
+        Prefs().SetInt("TotalHoles", c.holes);
+        Prefs().SetInt("CurrHoles", c.holes);
+        Prefs().SetInt("CurrScore", c.score);
+        Prefs().SetInt("GameState", c.score <= 0 ? 1 : 0);
+        Prefs().SetInt("IsNewGame", 0);
+        if (c.best != none) Prefs().SetInt("HighScore", c.best);
+        for (int h = 0; h < c.holes; ++h) Prefs().SetInt("ScoreHole" + std::to_string(h), h == 0 ? c.score : 0);
+        Ctx().overview->ShowGamePanel();  // the stored course is over: the end panel shows
+        ASSERT_TRUE(Shown(Ctx().endPopup));
+        EXPECT_EQ(TextOf(Find(Ctx().endPopup, "ScoreTxt")), c.scoreLine);
+        EXPECT_EQ(TextOf(Find(Ctx().endPopup, "BestTxt")), c.bestLine);
+        EXPECT_EQ(Find(Ctx().endPopup, "BestTxt")->GetComponent<engine::Text>()->bold, c.newBest);
+        EXPECT_EQ(Prefs().GetInt("HighScore", 0), c.newBest ? c.score : c.best);
+        // The turning rays go with the trophy only.
+        const bool won = c.score <= 0;
+        EXPECT_EQ(Shown(Find(Ctx().endPopup, "TurnImg")), won);
+        EXPECT_EQ(Shown(Find(Ctx().endPopup, "WinImg")), won);
+        EXPECT_EQ(Shown(Find(Ctx().endPopup, "LostImg")), !won);
+        EXPECT_TRUE(Shown(Find(Ctx().endPopup, "HomeBtn")));
+
+        const size_t clicks = Clicks();
+        Tap(Ctx().endPopup, "PlayAgainBtn");
+        EXPECT_EQ(Clicks(), clicks + 1);
+        EXPECT_FALSE(Shown(Ctx().endPopup));
+        ASSERT_TRUE(Shown(Ctx().gamePopup));
+        WaitForDeal();
+        EXPECT_EQ(Prefs().GetInt("TotalHoles", 0), c.holes);
+        for (const char* key : {"CurrHoles", "CurrScore", "CurrTime"}) EXPECT_EQ(Prefs().GetInt(key, -1), 0) << key;
+        EXPECT_EQ(Prefs().GetInt("ScoreHole0", 0), quillory::keys::kUnplayedHole);
+        EXPECT_EQ(G().holesTxt->text, "1");
+        EXPECT_EQ(D().dealerDeckArray.size(), 16u);
+        EXPECT_EQ(Prefs().GetInt("HighScore", 0), c.newBest ? c.score : c.best);  // bests stay
+        EXPECT_FALSE(G().isGameCompleted);
+    }
+}
+
+// Opened from the settings, the statistics lie over them on a higher layer, and their window is
+// as wide and as tall at least, both centred: no edge of the settings shows round them.
+TEST_F(CourseFlowTest, StatisticsOpenedFromTheSettingsCoverThem) {
+    Launch();
+    Ctx().overview->ShowSettingPanel();
+    Tap(Ctx().settingPopup, "StatsBtn");
+    ASSERT_TRUE(Shown(Ctx().statsPanel));
+    EXPECT_TRUE(Shown(Ctx().settingPopup));
+    const engine::SceneObject* settings = Find(Ctx().settingPopup, "Window");
+    const engine::SceneObject* stats = Find(Ctx().statsPanel, "Window");
+    EXPECT_GE(stats->size.x, settings->size.x);
+    EXPECT_GE(stats->size.y, settings->size.y);
+    EXPECT_EQ(stats->localPosition, settings->localPosition);
+    EXPECT_EQ(Ctx().statsPanel->localPosition, Ctx().settingPopup->localPosition);
+    EXPECT_GT(Ctx().statsPanel->parent()->GetSiblingIndex(), Ctx().settingPopup->parent()->GetSiblingIndex());
 }
 
 TEST_F(CourseFlowTest, EighteenHoleScorecardAfterARestartedNineHoleCourse) {

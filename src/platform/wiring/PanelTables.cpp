@@ -114,22 +114,28 @@ std::vector<PanelTable> MakeTables() {
           Label("Hint", {{0, -80}, {260, 30}}, "about 30 minutes", Soft(20), "Holes18Btn"),
           Close("GameSelectionScript.GameSelBtnListener(0)", "hides the exclusive popups; the home screen stays")}});
     {
-        PanelItem home = Button("HomeBtn", {{0, -218}, kCaptionButton}, "Home", true, "PanelEndScript.HomeBtnListener",
-                                "click, home screen");
+        PanelItem again =
+            Button("PlayAgainBtn", {{-140, -218}, kWideCaptionButton}, "Play again", true,
+                   "PanelEndScript.PlayAgainBtnListener", "click, a new course of the same length, dealt at once");
+        PanelItem home = Button("HomeBtn", {{140, -218}, kWideCaptionButton}, "Home", false,
+                                "PanelEndScript.HomeBtnListener", "click, home screen");
         home.captionShift = 18;
-        // The turning image lies behind the verdict, which the panel chooses each time it is shown.
+        // The turning rays celebrate a course at or under even only: they lie behind the trophy,
+        // never behind the rain cloud. The score lines are filled in each time the panel shows.
         t.push_back(
             {"EndPanel",
              "Course complete",
              {640, 560},
              {// White rays would vanish on the light window.
-              Picture("TurnImg", {{0, 20}, {330, 330}}, "end/turn", engine::Color::Rgb255(70, 160, 105, 150)),
-              Picture("WinImg", {{0, 20}, {260, 260}}, "end/win", {}, true),
-              Label("Caption", {{0, -150}, {400, 40}}, "Even or better. Well played!", style::Ink(26, true), "WinImg"),
-              Picture("LostImg", {{0, 20}, {260, 260}}, "end/lost", {}, true),
-              Label("Caption", {{0, -150}, {400, 40}}, "Over even this time. Try again!", style::Ink(26, true),
+              Picture("TurnImg", {{0, 88}, {220, 220}}, "end/turn", engine::Color::Rgb255(70, 160, 105, 150), true),
+              Picture("WinImg", {{0, 88}, {180, 180}}, "end/win", {}, true),
+              Label("Caption", {{0, -118}, {560, 40}}, "Even or better. Well played!", style::Ink(26, true), "WinImg"),
+              Picture("LostImg", {{0, 88}, {180, 180}}, "end/lost", {}, true),
+              Label("Caption", {{0, -118}, {560, 40}}, "Over even this time. Try again!", style::Ink(26, true),
                     "LostImg"),
-              home, On(Picture("Icon", {{-70, 0}, {36, 36}}, "icon/home", style::kInk), "HomeBtn")}});
+              Label("ScoreTxt", {{0, -72}, {560, 36}}, "", style::Ink(24, false, style::kInk)),
+              Label("BestTxt", {{0, -110}, {560, 36}}, "", Soft(22)), again, home,
+              On(Picture("Icon", {{-80, 0}, {36, 36}}, "icon/home", style::kInk), "HomeBtn")}});
     }
     t.push_back({"QuitPopup",
                  "Leave this course?",

@@ -243,6 +243,9 @@ void BuildEndPanel(WiringContext& ctx) {
     script->winImg = engine::RefTo(InWindow(popup, "WinImg"));
     script->lostImg = engine::RefTo(InWindow(popup, "LostImg"));
     script->rotateImg = engine::RefTo(InWindow(popup, "TurnImg"));
+    script->scoreTxt = engine::RefTo(InWindow(popup, "ScoreTxt")->GetComponent<engine::Text>());
+    script->bestTxt = engine::RefTo(InWindow(popup, "BestTxt")->GetComponent<engine::Text>());
+    script->_gameSelection = ctx.gameSelection;
 }
 
 void BuildQuitPopup(WiringContext& ctx) {
@@ -251,10 +254,14 @@ void BuildQuitPopup(WiringContext& ctx) {
     popup->AddComponent<ExitBackScript>();
 }
 
+// The statistics open from the settings too, over them: at least as tall, so they cover them whole.
+constexpr float kSettingsHeight = 660, kStatsHeight = 680;
+static_assert(kStatsHeight >= kSettingsHeight, "the statistics cover the settings they open from");
+
 void BuildSettings(WiringContext& ctx) {
     engine::UiBuilder b(*ctx.scene);
     SceneObject* window = nullptr;
-    SceneObject* popup = Popup(b, ctx.stackedLayer, "SettingPanel", {620, 660}, "Settings", window);
+    SceneObject* popup = Popup(b, ctx.stackedLayer, "SettingPanel", {620, kSettingsHeight}, "Settings", window);
     struct Row {
         const char* icon;
         const char* caption;
@@ -351,7 +358,8 @@ void BuildTheme(WiringContext& ctx) {
 void BuildStats(WiringContext& ctx) {
     engine::UiBuilder b(*ctx.scene);
     SceneObject* window = nullptr;
-    SceneObject* popup = ctx.statsPanel = Popup(b, ctx.overlayLayer, "StatsPanel", {760, 560}, "Statistics", window);
+    SceneObject* popup = ctx.statsPanel =
+        Popup(b, ctx.overlayLayer, "StatsPanel", {760, kStatsHeight}, "Statistics", window);
     b.Label(window, "CurrentTitle", {{60, 120}, {220, 36}}, "This course", Ink(24, true, kSoftInk));
     b.Label(window, "BestTitle", {{260, 120}, {220, 36}}, "Best", Ink(24, true, kSoftInk));
     const char* rows[3] = {"Score", "Time", "Moves"};
@@ -430,6 +438,7 @@ void RegisterScreenOperations(WiringContext& ctx) {
     ops.Add("HolesPageScript", "SummaryBtnListener", ctx.holesPage, &HolesPageScript::SummaryBtnListener);
     ops.Add("HolesPageScript", "ReplayBtnListener", ctx.holesPage, &HolesPageScript::ReplayBtnListener);
     ops.Add("PanelEndScript", "HomeBtnListener", ctx.panelEnd, &PanelEndScript::HomeBtnListener);
+    ops.Add("PanelEndScript", "PlayAgainBtnListener", ctx.panelEnd, &PanelEndScript::PlayAgainBtnListener);
     ops.Add("FinishScreenScript", "RestartGame", ctx.finishScreen, &FinishScreenScript::RestartGame);
     ops.Add("StatScript", "ShowPanel", ctx.stats, &StatScript::ShowPanel);
     ops.Add("ExitScript", "BtnListener", ctx.exitScript, &ExitScript::BtnListener);
