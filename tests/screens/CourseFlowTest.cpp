@@ -86,6 +86,7 @@ TEST_F(CourseFlowTest, EndPanelTellsTheScoreAndTheBestAndPlaysAgain) {
         int best;  // kNoBest: no course finished before
         std::string scoreLine, bestLine;
         bool newBest;
+        bool daily = false;  // measured against the daily best, which `best` is then
     };
     const int none = quillory::keys::kNoBest;
     const Case cases[] = {
@@ -93,6 +94,8 @@ TEST_F(CourseFlowTest, EndPanelTellsTheScoreAndTheBestAndPlaysAgain) {
         {"a lower score than the best", 18, -12, -3, "Course score: -12", "New best course score!", true},
         {"the best's equal", 9, -5, -5, "Course score: -5", "Best course score: -5", false},
         {"over the best, and over even", 18, 7, -9, "Course score: 7", "Best course score: -9", false},
+        {"a daily course under the daily best", 9, -6, -3, "Course score: -6", "New best daily score!", true, true},
+        {"a daily course over the daily best", 9, 2, -3, "Course score: 2", "Best daily score: -3", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,14 +106,16 @@ TEST_F(CourseFlowTest, EndPanelTellsTheScoreAndTheBestAndPlaysAgain) {
         Prefs().SetInt("CurrScore", c.score);
         Prefs().SetInt("GameState", c.score <= 0 ? 1 : 0);
         Prefs().SetInt("IsNewGame", 0);
-        if (c.best != none) Prefs().SetInt("HighScore", c.best);
+        const char* bestKey = c.daily ? "DailyHighScore" : "HighScore";
+        if (c.daily) Prefs().SetInt("LastMode", 2);
+        if (c.best != none) Prefs().SetInt(bestKey, c.best);
         for (int h = 0; h < c.holes; ++h) Prefs().SetInt("ScoreHole" + std::to_string(h), h == 0 ? c.score : 0);
         Ctx().overview->ShowGamePanel();  // the stored course is over: the end panel shows
         ASSERT_TRUE(Shown(Ctx().endPopup));
         EXPECT_EQ(TextOf(Find(Ctx().endPopup, "ScoreTxt")), c.scoreLine);
         EXPECT_EQ(TextOf(Find(Ctx().endPopup, "BestTxt")), c.bestLine);
         EXPECT_EQ(Find(Ctx().endPopup, "BestTxt")->GetComponent<engine::Text>()->bold, c.newBest);
-        EXPECT_EQ(Prefs().GetInt("HighScore", 0), c.newBest ? c.score : c.best);
+        EXPECT_EQ(Prefs().GetInt(bestKey, 0), c.newBest ? c.score : c.best);
         // The turning rays go with the trophy only.
         const bool won = c.score <= 0;
         EXPECT_EQ(Shown(Find(Ctx().endPopup, "TurnImg")), won);
@@ -129,7 +134,8 @@ TEST_F(CourseFlowTest, EndPanelTellsTheScoreAndTheBestAndPlaysAgain) {
         EXPECT_EQ(Prefs().GetInt("ScoreHole0", 0), quillory::keys::kUnplayedHole);
         EXPECT_EQ(G().holesTxt->text, "1");
         EXPECT_EQ(D().dealerDeckArray.size(), 16u);
-        EXPECT_EQ(Prefs().GetInt("HighScore", 0), c.newBest ? c.score : c.best);  // bests stay
+        EXPECT_EQ(Prefs().GetInt(bestKey, 0), c.newBest ? c.score : c.best);  // bests stay
+        EXPECT_EQ(Prefs().GetInt("LastMode", 0), 1);  // a course chosen by length, daily or not before
         EXPECT_FALSE(G().isGameCompleted);
     }
 }
