@@ -1,6 +1,20 @@
 #include "cards/AlignmentManagerScript.h"
 
+#include <algorithm>
+
 namespace quillory {
+
+namespace {
+constexpr float kReferenceHalfHeight = 360;
+
+// The highest point of an object's children, from its centre (its own half height when higher).
+float Reach(const engine::SceneObject& o) {
+    float top = 0;
+    for (const auto& c : o.children())
+        if (c->activeSelf()) top = std::max(top, c->localPosition.y + c->size.y * c->localScale.y / 2);
+    return top;
+}
+}  // namespace
 
 void AlignmentManagerScript::AlignObjects(double AR) { AlignHomeBtns(AR); }
 
@@ -20,6 +34,61 @@ void AlignmentManagerScript::AlignHomeBtns(double AR) {
     }
     HomeBtnGroup->localScale = {s, s, 0};
     HomeBtnGroup->localPosition = {0, y, 0};
+}
+
+void AlignmentManagerScript::KeepOnTopEdge(engine::SceneObject* o) {
+    if (o) topEdge.push_back({engine::RefTo(o), o->localPosition});
+}
+
+void AlignmentManagerScript::KeepOnBottomEdge(engine::SceneObject* o) {
+    if (o) bottomEdge.push_back({engine::RefTo(o), o->localPosition});
+}
+
+void AlignmentManagerScript::SetTable(const std::vector<engine::SceneObject*>& groups, engine::Vec2 contentCentre,
+                                      engine::Vec2 contentSize, engine::SceneObject* headerObject,
+                                      engine::SceneObject* bottomBarObject) {
+    tableGroups.clear();
+    for (engine::SceneObject* g : groups)
+        if (g) tableGroups.push_back({engine::RefTo(g), g->localPosition});
+    tableCentre = contentCentre;
+    tableSize = contentSize;
+    header = engine::RefTo(headerObject);
+    bottomBar = engine::RefTo(bottomBarObject);
+}
+
+void AlignmentManagerScript::AlignToScreen(engine::Vec2 visible) {
+    const float half = visible.y / 2;
+    // Written as the reference position plus the edge's move, so the reference canvas gets back
+    // exactly the positions it was built with.
+    const float shift = half - kReferenceHalfHeight;
+    for (const Placed& p : topEdge)
+        if (engine::SceneObject* o = p.object.get()) o->localPosition = {p.reference.x, p.reference.y + shift, 0};
+    for (const Placed& p : bottomEdge)
+        if (engine::SceneObject* o = p.object.get()) o->localPosition = {p.reference.x, p.reference.y - shift, 0};
+
+    // The table: as built, its bottom row shares the bar's row; when the room between the header
+    // and the bar's buttons holds the whole table at a larger scale, it takes that room instead,
+    // centred in it.
+    engine::SceneObject* top = header.get();
+    engine::SceneObject* bar = bottomBar.get();
+    float scale = 1;
+    engine::Vec3 offset{0, -shift, 0};  // the bottom row follows the bar
+    if (top && bar && tableSize.x > 0 && tableSize.y > 0) {
+        const float roomTop = top->localPosition.y - top->size.y / 2;
+        const float roomBottom = bar->localPosition.y + Reach(*bar);
+        const float fit = std::min(visible.x / tableSize.x, (roomTop - roomBottom) / tableSize.y);
+        if (fit > 1) {
+            scale = fit;
+            offset = {-tableCentre.x * scale, (roomTop + roomBottom) / 2 - tableCentre.y * scale, 0};
+        }
+    }
+    tableScale = scale;
+    for (const Placed& p : tableGroups)
+        if (engine::SceneObject* o = p.object.get()) {
+            o->localPosition = p.reference * scale + offset;
+            o->localPosition.z = 0;
+            o->localScale = {scale, scale, 1};
+        }
 }
 
 }  // namespace quillory

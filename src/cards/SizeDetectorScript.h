@@ -4,8 +4,12 @@
 
 namespace quillory {
 
+class AlignmentManagerScript;
+class PopupsManagerScript;
+
 // Tells the canvas scaler whether to fit the 1280x720 layout to the screen's width or height,
-// whenever the screen's aspect ratio changes.
+// whenever the screen's aspect ratio or its orientation changes, and then has the scene laid out
+// for the part of the canvas the screen shows.
 class SizeDetectorScript : public engine::Component {
 public:
     const char* TypeName() const override { return "SizeDetectorScript"; }
@@ -15,6 +19,8 @@ public:
     void MainStepOfSizeDetector();
     double GetRefSize() const { return referenceSize; }
     float AspectRatio() const { return aspectRatio; }
+    // What the screen showed of the canvas at the last adaptation, in reference units.
+    engine::Vec2 VisibleSize() const { return visibleSize; }
 
 private:
     void GetNewAspect();
@@ -28,10 +34,15 @@ public:
 
 private:
     bool isChanged = false;
+    bool portrait = false;
+    engine::Vec2 visibleSize{1280, 720};
 
 public:
     float newAspect = 0;
     double referenceSize = 0;
+    // Told the visible part of the canvas after each adaptation; either may be left empty.
+    AlignmentManagerScript* _alignment = nullptr;
+    PopupsManagerScript* _popupsManager = nullptr;
 };
 
 }  // namespace quillory

@@ -43,4 +43,10 @@ float Canvas::ScaleFactor(float screenWidth, float screenHeight) const {
     return std::exp2(lw + (lh - lw) * matchWidthOrHeight);
 }
 
+Vec2 Canvas::VisibleSize(float screenWidth, float screenHeight) const {
+    if (screenWidth <= 0 || screenHeight <= 0) return referenceResolution;
+    const float scale = ScaleFactor(screenWidth, screenHeight);
+    return {screenWidth / scale, screenHeight / scale};
+}
+
 }  // namespace engine

@@ -91,6 +91,9 @@ public:
     float matchWidthOrHeight = 0;  // 0: fit the width, 1: fit the height
     // Pixels per reference unit for a screen of this size.
     float ScaleFactor(float screenWidth, float screenHeight) const;
+    // The part of the canvas such a screen shows, in reference units around the canvas centre:
+    // the reference resolution itself on a screen of its shape, more of one side on any other.
+    Vec2 VisibleSize(float screenWidth, float screenHeight) const;
 };
 
 }  // namespace engine

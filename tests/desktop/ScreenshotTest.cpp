@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "backends/desktop/ScreenshotRun.h"
 #include "backends/desktop/ScreenshotSession.h"
 #include "cards/Card.h"
+#include "cards/CardTouchHandler.h"
 #include "cards/PlaceHolderManagerScript.h"
 #include "game/DeckManager.h"
 
@@ -58,6 +60,11 @@ const std::vector<Panel>& Panels() {
         {"end", kToTable + "call OverviewHandleScript ShowEndPanel\nadvance 1\n"},
         {"theme", kToTable + "call OverviewHandleScript ShowThemePanel true\nadvance 1\n"},
         {"exit", "advance 2\nback 2\nadvance 0.5\n"},
+        {"finish", kToTable + "call OverviewHandleScript ShowHolePanel\nadvance 1\ncall HolesPageScript SummaryBtnListener\nadvance 1\n"},
+        // The panels the home screen opens, whose windows must leave its top row in sight.
+        {"home-settings", "advance 2\ntap Canvas/Base/HomePanel/SettingsBtn\nadvance 1\n"},
+        {"home-theme", "advance 2\ntap Canvas/Base/HomePanel/ThemeBtnRed\nadvance 1\n"},
+        {"home-help", "advance 2\ntap Canvas/Base/HomePanel/HelpBtn\nadvance 1\n"},
         {"statistics", "advance 2\ncall StatScript ShowPanel true\nadvance 0.5\n"},
         {"ad-test", kToTable + "call AdTestPanel Show\nadvance 0.5\n"},
         {"rewarded", kToTable + "advance 1\ncall AdManagerScript ShowRewardedVideo\nadvance 0.5\n"},
@@ -70,7 +77,122 @@ const std::vector<Panel>& Panels() {
 struct Size {
     int w, h;
 };
-const Size kSizes[] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {1024, 768}};
+const Size kSizes[] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {1024, 768}, {800, 600}, {720, 1280}};
+
+bool Inside(const FrameReport::Rect& r, float w, float h, float slack) {
+    return r.x >= -slack && r.y >= -slack && r.x + r.w <= w + slack && r.y + r.h <= h + slack;
+}
+
+// What the laid-out scene shows, in window pixels: every shown control (button, toggle, card,
+// text) with the panel it belongs to (the object under its layer).
+struct Piece {
+    const engine::SceneObject* object;
+    std::string panel;
+    FrameReport::Rect rect;
+    bool card = false;
+};
+
+FrameReport::Rect PixelRect(const desktop::CanvasMap& map, const engine::SceneObject& o) {
+    const engine::Vec3 p = o.WorldPosition();
+    const engine::Vec3 sc = o.WorldScale();
+    const float w = std::fabs(o.size.x * sc.x) * map.scale, h = std::fabs(o.size.y * sc.y) * map.scale;
+    return {map.PixelX(p.x) - w / 2, map.PixelY(p.y) - h / 2, w, h};
+}
+
+bool Overlap(const FrameReport::Rect& a, const FrameReport::Rect& b, float slack) {
+    return a.x + slack < b.x + b.w && b.x + slack < a.x + a.w && a.y + slack < b.y + b.h && b.y + slack < a.y + a.h;
+}
+
+// A text counts where its lines went (its box may run into a neighbour's, its lines may not).
+std::vector<Piece> ShownPieces(const engine::Scene& scene, const FrameReport& report) {
+    const desktop::CanvasMap& map = report.map;
+    std::map<std::string, FrameReport::Rect> lines;
+    for (const auto& t : report.texts) lines[t.path] = t.block;
+    std::vector<Piece> pieces;
+    std::function<void(const engine::SceneObject&, const std::string&)> walk = [&](const engine::SceneObject& o,
+                                                                                   const std::string& panel) {
+        if (!o.activeSelf()) return;
+        const engine::Vec3 sc = o.WorldScale();
+        if (std::fabs(sc.x) < 0.01f || std::fabs(sc.y) < 0.01f) return;  // a text shrinking away
+        if (o.GetComponent<engine::ScrollView>()) return;                 // its lines are clipped to it
+        if (o.name() == "DigitsLayer") return;                            // floating texts rise past anything
+        const auto* text = o.GetComponent<engine::Text>();
+        const bool control = o.GetComponent<engine::Button>() || o.GetComponent<engine::Toggle>();
+        const bool card = o.GetComponent<quillory::CardTouchHandler>() != nullptr;
+        if (control || card) {
+            pieces.push_back({&o, panel, PixelRect(map, o), card});
+        } else if (text && !text->text.empty()) {
+            const auto drawn = lines.find(o.Path());
+            if (drawn != lines.end()) pieces.push_back({&o, panel, drawn->second, false});
+        }
+        for (const auto& c : o.children()) walk(*c, panel);
+    };
+    const engine::SceneObject* canvas = scene.Find("Canvas");
+    for (const auto& layer : canvas->children())
+        if (layer->activeSelf())
+            for (const auto& panel : layer->children()) walk(*panel, panel->name());
+    return pieces;
+}
+
+// A control as large as the whole reference canvas (a house ad's creative) is the backdrop the
+// other controls of its screen lie on.
+bool Backdrop(const Piece& p, const desktop::CanvasMap& map) {
+    return p.rect.w >= map.referenceSize.x * map.scale - 1 && p.rect.h >= map.referenceSize.y * map.scale - 1;
+}
+
+// The shape checks of one frame: nothing shown is cut off, no two controls or texts of a panel
+// overlap (a caption inside its button is its own), the game's header touches the top edge and
+// its bar keeps to the bottom one, the cards are at least 64 pixels wide, popup windows are
+// centred, and no window covers the home screen's top row.
+void CheckShape(ScreenshotSession& session, const FrameReport& report, const Size& size, const std::string& where) {
+    const desktop::CanvasMap& map = report.map;
+    const float w = static_cast<float>(size.w), h = static_cast<float>(size.h);
+    const std::vector<Piece> pieces = ShownPieces(session.scene(), report);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& a = pieces[i];
+        EXPECT_TRUE(Inside(a.rect, w, h, 1)) << where << ": " << a.object->Path() << " is cut off at " << a.rect.x
+                                             << "," << a.rect.y << " " << a.rect.w << "x" << a.rect.h;
+        for (size_t j = i + 1; j < pieces.size(); ++j) {
+            const Piece& b = pieces[j];
+            if (a.panel != b.panel || (a.card && b.card)) continue;
+            if (a.object->IsDescendantOf(b.object) || b.object->IsDescendantOf(a.object)) continue;
+            if (Backdrop(a, map) || Backdrop(b, map)) continue;
+            EXPECT_FALSE(Overlap(a.rect, b.rect, 1)) << where << ": " << a.object->Path() << " / " << b.object->Path();
+        }
+    }
+    const quillory::WiringContext& ctx = session.ctx();
+    if (ctx.gamePopup->activeInHierarchy()) {
+        const FrameReport::Rect header = PixelRect(map, *ctx.gamePopup->FindChild("Header"));
+        EXPECT_NEAR(header.y, 0, 1) << where;
+        const FrameReport::Rect bar = PixelRect(map, *ctx.gamePopup->FindChild("BottomBar"));
+        EXPECT_NEAR((h - bar.y - bar.h) / map.scale, 40, 1) << where << ": the bar keeps to the bottom edge";
+        for (const Piece& p : pieces) {
+            if (p.card) {
+                EXPECT_GE(p.rect.w, 64) << where << ": " << p.object->Path();
+            }
+        }
+    }
+    const bool home = ctx.homePopup->activeInHierarchy();
+    const char* const topRow[] = {"TermsBtn", "PrivacyBtn", "MoreGamesBtn"};
+    if (home) {
+        for (const char* name : topRow) {  // 10 units below the top edge, as on the reference screen
+            EXPECT_NEAR(PixelRect(map, *ctx.homePopup->FindChild(name)).y / map.scale, 10, 1) << where << ": " << name;
+        }
+    }
+    for (const engine::SceneObject* layer : {ctx.popupLayer, ctx.stackedLayer, ctx.overlayLayer})
+        for (const auto& popup : layer->children()) {
+            const engine::SceneObject* window = popup->FindChild("Window");
+            if (!window || !window->activeInHierarchy()) continue;
+            const FrameReport::Rect r = PixelRect(map, *window);
+            EXPECT_NEAR(r.x + r.w / 2, w / 2, 1) << where << ": " << popup->Path() << " is centred";
+            EXPECT_NEAR(r.y + r.h / 2, h / 2, 1) << where << ": " << popup->Path() << " is centred";
+            EXPECT_TRUE(Inside(r, w, h, 1)) << where << ": " << popup->Path();
+            if (!home) continue;
+            for (const char* name : topRow)
+                EXPECT_FALSE(Overlap(r, PixelRect(map, *ctx.homePopup->FindChild(name)), 0))
+                    << where << ": " << popup->Path() << " covers " << name;
+        }
+}
 
 float Luma(uint32_t rgb) {
     return (0.299f * ((rgb >> 16) & 0xff) + 0.587f * ((rgb >> 8) & 0xff) + 0.114f * (rgb & 0xff)) / 255.0f;
@@ -78,9 +200,6 @@ float Luma(uint32_t rgb) {
 float Red(uint32_t rgb) { return ((rgb >> 16) & 0xff) / 255.0f; }
 float Green(uint32_t rgb) { return ((rgb >> 8) & 0xff) / 255.0f; }
 
-bool Inside(const FrameReport::Rect& r, float w, float h, float slack) {
-    return r.x >= -slack && r.y >= -slack && r.x + r.w <= w + slack && r.y + r.h <= h + slack;
-}
 
 class Screens : public ::testing::TestWithParam<Size> {};
 
@@ -97,6 +216,7 @@ TEST_P(Screens, EveryPanelFitsTheWindowWithEveryTextInsideItsBox) {
                        std::to_string(size.h) + ".png");
         const FrameReport& report = frame.report();
         ASSERT_FALSE(report.images.empty()) << where;
+        CheckShape(session, report, size, where);
         for (const auto& t : report.texts) {
             EXPECT_TRUE(t.fit.fits) << where << ": " << t.path << " \"" << t.text << "\"";
             if (t.box.w > 0 && t.box.h > 0) {
@@ -145,8 +265,11 @@ TEST_P(Screens, CardsLieOnTheirAnchors) {
                 if (i.path == path) return &i;
             return nullptr;
         };
+        // `dy` in a card's own units: the table may be scaled to the screen's shape.
+        const float cardScale = anchors->topPlaceGrp->WorldScale().y;
         auto pixelAt = [&](engine::Vec3 world, float dy) {
-            return frame.PixelAt(static_cast<int>(map.PixelX(world.x)), static_cast<int>(map.PixelY(world.y + dy)));
+            return frame.PixelAt(static_cast<int>(map.PixelX(world.x)),
+                                 static_cast<int>(map.PixelY(world.y + dy * cardScale)));
         };
         for (int c = 0; c < quillory::DeckManager::kColumns; ++c) {
             const std::vector<int>& column = deck->tableauDeckArray[static_cast<size_t>(c)];

@@ -287,7 +287,7 @@ TEST_F(HomeTest, EveryPopupHasTheOneShape) {
         ASSERT_NE(window, nullptr) << popup->Path();
         EXPECT_EQ(window->GetComponent<engine::Image>()->sprite, "ui/panel") << popup->Path();
     }
-    EXPECT_EQ(Ctx().quitPopup->size, (engine::Vec2{2560, 1440}));
+    EXPECT_EQ(Ctx().quitPopup->size, (engine::Vec2{4096, 4096}));
 }
 
 TEST_F(HomeTest, ThePopupScalerHoldsItsFourPopups) {

@@ -277,13 +277,15 @@ void BuildGame(WiringContext& ctx) {
     auto* sizeDetector = scene.CreateObject("SizeDetector", managers)->AddComponent<SizeDetectorScript>();
     sizeDetector->canvas = ctx.canvasComponent;
     sizeDetector->newAspect = 0;  // adapt in the first frame whatever the screen
-    // The design names the two aspect components below, though nothing calls them: the canvas
-    // scaler already fits the table and every panel. The aligner has no home-button group to move
-    // (the home screen's buttons lie on the panel itself), so its HomeBtnGroup stays empty and
-    // AlignHomeBtns does nothing; the popup scaler gets its popups in LinkScreens.
+    // The detector has the scene laid out for the screen's shape whenever it adapts: the aligner
+    // keeps the bars on their edges and sizes the table, the popup scaler sizes the windows. The
+    // aligner has no home-button group to move (the home screen's buttons lie on the panel
+    // itself), so its HomeBtnGroup stays empty and AlignHomeBtns does nothing.
     auto* alignment = scene.CreateObject("AlignmentManager", managers)->AddComponent<AlignmentManagerScript>();
     alignment->mainCardPlaceGrp = cards;
     auto* popups = scene.CreateObject("PopupsManager", managers)->AddComponent<PopupsManagerScript>();
+    sizeDetector->_alignment = alignment;
+    sizeDetector->_popupsManager = popups;
 
     auto* overview = scene.CreateObject("OverviewHandle", managers)->AddComponent<OverviewHandleScript>();
 
@@ -338,6 +340,18 @@ void BuildGame(WiringContext& ctx) {
     game->undoBtn = undo;
     undo->GetComponent<engine::Image>()->color.a = 0.5f;
     undo->GetChild(0)->GetComponent<engine::Image>()->color.a = 0.5f;  // the glyph dims with it
+
+    // On a screen of another shape the header keeps to the top edge, the bar to the bottom one,
+    // and the table takes the room between them when there is more of it. The table needs its
+    // seven columns of five cards and the stock row beneath, with a margin at the sides and above
+    // the bar's buttons.
+    alignment->KeepOnTopEdge(header);
+    alignment->KeepOnBottomEdge(bar);
+    constexpr float kTableLeft = kColumnX0 - kCardSize.x / 2 - 20;
+    constexpr float kTableTop = kColumnTopY + kCardSize.y / 2 + 10;
+    constexpr float kTableBottom = kStockRowY - kCardSize.y / 2 - 30;
+    alignment->SetTable({top, bottom, cards, dealer, digits}, {0, (kTableTop + kTableBottom) / 2},
+                        {-2 * kTableLeft, kTableTop - kTableBottom}, header, bar);
 
     panel->SetActive(false);
 }

@@ -1,5 +1,6 @@
 #include "platform/wiring/SceneWiring.h"
 
+#include "cards/PopupsManagerScript.h"
 #include "engine/Ui.h"
 #include "engine/UiBuilder.h"
 
@@ -9,6 +10,14 @@ namespace {
 engine::SceneObject* Layer(WiringContext& ctx, const char* name) {
     engine::SceneObject* layer = ctx.scene->CreateObject(name, ctx.canvas);
     return layer;
+}
+// Every popup's window, for the popup scaler to keep on screen; a popup is an object of a popup
+// layer with a "Window" child, so panels added to these layers are found without a list.
+void FitPopupWindows(WiringContext& ctx) {
+    if (!ctx.popupsManager) return;
+    for (engine::SceneObject* layer : {ctx.popupLayer, ctx.stackedLayer, ctx.overlayLayer})
+        for (const auto& popup : layer->children())
+            if (engine::SceneObject* window = popup->FindChild("Window")) ctx.popupsManager->AddWindow(window);
 }
 }  // namespace
 
@@ -32,6 +41,7 @@ void BuildScene(WiringContext& ctx) {
     LinkGame(ctx);
     LinkScreens(ctx);
     BuildSaveNotices(ctx);
+    FitPopupWindows(ctx);
     // Every part has registered its operations: bind every button and toggle of the canvas, or
     // stop here naming each one that calls nothing.
     engine::UiBuilder(scene).Bind(ctx.canvas);

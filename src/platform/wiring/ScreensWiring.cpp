@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/AlignmentManagerScript.h"
 #include "cards/PopupsManagerScript.h"
 #include "content/GameContent.h"
 #include "engine/Ui.h"
@@ -497,14 +498,22 @@ void LinkScreens(WiringContext& ctx) {
         auto* rb = ctx.restartPopup->AddComponent<RestartBackScript>();
         ctx.scene->operations().Add("RestartBackScript", "MoveBack", rb, &RestartBackScript::MoveBack);
     }
-    // The design names the popup scaler and its four popups, though nothing calls it (the canvas
-    // scaler fits every panel): it keeps them, so a caller would find them set.
+    // The popup scaler's four popups for its aspect rule, which nothing calls (the canvas scaler
+    // fits every panel on a landscape screen): it keeps them, so a caller would find them set.
     if (PopupsManagerScript* p = ctx.popupsManager) {
         p->settingPopup = ctx.settingPopup;
         p->helpPopup = ctx.helpPopup;
         p->winPopup = InWindow(ctx.endPopup, "WinImg");
         p->losePopup = InWindow(ctx.endPopup, "LostImg");
     }
+    // The maker's pages stay along the top edge on a taller screen, and so does the hidden button,
+    // clear of the table, which grows there.
+    if (AlignmentManagerScript* a = ctx.alignment) {
+        for (const char* name : {"TermsBtn", "PrivacyBtn", "MoreGamesBtn"}) a->KeepOnTopEdge(ctx.homePopup->FindChild(name));
+        a->KeepOnTopEdge(ctx.secretButton);
+    }
+    if (PopupsManagerScript* p = ctx.popupsManager)
+        for (const char* name : {"TermsBtn", "PrivacyBtn", "MoreGamesBtn"}) p->KeepClear(ctx.homePopup->FindChild(name));
     ctx.splash->homePanel = engine::RefTo(ctx.homePopup);
     ctx.home->_overview = ctx.overview;
     ctx.home->_soundHandle = ctx.sound;

@@ -9,7 +9,8 @@ inline const engine::Color kSoftInk = engine::Color::Rgb255(60, 70, 64);   // bo
 inline const engine::Color kDim = engine::Color::Rgb255(0, 0, 0, 150);     // dimmer behind a popup
 inline const engine::Color kLight = engine::Color::Rgb255(245, 247, 240);  // text on the felt
 inline constexpr engine::Vec2 kScreen{1280, 720};
-inline constexpr engine::Vec2 kCover{2560, 1440};  // wider than any screen the canvas adapts to
+// Wider and taller than the canvas any screen shows, landscape or upright, up to 3.2 : 1.
+inline constexpr engine::Vec2 kCover{4096, 4096};
 
 inline engine::TextStyle Ink(float fontSize, bool bold = false, engine::Color color = kInk,
                              engine::TextAlign align = engine::TextAlign::Center) {
