@@ -26,8 +26,8 @@ public:
     // The table's groups (anchors, cards, dealer, floating texts), which share one origin and are
     // moved and scaled as one. `content` is the rectangle of that origin's units the table needs,
     // its margins included; `header` and `bottomBar` bound the room it may grow into.
-    void SetTable(const std::vector<engine::SceneObject*>& groups, engine::Vec2 contentCentre,
-                  engine::Vec2 contentSize, engine::SceneObject* header, engine::SceneObject* bottomBar);
+    void SetTable(const std::vector<engine::SceneObject*>& groups, engine::Vec2 contentCentre, engine::Vec2 contentSize,
+                  engine::SceneObject* header, engine::SceneObject* bottomBar);
 
     // Places everything for a screen that shows `visible` reference units around the canvas centre.
     void AlignToScreen(engine::Vec2 visible);

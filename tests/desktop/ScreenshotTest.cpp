@@ -60,7 +60,8 @@ const std::vector<Panel>& Panels() {
         {"end", kToTable + "call OverviewHandleScript ShowEndPanel\nadvance 1\n"},
         {"theme", kToTable + "call OverviewHandleScript ShowThemePanel true\nadvance 1\n"},
         {"exit", "advance 2\nback 2\nadvance 0.5\n"},
-        {"finish", kToTable + "call OverviewHandleScript ShowHolePanel\nadvance 1\ncall HolesPageScript SummaryBtnListener\nadvance 1\n"},
+        {"finish", kToTable + "call OverviewHandleScript ShowHolePanel\nadvance 1\ncall HolesPageScript "
+                              "SummaryBtnListener\nadvance 1\n"},
         // The panels the home screen opens, whose windows must leave its top row in sight.
         {"home-settings", "advance 2\ntap Canvas/Base/HomePanel/SettingsBtn\nadvance 1\n"},
         {"home-theme", "advance 2\ntap Canvas/Base/HomePanel/ThemeBtnRed\nadvance 1\n"},
@@ -114,8 +115,8 @@ std::vector<Piece> ShownPieces(const engine::Scene& scene, const FrameReport& re
         if (!o.activeSelf()) return;
         const engine::Vec3 sc = o.WorldScale();
         if (std::fabs(sc.x) < 0.01f || std::fabs(sc.y) < 0.01f) return;  // a text shrinking away
-        if (o.GetComponent<engine::ScrollView>()) return;                 // its lines are clipped to it
-        if (o.name() == "DigitsLayer") return;                            // floating texts rise past anything
+        if (o.GetComponent<engine::ScrollView>()) return;                // its lines are clipped to it
+        if (o.name() == "DigitsLayer") return;                           // floating texts rise past anything
         const auto* text = o.GetComponent<engine::Text>();
         const bool control = o.GetComponent<engine::Button>() || o.GetComponent<engine::Toggle>();
         const bool card = o.GetComponent<quillory::CardTouchHandler>() != nullptr;
@@ -199,7 +200,6 @@ float Luma(uint32_t rgb) {
 }
 float Red(uint32_t rgb) { return ((rgb >> 16) & 0xff) / 255.0f; }
 float Green(uint32_t rgb) { return ((rgb >> 8) & 0xff) / 255.0f; }
-
 
 class Screens : public ::testing::TestWithParam<Size> {};
 

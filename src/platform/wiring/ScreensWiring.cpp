@@ -509,11 +509,13 @@ void LinkScreens(WiringContext& ctx) {
     // The maker's pages stay along the top edge on a taller screen, and so does the hidden button,
     // clear of the table, which grows there.
     if (AlignmentManagerScript* a = ctx.alignment) {
-        for (const char* name : {"TermsBtn", "PrivacyBtn", "MoreGamesBtn"}) a->KeepOnTopEdge(ctx.homePopup->FindChild(name));
+        for (const char* name : {"TermsBtn", "PrivacyBtn", "MoreGamesBtn"})
+            a->KeepOnTopEdge(ctx.homePopup->FindChild(name));
         a->KeepOnTopEdge(ctx.secretButton);
     }
     if (PopupsManagerScript* p = ctx.popupsManager)
-        for (const char* name : {"TermsBtn", "PrivacyBtn", "MoreGamesBtn"}) p->KeepClear(ctx.homePopup->FindChild(name));
+        for (const char* name : {"TermsBtn", "PrivacyBtn", "MoreGamesBtn"})
+            p->KeepClear(ctx.homePopup->FindChild(name));
     ctx.splash->homePanel = engine::RefTo(ctx.homePopup);
     ctx.home->_overview = ctx.overview;
     ctx.home->_soundHandle = ctx.sound;
