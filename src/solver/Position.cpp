@@ -23,9 +23,9 @@ bool Position::Fits() const {
     return stock.size() <= static_cast<size_t>(kMaxPileSize);
 }
 
-bool Table::CanPlay(int column) const {
-    if (column < 0 || column >= kColumns) return false;
-    const auto& pile = position_.columns[static_cast<size_t>(column)];
+bool Table::CanPlay(size_t column) const {
+    if (column >= position_.columns.size()) return false;
+    const auto& pile = position_.columns[column];
     return !pile.empty() && position_.waste >= 0 && CanPlayOn(RankOf(pile.back()), RankOf(position_.waste));
 }
 
@@ -35,7 +35,7 @@ HoleEnd Table::End() const {
         if (!column.empty()) empty = false;
     if (empty) return HoleEnd::kWon;
     if (!position_.stock.empty()) return HoleEnd::kNone;
-    for (int c = 0; c < kColumns; ++c)
+    for (size_t c = 0; c < position_.columns.size(); ++c)
         if (CanPlay(c)) return HoleEnd::kNone;
     return HoleEnd::kLost;
 }
@@ -62,7 +62,7 @@ bool Table::Apply(const Move& m) {
         return true;
     }
     if (!CanPlay(m.column)) return false;
-    auto& pile = position_.columns[static_cast<size_t>(m.column)];
+    auto& pile = position_.columns[m.column];
     position_.waste = pile.back();
     pile.pop_back();
     return true;
@@ -71,9 +71,9 @@ bool Table::Apply(const Move& m) {
 std::vector<Move> Table::LegalMoves() const {
     std::vector<Move> moves;
     if (End() != HoleEnd::kNone) return moves;
-    for (int c = 0; c < kColumns; ++c)
-        if (CanPlay(c)) moves.push_back(Move{Move::kPlay, static_cast<int8_t>(c)});
-    if (!position_.stock.empty()) moves.push_back(Move{Move::kDraw, -1});
+    for (size_t c = 0; c < position_.columns.size(); ++c)
+        if (CanPlay(c)) moves.push_back(Move{Move::kPlay, static_cast<uint8_t>(c)});
+    if (!position_.stock.empty()) moves.push_back(Move{Move::kDraw, Move::kNoColumn});
     return moves;
 }
 
@@ -98,9 +98,9 @@ int ParseCard(const std::string& text) {
 std::string MoveText(const Move& m, const Position& before) {
     if (m.kind == Move::kDraw)
         return "d:" + (before.stock.empty() ? std::string("??") : CardText(before.stock.front()));
-    const bool inRange = m.column >= 0 && m.column < kColumns && !before.columns[static_cast<size_t>(m.column)].empty();
+    const bool inRange = m.column < before.columns.size() && !before.columns[m.column].empty();
     return "c" + std::to_string(m.column + 1) + ":" +
-           (inRange ? CardText(before.columns[static_cast<size_t>(m.column)].back()) : std::string("??"));
+           (inRange ? CardText(before.columns[m.column].back()) : std::string("??"));
 }
 
 std::vector<std::string> LineText(const Position& start, const std::vector<Move>& line) {

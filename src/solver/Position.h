@@ -41,8 +41,9 @@ struct Position {
 
 struct Move {
     enum Kind : uint8_t { kDraw, kPlay };
+    static constexpr uint8_t kNoColumn = 0xff;
     Kind kind = kDraw;
-    int8_t column = -1;  // 0 to 6 for a play
+    uint8_t column = kNoColumn;  // 0 to 6 for a play; unsigned, so an index is never negative
     bool operator==(const Move& o) const { return kind == o.kind && column == o.column; }
 };
 
@@ -57,7 +58,7 @@ public:
     const Position& position() const { return position_; }
     // False (and nothing changes) when the move is not legal here or the hole is over.
     bool Apply(const Move& m);
-    bool CanPlay(int column) const;
+    bool CanPlay(size_t column) const;
     HoleEnd End() const;
     // The hole score of the ended hole (0 while it goes on).
     int Score() const;

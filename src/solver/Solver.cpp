@@ -11,8 +11,11 @@ constexpr int kDraw = kColumns;  // the move number of a draw
 constexpr size_t kMaxLine = 256;
 }  // namespace
 
-Search::Search(const Position& start, Question question, uint64_t nodeBudget)
-    : question_(question), budget_(nodeBudget) {
+Search::Search(const Position& start, Question question, uint64_t nodeBudget, const SearchLimits& limits)
+    : question_(question),
+      budget_(nodeBudget),
+      maxOpen_(limits.maxOpen),
+      table_(std::min(12, limits.tableBits), limits.tableBits) {
     if (!start.Fits()) {
         Finish(false);
         return;
@@ -25,6 +28,7 @@ Search::Search(const Position& start, Question question, uint64_t nodeBudget)
     for (int v : start.stock) stockRanks_.push_back(static_cast<uint8_t>(RankOf(v)));
     root_.waste = static_cast<uint8_t>(start.waste >= 0 ? RankOf(start.waste) : 0);
     BuildRankSets();
+    BuildKeys();
     for (const auto& ranks : columnRanks_)
         for (uint8_t r : ranks) ++rootCards_[r];
 
@@ -37,15 +41,172 @@ Search::Search(const Position& start, Question question, uint64_t nodeBudget)
         Finish(true);
         return;
     }
+    if (question_ == Question::kBest) {
+        phase_ = Phase::kFewestDraws;
+        open_.resize(stockRanks_.size() + 1);
+        const int draws = DrawsBound(root_, rootCards_);
+        if (draws >= 0) PushOpen(draws, Pack(root_));
+        return;
+    }
     Push(root_, rootCards_, kInf, kNoBound);
 }
 
 uint64_t Search::Key(const State& s) const {
+    uint64_t key = s.drawn * drawnScale_;
+    uint64_t playable = 0;
+    const uint16_t on = playableOn_[s.waste];
+    for (size_t c = 0; c < kColumns; ++c) {
+        const uint8_t h = s.heights[c];
+        key += h * heightScale_[c];
+        if (h > 0) playable |= ((on >> columnRanks_[c][h - 1u]) & 1u) << c;
+    }
+    return key * wasteRadix_ + (wasteRadix_ == 16 ? s.waste : playable);
+}
+
+void Search::BuildKeys() {
+    for (int w = 1; w <= kJokerRank; ++w)
+        for (int r = 1; r <= kJokerRank; ++r)
+            if (CanPlayOn(r, w)) playableOn_[static_cast<size_t>(w)] |= static_cast<uint16_t>(1u << r);
+    uint64_t scale = 1;
+    for (size_t c = 0; c < kColumns; ++c) {
+        heightScale_[c] = scale;
+        scale *= columnRanks_[c].size() + 1;
+    }
+    drawnScale_ = scale;
+    scale *= stockRanks_.size() + 1;
+    // Piles of at most 63 cards keep the key within 52 bits with the rank; the column mask needs
+    // seven bits.
+    wasteRadix_ = scale <= (uint64_t{1} << 45) ? 128 : 16;
+}
+
+uint64_t Search::Pack(const State& s) {
     uint64_t key = 0;
-    for (int c = 0; c < kColumns; ++c) key |= static_cast<uint64_t>(s.heights[static_cast<size_t>(c)]) << (6 * c);
+    for (size_t c = 0; c < kColumns; ++c) key |= static_cast<uint64_t>(s.heights[c]) << (6 * c);
     key |= static_cast<uint64_t>(s.drawn) << 42;
     key |= static_cast<uint64_t>(s.waste) << 48;
     return key;
+}
+
+Search::State Search::Unpack(uint64_t key) {
+    State s;
+    for (size_t c = 0; c < kColumns; ++c) s.heights[c] = static_cast<uint8_t>((key >> (6 * c)) & 63u);
+    s.drawn = static_cast<uint8_t>((key >> 42) & 63u);
+    s.waste = static_cast<uint8_t>((key >> 48) & 15u);
+    return s;
+}
+
+Search::RankCounts Search::CardsOf(const State& s) const {
+    RankCounts cards{};
+    for (size_t c = 0; c < kColumns; ++c)
+        for (size_t i = 0; i < s.heights[c]; ++i) ++cards[columnRanks_[c][i]];
+    return cards;
+}
+
+int Search::DrawsBound(const State& s, const RankCounts& cards) const {
+    const int score = WinBound(s, cards);
+    return score > 0 ? -1 : static_cast<int>(stockRanks_.size()) + score;
+}
+
+bool Search::PushOpen(int draws, uint64_t key) {
+    // Past the limit the depth-first search takes over: it needs no list.
+    if (openCount_ >= maxOpen_) return false;
+    open_[static_cast<size_t>(draws)].push_back(key);
+    ++openCount_;
+    openLow_ = std::min(openLow_, static_cast<size_t>(draws));
+    return true;
+}
+
+void Search::ExpandFewest() {
+    if (openCount_ == 0) {
+        // No position left from which a win could exist: the hole cannot be won.
+        answer_.winnable = Verdict::kNo;
+        std::vector<std::vector<uint64_t>>().swap(open_);
+        table_.Clear();
+        phase_ = Phase::kLoss;
+        PushRootNext(kInf, 1);
+        return;
+    }
+    while (open_[openLow_].empty()) ++openLow_;
+    const size_t bucket = openLow_;
+    const State s = Unpack(open_[bucket].back());
+    open_[bucket].pop_back();
+    --openCount_;
+    ++answer_.nodes;
+    const RankCounts cards = CardsOf(s);
+
+    // The list is searched last in, first out: the draw goes in first and the play from the
+    // tallest column last, so the tallest column is tried first, as in the depth-first search.
+    std::array<uint8_t, kColumns + 1> moves{};
+    size_t count = 0;
+    if (s.drawn < stockRanks_.size()) moves[count++] = kDraw;
+    const size_t firstPlay = count;
+    for (int c = 0; c < kColumns; ++c) {
+        const uint8_t h = s.heights[static_cast<size_t>(c)];
+        if (h == 0 || !CanPlayOn(columnRanks_[static_cast<size_t>(c)][h - 1u], s.waste)) continue;
+        size_t i = count++;
+        while (i > firstPlay && s.heights[moves[i - 1]] >= h) {
+            moves[i] = moves[i - 1];
+            --i;
+        }
+        moves[i] = static_cast<uint8_t>(c);
+    }
+    for (size_t m = 0; m < count; ++m) {
+        const int move = moves[m];
+        const State child = Child(s, move);
+        int score = 0;
+        if (Terminal(child, &score)) {
+            if (score > 0) continue;
+            // Every position a win with fewer draws could pass through is searched, and this win
+            // takes no more draws than the bound of the position it came from: it is the best.
+            if (!TraceLine(s, move)) {
+                StartDepthFirst();
+                return;
+            }
+            answer_.winnable = Verdict::kYes;
+            answer_.bestKnown = true;
+            answer_.best = score;
+            Finish(true);
+            return;
+        }
+        const uint64_t key = Key(child);
+        if (!table_.Insert(key, {s.waste, false, move})) continue;  // already reached
+        RankCounts childCards = cards;
+        if (move != kDraw) --childCards[child.waste];
+        const int draws = DrawsBound(child, childCards);
+        if (draws < 0) continue;
+        // A win through the child passes through `s` too, so it needs at least the bound of `s`.
+        if (!PushOpen(std::max(static_cast<int>(bucket), draws), Pack(child))) {
+            StartDepthFirst();
+            return;
+        }
+    }
+}
+
+bool Search::TraceLine(State last, int move) {
+    std::vector<Move> line{ToMove(move)};
+    const uint64_t root = Key(root_);
+    for (State s = last; Key(s) != root;) {
+        TranspositionTable::Entry e;
+        if (line.size() > kMaxLine || !table_.Find(Key(s), &e)) return false;
+        line.push_back(ToMove(e.move));
+        if (e.move == kDraw)
+            --s.drawn;
+        else
+            ++s.heights[static_cast<size_t>(e.move)];
+        s.waste = static_cast<uint8_t>(e.value);
+    }
+    std::reverse(line.begin(), line.end());
+    answer_.winLine = line;
+    answer_.bestLine = line;
+    return true;
+}
+
+void Search::StartDepthFirst() {
+    std::vector<std::vector<uint64_t>>().swap(open_);
+    openCount_ = 0;
+    table_.Clear();
+    phase_ = Phase::kWin;
+    PushRootNext(kInf, kNoBound);
 }
 
 Search::State Search::Child(const State& s, int move) const {
@@ -106,6 +267,15 @@ bool Search::Advance(uint64_t maxNodes) {
     if (done_) return true;
     const uint64_t limit = answer_.nodes + maxNodes;
     while (!done_) {
+        if (phase_ == Phase::kFewestDraws) {
+            if (answer_.nodes >= budget_) {
+                Finish(false);
+                break;
+            }
+            if (answer_.nodes >= limit) return false;
+            ExpandFewest();
+            continue;
+        }
         if (rootPending_) {
             // A new phase starts from the root, within the slice and the budget like any position.
             if (answer_.nodes >= budget_) {
@@ -148,7 +318,10 @@ bool Search::Advance(uint64_t maxNodes) {
                 }
             } else {
                 TranspositionTable::Entry e;
-                if (table_.Find(Key(child), &e) && (e.exact || e.value >= window)) {
+                // Exact values below the window are taken only by the minimising search: the line
+                // searches must reach their end on the stack, as a full table may have dropped
+                // the entries a line would follow.
+                if (table_.Find(Key(child), &e) && (e.value >= window || (e.exact && phase_ == Phase::kLoss))) {
                     value = e.value;
                 } else if ((phase_ == Phase::kWin || phase_ == Phase::kBest) &&
                            (value = WinBound(child, childCards)) >= window) {
@@ -194,11 +367,10 @@ bool Search::Advance(uint64_t maxNodes) {
                 lossValue_ = value;
                 phase_ = Phase::kLossLine;
                 PushRootNext(value + 1, 1);
-            } else if (exact || phase_ == Phase::kLossLine) {
-                answer_.bestKnown = true;
-                answer_.best = phase_ == Phase::kLossLine ? lossValue_ : value;
-                answer_.bestLine = LineFromTable(root_);
-                Finish(true);
+            } else if (phase_ == Phase::kLossLine) {
+                // Not reached: the line search stops at the first end below its window, which the
+                // minimising search proved exists. Unknown rather than a line that may not hold.
+                Finish(false);
                 break;
             } else {
                 // No win with this many draws: allow one more.
@@ -350,6 +522,8 @@ void Search::Finish(bool known) {
     }
     phase_ = Phase::kDone;
     done_ = true;
+    std::vector<std::vector<uint64_t>>().swap(open_);
+    openCount_ = 0;
     stack_.clear();
     stack_.shrink_to_fit();
 }
@@ -361,21 +535,9 @@ std::vector<Move> Search::StackLine() const {
     return line;
 }
 
-std::vector<Move> Search::LineFromTable(State s) const {
-    std::vector<Move> line;
-    int score = 0;
-    while (!Terminal(s, &score) && line.size() < kMaxLine) {
-        TranspositionTable::Entry e;
-        if (!table_.Find(Key(s), &e) || !e.exact) break;
-        line.push_back(ToMove(e.move));
-        s = Child(s, e.move);
-    }
-    return line;
-}
-
 Move Search::ToMove(int move) {
-    if (move == kDraw) return Move{Move::kDraw, -1};
-    return Move{Move::kPlay, static_cast<int8_t>(move)};
+    if (move == kDraw) return Move{Move::kDraw, Move::kNoColumn};
+    return Move{Move::kPlay, static_cast<uint8_t>(move)};
 }
 
 Answer Winnable(const Position& p, uint64_t nodeBudget) {

@@ -27,12 +27,21 @@ struct Answer {
     uint64_t nodes = 0;          // positions searched
 };
 
+// The memory a search may take. Past either limit it slows down, never answers differently.
+struct SearchLimits {
+    // Positions `best` keeps in its list (8 bytes each); more, and it starts over depth first.
+    size_t maxOpen = size_t{1} << 21;
+    // The transposition table grows to 2^tableBits slots (8 bytes each), then drops new entries.
+    int tableBits = 22;
+};
+
 class Search {
 public:
     // Enough for every opening position of the first seeds with plenty to spare.
     static constexpr uint64_t kDefaultBudget = 20'000'000;
 
-    Search(const Position& start, Question question, uint64_t nodeBudget = kDefaultBudget);
+    Search(const Position& start, Question question, uint64_t nodeBudget = kDefaultBudget,
+           const SearchLimits& limits = SearchLimits());
 
     // Searches at most `maxNodes` more positions; true once the answer is final (proven, or
     // unknown because the budget is spent).
@@ -60,12 +69,34 @@ private:
         uint8_t bestMove = 0;
         int8_t bound = 0;  // no value below it can be reached from here
     };
-    // kWin looks for any win; kBest then asks, for 0, 1, 2 ... draws, whether a win needs no more
-    // than that; kLoss finds the fewest cards left when no win exists, kLossLine a line to them.
-    enum class Phase { kWin, kBest, kLoss, kLossLine, kDone };
+    // `best` starts with kFewestDraws: positions in the order of the fewest draws a win through
+    // them could take, each searched once, so the first win reached takes the fewest draws. Should
+    // its open list outgrow its limit, it starts over depth first: kWin looks for any win, and kBest
+    // asks, for 0, 1, 2 ... draws, whether a win needs no more than that. kLoss finds the fewest
+    // cards left when no win exists, kLossLine a line to them.
+    enum class Phase { kFewestDraws, kWin, kBest, kLoss, kLossLine, kDone };
 
+    // The table's key: the column heights, the draws and which column tops can be played on the
+    // waste. Positions alike in those have the same moves to the same positions, so one entry
+    // serves them all. (The waste's rank instead when the heights leave no room for the seven bits.)
     uint64_t Key(const State& s) const;
+    // The whole state in 52 bits, for the list of kFewestDraws.
+    static uint64_t Pack(const State& s);
+    static State Unpack(uint64_t packed);
+    void BuildKeys();
     State Child(const State& s, int move) const;
+    // The fewest draws in all (counted from the first of the stock) a win through `s` can take,
+    // or -1 when none can exist.
+    int DrawsBound(const State& s, const RankCounts& cards) const;
+    RankCounts CardsOf(const State& s) const;
+    // One position of kFewestDraws: its moves, in the order the depth-first search tries them.
+    void ExpandFewest();
+    // False when the list is full.
+    bool PushOpen(int draws, uint64_t key);
+    // The win ends at `won`, reached from `last` by a play: its line back through the table, or
+    // false when an entry on the way was dropped.
+    bool TraceLine(State last, int move);
+    void StartDepthFirst();
     // The score when `s` ends the hole; false while the hole goes on.
     bool Terminal(const State& s, int* score) const;
     void Push(const State& s, const RankCounts& cards, int beta, int bound);
@@ -80,7 +111,6 @@ private:
     void StartBestPhase();
     void StartIteration();
     void Finish(bool known);
-    std::vector<Move> LineFromTable(State s) const;
     std::vector<Move> StackLine() const;
     static Move ToMove(int move);
 
@@ -98,12 +128,17 @@ private:
     };
 
     std::array<std::vector<uint8_t>, kColumns> columnRanks_;
+    std::array<uint64_t, kColumns> heightScale_{};  // the key is a mixed-radix number
+    uint64_t drawnScale_ = 1;
+    uint64_t wasteRadix_ = 16;
+    std::array<uint16_t, kJokerRank + 1> playableOn_{};  // the ranks that play on each, as bits
     std::array<RankChain, 14> chains_;
     std::vector<uint8_t> stockRanks_;
     State root_;
     RankCounts rootCards_{};
     Question question_;
     uint64_t budget_;
+    size_t maxOpen_;
     Phase phase_ = Phase::kWin;
     bool done_ = false;
     int winScore_ = 0;
@@ -113,6 +148,11 @@ private:
     int rootBeta_ = 0;
     int rootBound_ = 0;
     std::vector<Frame> stack_;
+    // kFewestDraws: the positions to search, by the fewest draws a win through them takes (the
+    // last pushed searched first), packed as table keys.
+    std::vector<std::vector<uint64_t>> open_;
+    size_t openCount_ = 0;
+    size_t openLow_ = 0;
     TranspositionTable table_;
     Answer answer_;
 };

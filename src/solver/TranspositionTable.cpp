@@ -11,7 +11,13 @@ uint64_t Pack(uint64_t key, const TranspositionTable::Entry& e) {
 }  // namespace
 
 TranspositionTable::TranspositionTable(int initialBits, int maxBits)
-    : slots_(size_t{1} << initialBits, 0), bits_(initialBits), maxBits_(maxBits) {}
+    : slots_(size_t{1} << initialBits, 0), initialBits_(initialBits), bits_(initialBits), maxBits_(maxBits) {}
+
+void TranspositionTable::Clear() {
+    std::vector<uint64_t>(size_t{1} << initialBits_, 0).swap(slots_);
+    bits_ = initialBits_;
+    count_ = 0;
+}
 
 size_t TranspositionTable::Slot(uint64_t key) const {
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - bits_));
@@ -51,6 +57,26 @@ void TranspositionTable::Put(uint64_t key, const Entry& entry) {
             slots_[i] = Pack(key, entry);
             return;
         }
+    }
+}
+
+bool TranspositionTable::Insert(uint64_t key, const Entry& entry) {
+    bool full = (count_ + 1) * 8 > slots_.size() * 5;
+    if (full && bits_ < maxBits_) {
+        Grow();
+        full = false;
+    }
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Slot(key);; i = (i + 1) & mask) {
+        const uint64_t s = slots_[i];
+        if (!(s & kTaken)) {
+            if (!full) {
+                slots_[i] = Pack(key, entry);
+                ++count_;
+            }
+            return true;
+        }
+        if ((s & kKeyMask) == key) return false;
     }
 }
 

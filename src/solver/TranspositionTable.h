@@ -22,6 +22,11 @@ public:
     bool Find(uint64_t key, Entry* out) const;
     // Inserts or replaces the entry of `key`.
     void Put(uint64_t key, const Entry& entry);
+    // Inserts the entry unless `key` is already there (then false, and nothing changes). A full
+    // table drops the entry but still answers true: the key is new to it.
+    bool Insert(uint64_t key, const Entry& entry);
+    // Back to an empty table of the initial size.
+    void Clear();
     size_t size() const { return count_; }
     size_t bytes() const { return slots_.size() * sizeof(uint64_t); }
 
@@ -33,6 +38,7 @@ private:
 
     std::vector<uint64_t> slots_;
     size_t count_ = 0;
+    int initialBits_ = 0;
     int bits_ = 0;
     int maxBits_ = 0;
 };

@@ -255,6 +255,48 @@ TEST(Solver, ASpentBudgetAnswersUnknownNeverAWrongVerdict) {
     EXPECT_FALSE(starved.bestKnown);
 }
 
+// A full table drops entries and a full list hands `best` over to the depth-first search: slower,
+// but the same answers, and lines that still reach them.
+TEST(Solver, MemoryLimitsNeverChangeTheAnswer) {
+    struct Case {
+        const char* name;
+        solver::SearchLimits limits;
+    };
+    const std::vector<Case> cases = {
+        {"a list of four positions", {4, 22}},
+        {"a table of 32 slots", {size_t{1} << 21, 5}},
+        {"both", {4, 5}},
+    };
+    std::mt19937 rng(11);
+    std::vector<Position> positions = {FullDeal(5, 1)};
+    while (positions.size() < 120) {
+        Position p = RandomSmallPosition(rng);
+        size_t cards = p.stock.size();
+        for (const auto& c : p.columns) cards += c.size();
+        if (cards >= 8 && cards <= 13) positions.push_back(p);
+    }
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const Position& p = positions[i];
+        const Answer truth = solver::Best(p);
+        ASSERT_TRUE(truth.bestKnown);
+        for (const Case& c : cases) {
+            // The depth-first search with a tiny table is too slow for the full deal.
+            if (i == 0 && c.limits.tableBits < 22) continue;
+            SCOPED_TRACE(std::string(c.name) + ", position " + std::to_string(i));
+            solver::Search search(p, solver::Question::kBest, solver::Search::kDefaultBudget, c.limits);
+            search.Advance(solver::Search::kDefaultBudget + 1);
+            const Answer& a = search.answer();
+            ASSERT_TRUE(a.bestKnown);
+            EXPECT_EQ(a.winnable, truth.winnable);
+            EXPECT_EQ(a.best, truth.best);
+            EXPECT_EQ(Replay(p, a.bestLine), truth.best);
+            if (truth.winnable == Verdict::kYes) {
+                EXPECT_LE(Replay(p, a.winLine), 0);
+            }
+        }
+    }
+}
+
 TEST(Solver, PilesTooTallForThePackedStateAnswerUnknown) {
     Position p;
     p.waste = 0;
