@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/Ui.h"
 #include "services/ServiceTicker.h"
 #include "services/ServiceUi.h"
 
@@ -30,6 +31,37 @@ engine::Vec2 BannerSizeOf(platform::BannerSize size) {
     }
     return {640, 60};
 }
+
+// Half the height of the canvas the screen shows, in reference units: 360 on a 16:9 screen, more
+// on a squarer or an upright one.
+float VisibleHalfHeight(const engine::SceneObject& o) {
+    for (const engine::SceneObject* p = &o; p; p = p->parent())
+        if (const auto* canvas = p->GetComponent<engine::Canvas>()) {
+            const engine::InputState& input = o.scene()->input();
+            return canvas->VisibleSize(input.screenWidth, input.screenHeight).y / 2;
+        }
+    return 360;
+}
+
+// Keeps a shown banner on the screen's edge when the screen changes shape.
+class BannerEdge : public engine::Component {
+public:
+    BannerEdge(engine::Ref<engine::SceneObject>& view, std::function<void()> place)
+        : view_(view), place_(std::move(place)) {}
+    const char* TypeName() const override { return "BannerEdge"; }
+    void Update(float) override {
+        const engine::SceneObject* view = view_.get();
+        if (!view || !view->activeSelf()) return;
+        const float half = VisibleHalfHeight(*view);
+        if (half != placedAt_) place_();
+        placedAt_ = half;
+    }
+
+private:
+    engine::Ref<engine::SceneObject>& view_;
+    std::function<void()> place_;
+    float placedAt_ = 0;
+};
 }  // namespace
 
 LocalAdMediation::LocalAdMediation(const platform::AppSettings& settings, platform::DebugLog& log)
@@ -75,6 +107,7 @@ void LocalAdMediation::BuildViews(engine::SceneObject* layer) {
             if (slot->loading) StartTimer(*slot);
     }));
 
+    root->AddComponent<BannerEdge>(bannerView_, [this] { PlaceBanner(); });
     // Banner first, so full-screen creatives cover it.
     engine::SceneObject* banner = b.Box(root, "HouseBanner", {{0, -330}, {640, 60}});
     b.Fill(banner, "ad/banner");
@@ -495,7 +528,7 @@ void LocalAdMediation::PlaceBanner() {
     if (!view) return;
     const engine::Vec2 size = BannerSizeOf(bannerSize_);
     view->size = size;
-    const float y = 360 - size.y / 2;
+    const float y = VisibleHalfHeight(*view) - size.y / 2;
     view->localPosition = {0, bannerPosition_ == platform::BannerPosition::Bottom ? -y : y, 0};
     view->SetActive(bannerWanted_);
     Changed();

@@ -173,6 +173,17 @@ void CheckShape(ScreenshotSession& session, const FrameReport& report, const Siz
             }
         }
     }
+    // A banner lies on the bottom edge, clear of every control and text beneath it. (On a 16:9
+    // screen the stock row's last 20 units lie under it, as they always have.)
+    if (const engine::SceneObject* banner = session.ads().BannerView(); banner && banner->activeInHierarchy()) {
+        const FrameReport::Rect r = PixelRect(map, *banner);
+        EXPECT_NEAR(r.y + r.h, h, 1) << where << ": the banner keeps to the bottom edge";
+        for (const Piece& p : pieces) {
+            if (p.panel != "HouseAds" && !p.card) {
+                EXPECT_FALSE(Overlap(r, p.rect, 1)) << where << ": the banner covers " << p.object->Path();
+            }
+        }
+    }
     const bool home = ctx.homePopup->activeInHierarchy();
     const char* const topRow[] = {"TermsBtn", "PrivacyBtn", "MoreGamesBtn"};
     if (home) {

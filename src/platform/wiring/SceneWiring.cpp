@@ -1,8 +1,10 @@
 #include "platform/wiring/SceneWiring.h"
 
+#include "cards/AlignmentManagerScript.h"
 #include "cards/PopupsManagerScript.h"
 #include "engine/Ui.h"
 #include "engine/UiBuilder.h"
+#include "screens/SaveNoticeScript.h"
 
 namespace quillory {
 
@@ -42,6 +44,7 @@ void BuildScene(WiringContext& ctx) {
     LinkScreens(ctx);
     BuildSaveNotices(ctx);
     FitPopupWindows(ctx);
+    if (ctx.alignment && ctx.saveNotice) ctx.alignment->KeepOnBottomEdge(ctx.saveNotice->toast.get());
     // Every part has registered its operations: bind every button and toggle of the canvas, or
     // stop here naming each one that calls nothing.
     engine::UiBuilder(scene).Bind(ctx.canvas);
