@@ -1,6 +1,7 @@
 #include "cards/AlignmentManagerScript.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillory {
 
@@ -56,7 +57,36 @@ void AlignmentManagerScript::SetTable(const std::vector<engine::SceneObject*>& g
     bottomBar = engine::RefTo(bottomBarObject);
 }
 
+void AlignmentManagerScript::GrowWithScreen(const std::vector<engine::SceneObject*>& group) {
+    Grown g;
+    for (engine::SceneObject* o : group) {
+        if (!o) continue;
+        g.objects.push_back({engine::RefTo(o), o->localPosition});
+        g.half.x = std::max(g.half.x, std::fabs(o->localPosition.x) + o->size.x / 2);
+        g.half.y = std::max(g.half.y, std::fabs(o->localPosition.y) + o->size.y / 2);
+    }
+    grown.push_back(std::move(g));
+}
+
+float AlignmentManagerScript::UprightGrowth(engine::Vec2 visible) {
+    return std::max(1.0f, std::min(visible.x / 720.0f, visible.y / 1280.0f));
+}
+
 void AlignmentManagerScript::AlignToScreen(engine::Vec2 visible) {
+    const float growth = UprightGrowth(visible);
+    for (const Grown& g : grown) {
+        float a = growth;
+        if (g.half.x > 0) a = std::min(a, (visible.x / 2 - 20) / g.half.x);
+        if (g.half.y > 0) a = std::min(a, (visible.y / 2 - 100) / g.half.y);
+        a = std::max(a, 1.0f);
+        for (const Placed& p : g.objects)
+            if (engine::SceneObject* o = p.object.get()) {
+                o->localPosition = p.reference * a;
+                o->localPosition.z = 0;
+                o->localScale = {a, a, 1};
+            }
+    }
+
     const float half = visible.y / 2;
     // Written as the reference position plus the edge's move, so the reference canvas gets back
     // exactly the positions it was built with.

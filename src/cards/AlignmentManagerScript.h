@@ -29,6 +29,14 @@ public:
     void SetTable(const std::vector<engine::SceneObject*>& groups, engine::Vec2 contentCentre, engine::Vec2 contentSize,
                   engine::SceneObject* header, engine::SceneObject* bottomBar);
 
+    // A set of objects round the canvas centre (a screen's content) that grows on an upright
+    // screen as the popups do, as one, as far as the screen's width lets the set's rectangle.
+    void GrowWithScreen(const std::vector<engine::SceneObject*>& group);
+    // How much larger than built a window or a screen's content may be drawn: 1 on a landscape
+    // screen; on an upright one, whose canvas is 1280 units wide however narrow it is, the size
+    // it would have on a landscape screen as wide (1280 units over 720 of width).
+    static float UprightGrowth(engine::Vec2 visible);
+
     // Places everything for a screen that shows `visible` reference units around the canvas centre.
     void AlignToScreen(engine::Vec2 visible);
     // The table's scale since the last AlignToScreen (1 on the reference screen).
@@ -42,7 +50,12 @@ private:
         engine::Ref<engine::SceneObject> object;
         engine::Vec3 reference;  // local position as built for the reference canvas
     };
+    struct Grown {
+        std::vector<Placed> objects;
+        engine::Vec2 half;  // half the set's width and height, round the centre
+    };
     std::vector<Placed> topEdge, bottomEdge, tableGroups;
+    std::vector<Grown> grown;
     engine::Vec2 tableCentre, tableSize;
     engine::Ref<engine::SceneObject> header, bottomBar;
     float tableScale = 1;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cards/AlignmentManagerScript.h"
+
 namespace quillory {
 
 namespace {
@@ -37,9 +39,7 @@ void PopupsManagerScript::KeepClear(engine::SceneObject* object) {
 
 float PopupsManagerScript::FitScale(engine::Vec2 window, engine::Vec2 visible) const {
     if (window.x <= 0 || window.y <= 0) return 1;
-    // Growth is what a landscape screen as wide as this one would show: 1280 units over 720 of
-    // width. On a landscape screen it is 1 or less, so windows keep their built size there.
-    const float grow = std::max(1.0f, std::min(visible.x / 720.0f, visible.y / 1280.0f));
+    const float grow = AlignmentManagerScript::UprightGrowth(visible);
     const float fit = std::min((visible.x - 2 * kMargin) / window.x, (visible.y - 2 * kMargin) / window.y);
     float a = std::min(grow, fit);
     // A window round the centre stops covering an object once it is narrower than the gap to the
@@ -50,10 +50,14 @@ float PopupsManagerScript::FitScale(engine::Vec2 window, engine::Vec2 visible) c
             const engine::Vec3 s = o->WorldScale();
             const float hw = o->size.x * s.x / 2, hh = o->size.y * s.y / 2;
             const float gapX = std::max(0.0f, std::fabs(p.x) - hw);
-            const float gapY = std::max(0.0f, std::fabs(p.y) - hh - kMargin / 2);
+            const float gapY = std::max(0.0f, std::fabs(p.y) - hh);
             a = std::min(a, std::max(gapX / (window.x / 2), gapY / (window.y / 2)));
         }
     return std::max(a, 0.1f);
+}
+
+void PopupsManagerScript::KeepCovering(engine::SceneObject* over, engine::SceneObject* under) {
+    if (over && under) covering.emplace_back(engine::RefTo(over), engine::RefTo(under));
 }
 
 void PopupsManagerScript::FitToScreen(engine::Vec2 visible) {
@@ -62,6 +66,14 @@ void PopupsManagerScript::FitToScreen(engine::Vec2 visible) {
             const float a = FitScale(w->size, visible);
             w->localScale = {a, a, 1};
         }
+    for (const auto& [overRef, underRef] : covering) {
+        engine::SceneObject* over = overRef.get();
+        engine::SceneObject* under = underRef.get();
+        if (!over || !under || under->size.x <= 0 || under->size.y <= 0) continue;
+        const float a = std::min({under->localScale.x, over->localScale.x * over->size.x / under->size.x,
+                                  over->localScale.y * over->size.y / under->size.y});
+        under->localScale = {a, a, 1};
+    }
 }
 
 }  // namespace quillory

@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -22,6 +23,8 @@ public:
     void AddWindow(engine::SceneObject* window);
     // An object no window may cover, wherever the screen's shape puts it (laid out before the fit).
     void KeepClear(engine::SceneObject* object);
+    // `over` is opened over `under` and hides it whole: `under` never ends up the larger.
+    void KeepCovering(engine::SceneObject* over, engine::SceneObject* under);
     void FitToScreen(engine::Vec2 visible);
     // The scale FitToScreen gives a window of this size.
     float FitScale(engine::Vec2 window, engine::Vec2 visible) const;
@@ -33,6 +36,7 @@ public:
 
 private:
     std::vector<engine::Ref<engine::SceneObject>> windows, clear;
+    std::vector<std::pair<engine::Ref<engine::SceneObject>, engine::Ref<engine::SceneObject>>> covering;
 };
 
 }  // namespace quillory

@@ -66,6 +66,8 @@ const std::vector<Panel>& Panels() {
         {"home-settings", "advance 2\ntap Canvas/Base/HomePanel/SettingsBtn\nadvance 1\n"},
         {"home-theme", "advance 2\ntap Canvas/Base/HomePanel/ThemeBtnRed\nadvance 1\n"},
         {"home-help", "advance 2\ntap Canvas/Base/HomePanel/HelpBtn\nadvance 1\n"},
+        {"settings-statistics", kToTable + "call OverviewHandleScript ShowSettingPanel\nadvance 1\ntap "
+                                           "Canvas/Stacked/SettingPanel/Window/StatsBtn\nadvance 1\n"},
         {"statistics", "advance 2\ncall StatScript ShowPanel true\nadvance 0.5\n"},
         {"ad-test", kToTable + "call AdTestPanel Show\nadvance 0.5\n"},
         {"rewarded", kToTable + "advance 1\ncall AdManagerScript ShowRewardedVideo\nadvance 0.5\n"},
@@ -191,11 +193,20 @@ void CheckShape(ScreenshotSession& session, const FrameReport& report, const Siz
             EXPECT_NEAR(PixelRect(map, *ctx.homePopup->FindChild(name)).y / map.scale, 10, 1) << where << ": " << name;
         }
     }
+    std::vector<FrameReport::Rect> below;  // the windows shown so far, in drawing order
     for (const engine::SceneObject* layer : {ctx.popupLayer, ctx.stackedLayer, ctx.overlayLayer})
         for (const auto& popup : layer->children()) {
             const engine::SceneObject* window = popup->FindChild("Window");
             if (!window || !window->activeInHierarchy()) continue;
             const FrameReport::Rect r = PixelRect(map, *window);
+            // A window over another hides it whole or leaves it alone.
+            for (const FrameReport::Rect& under : below) {
+                const bool covers = r.x <= under.x + 1 && r.y <= under.y + 1 && r.x + r.w >= under.x + under.w - 1 &&
+                                    r.y + r.h >= under.y + under.h - 1;
+                EXPECT_TRUE(covers || !Overlap(r, under, 1))
+                    << where << ": " << popup->Path() << " half covers a window";
+            }
+            below.push_back(r);
             EXPECT_NEAR(r.x + r.w / 2, w / 2, 1) << where << ": " << popup->Path() << " is centred";
             EXPECT_NEAR(r.y + r.h / 2, h / 2, 1) << where << ": " << popup->Path() << " is centred";
             EXPECT_TRUE(Inside(r, w, h, 1)) << where << ": " << popup->Path();

@@ -512,10 +512,21 @@ void LinkScreens(WiringContext& ctx) {
         for (const char* name : {"TermsBtn", "PrivacyBtn", "MoreGamesBtn"})
             a->KeepOnTopEdge(ctx.homePopup->FindChild(name));
         a->KeepOnTopEdge(ctx.secretButton);
+        // On an upright screen the home screen's content and the splash grow as the popups do.
+        std::vector<SceneObject*> content;
+        for (const auto& c : ctx.homePopup->children()) {
+            const std::string& n = c->name();
+            if (n != "Background" && n != "TermsBtn" && n != "PrivacyBtn" && n != "MoreGamesBtn")
+                content.push_back(c.get());
+        }
+        a->GrowWithScreen(content);
+        a->GrowWithScreen({ctx.splashPanel->FindChild("Logo"), ctx.splashPanel->FindChild("Tagline")});
     }
-    if (PopupsManagerScript* p = ctx.popupsManager)
+    if (PopupsManagerScript* p = ctx.popupsManager) {
         for (const char* name : {"TermsBtn", "PrivacyBtn", "MoreGamesBtn"})
             p->KeepClear(ctx.homePopup->FindChild(name));
+        p->KeepCovering(ctx.statsPanel->FindChild("Window"), ctx.settingPopup->FindChild("Window"));
+    }
     ctx.splash->homePanel = engine::RefTo(ctx.homePopup);
     ctx.home->_overview = ctx.overview;
     ctx.home->_soundHandle = ctx.sound;
