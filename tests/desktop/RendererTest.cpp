@@ -143,6 +143,56 @@ TEST_P(Redraw, LeavingOutHiddenPicturesChangesNoPixel) {
     }
 }
 
+// Frame by frame, as the window shows them: the hole dealt behind the interstitial ad, then a
+// card drawn from the stock and left to settle. No frame is sent whole, each sends a small part
+// of the window, and every pixel that changed is in what was sent.
+TEST(FrameByFrame, ADealBehindTheAdAndADrawSendOnlyWhatChanged) {
+    constexpr int kW = 1280, kH = 720;
+    ScreenshotSession session(desktoptest::FontDir(), desktoptest::UnpacedAds());
+    session.SetScreenSize(kW, kH);
+    art::SpriteLibrary lib(desktoptest::Fonts());
+    OffscreenFrame window(kW, kH, lib, desktoptest::Fonts());
+    engine::Scene& scene = session.scene();
+    ASSERT_EQ(session.RunScript("advance 2\ntap Canvas/Base/HomePanel/PlayBtn\nadvance 0.5\n"), 0);
+    window.Render(scene, scene.time());
+    struct Stretch {
+        const char* what;
+        const char* start;
+        int frames;
+        float share;  // the most of the window one frame may send
+    };
+    const Stretch stretches[] = {
+        {"the deal behind the ad", "tap Canvas/Popups/GameSelectionPanel/Window/Holes9Btn\n", 90, 0.0f},
+        {"the table after the ad", "tap Canvas/Services/HouseAds/HouseInterstitial/Close\nadvance 2.5\n", 1, 1.0f},
+        {"a draw from the stock and after", "tap card 36\n", 180, 0.15f},
+    };
+    for (const Stretch& st : stretches) {
+        ASSERT_EQ(session.RunScript(st.start), 0) << st.what;
+        for (int i = 0; i < st.frames; ++i) {
+            const auto before = window.Pixels();
+            if (i > 0) {
+                ASSERT_EQ(session.RunScript("advance 0.0166667\n"), 0);
+            }
+            window.Render(scene, scene.time());
+            const float share = window.renderer().lastDrawnShare();
+            // The first frame of a stretch shows what started it (the ad opening, say).
+            if (i > 0) {
+                EXPECT_LE(share, st.share) << st.what << ", frame " << i;
+            }
+            ASSERT_EQ(OutsideDamage(before, window.Pixels(), kW, window.renderer().damage()), 0)
+                << st.what << ", frame " << i;
+        }
+        EXPECT_EQ(Differing(window.Pixels(),
+                            [&] {
+                                OffscreenFrame f(kW, kH, lib, desktoptest::Fonts());
+                                f.Render(scene, scene.time());
+                                return f.Pixels();
+                            }()),
+                  0)
+            << "after " << st.what;
+    }
+}
+
 // A small hand-made scene: a canvas, a table, and pictures the test moves about.
 class Handmade : public ::testing::Test {
 protected:

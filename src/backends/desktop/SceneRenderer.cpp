@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <set>
 
 #include "art/TableArt.h"
@@ -413,34 +412,68 @@ std::vector<SDL_Rect> SceneRenderer::DirtyRects(int width, int height) const {
     auto add = [&](const SDL_Rect& r) {
         if (r.w > 0 && r.h > 0) dirty.push_back(r);
     };
-    std::map<const void*, const Item*> before;
-    for (const Item& it : previous_) before[it.owner] = &it;
-    std::map<const void*, const Item*> now;
-    for (const Item& it : items_) now[it.owner] = &it;
+    // Each step is known by its owner: the previous frame's steps sorted by owner, to find a
+    // step's earlier self (and its place in the earlier order).
+    struct Earlier {
+        const void* owner;
+        size_t index;
+        bool operator<(const Earlier& o) const { return owner < o.owner; }
+    };
+    std::vector<Earlier> before;
+    before.reserve(previous_.size());
+    for (size_t i = 0; i < previous_.size(); ++i) before.push_back({previous_[i].owner, i});
+    std::sort(before.begin(), before.end());
+    auto earlier = [&](const void* owner) -> const Earlier* {
+        const auto p = std::lower_bound(before.begin(), before.end(), Earlier{owner, 0});
+        return p != before.end() && p->owner == owner ? &*p : nullptr;
+    };
+    std::vector<bool> kept(previous_.size(), false);
+    // The steps found in both frames, in the current order, with their earlier places.
+    std::vector<const Item*> common;
+    std::vector<size_t> rank;
+    common.reserve(items_.size());
+    rank.reserve(items_.size());
     for (const Item& it : items_) {
-        auto p = before.find(it.owner);
-        if (p == before.end()) {
-            add(it.bounds);
-        } else if (p->second->hash != it.hash) {
-            add(p->second->bounds);
+        const Earlier* e = earlier(it.owner);
+        if (!e) {
+            if (!it.culled) add(it.bounds);
+            continue;
+        }
+        kept[e->index] = true;
+        const Item& was = previous_[e->index];
+        // Hidden under a later opaque step in both frames, a step shows nothing in either:
+        // whatever it did changes no pixel.
+        if (it.culled && was.culled) continue;
+        if (was.hash != it.hash) {
+            add(was.bounds);
             add(it.bounds);
         }
+        common.push_back(&it);
+        rank.push_back(e->index);
     }
-    for (const Item& it : previous_)
-        if (!now.count(it.owner)) add(it.bounds);
-    // A change of drawing order repaints everything from the first step out of place.
-    std::vector<const Item*> a, b;
-    for (const Item& it : items_)
-        if (before.count(it.owner)) a.push_back(&it);
-    for (const Item& it : previous_)
-        if (now.count(it.owner)) b.push_back(&it);
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        if (a[i]->owner == b[i]->owner) continue;
-        for (size_t j = i; j < a.size(); ++j) {
-            add(a[j]->bounds);
-            add(before[a[j]->owner]->bounds);
-        }
-        break;
+    for (size_t i = 0; i < previous_.size(); ++i)
+        if (!kept[i] && !previous_[i].culled) add(previous_[i].bounds);
+    // A change of drawing order repaints the steps that moved: those outside a longest run of
+    // steps that kept their order. Each of the others keeps its place relative to all of them,
+    // so a pixel that no moved step touches shows what it showed.
+    std::vector<size_t> tails;                  // indices into common: the run's ends
+    std::vector<long> link(common.size(), -1);  // each step's predecessor in its run
+    for (size_t i = 0; i < common.size(); ++i) {
+        const auto at =
+            std::lower_bound(tails.begin(), tails.end(), rank[i], [&](size_t t, size_t r) { return rank[t] < r; });
+        if (at != tails.begin()) link[i] = static_cast<long>(*(at - 1));
+        if (at == tails.end())
+            tails.push_back(i);
+        else
+            *at = i;
+    }
+    std::vector<bool> inOrder(common.size(), false);
+    for (long i = tails.empty() ? -1 : static_cast<long>(tails.back()); i >= 0; i = link[static_cast<size_t>(i)])
+        inOrder[static_cast<size_t>(i)] = true;
+    for (size_t i = 0; i < common.size(); ++i) {
+        if (inOrder[i]) continue;
+        add(common[i]->bounds);
+        add(previous_[rank[i]].bounds);
     }
     // Merge overlapping rectangles, then the closest pairs until few are left.
     bool merged = true;
