@@ -27,6 +27,8 @@ launch() {
     echo "launch to first frame, $name: median $(printf '%s\n' "${times[@]}" | median) ms of ${#times[@]} ($(echo "${times[@]}"))"
 }
 launch quillory "${quillory[@]}"
+# A copy of the store as a first launch left it, for the run with the Par setting off below.
+cp -r "$WORK/data/quillory" "$WORK/data/nopar"
 launch aisleriot "${sol[@]}"
 launch kpat "${kpat[@]}"
 
@@ -70,6 +72,30 @@ awk '!/^#/ {if (n++) { d = $1 - last; if (d < 50) print d } last = $1}' "$WORK/f
 echo "frame interval while animating (the deal and the flights), quillory: median $(median <"$WORK/iv.txt") ms, 90th percentile $(awk '{a[NR]=$1} END{print a[int(NR * 0.9)]}' "$WORK/iv.txt") ms, longest $(tail -1 "$WORK/iv.txt") ms, $(wc -l <"$WORK/iv.txt") intervals"
 echo "longest drawing of a frame after the first, quillory: $(awk '!/^#/ {if (n++ && $3 > m) m = $3} END{print m}' "$WORK/frames.txt") ms"
 
+# The same cards turned with the Par setting off: the hole's par and winnable searches (up to
+# 1,500 positions a frame, a fresh search after every move) then take no CPU, which shows what
+# they cost of a frame.
+if command -v sqlite3 >/dev/null; then
+    sqlite3 "$WORK/data/nopar/quillory.db" "INSERT OR REPLACE INTO prefs(key, value) VALUES('Par', 0)"
+    "$P" launch "$BUILD/quillory" --data-dir "$WORK/data/nopar" >"$WORK/l.txt"
+    q=$(pid_of "$WORK/l.txt")
+    sleep 2.5
+    "$P" click 640 330; sleep 0.7
+    "$P" click 490 400; sleep 3
+    "$P" click 1220 48; sleep 1
+    ( for i in $(seq 12); do "$P" click 770 610; sleep 0.4; done ) &
+    taps=$!
+    qt0=$(ticks "$q"); xt0=$(ticks "$XVFB_PID")
+    "$P" frames 4.8 >"$WORK/qframes.txt"
+    qt1=$(ticks "$q"); xt1=$(ticks "$XVFB_PID")
+    wait "$taps"
+    qf=$(awk '/^frames/{print $2}' "$WORK/qframes.txt")
+    echo "cards turned, Par off, quillory: $qf frames in 4.8 s, CPU $(( (qt1 - qt0) * 10 )) ms program + $(( (xt1 - xt0) * 10 )) ms X server"
+    qper_nopar=$(awk -v a=$((qt1 - qt0 + xt1 - xt0)) -v f="$qf" 'BEGIN{printf "%.3f", f ? a * 10 / f : 0}')
+    echo "CPU per animated frame, Par off, quillory: $qper_nopar ms (program + X server)"
+    stop "$q"
+fi
+
 # Quillory idle on the home screen.
 "$P" launch "${quillory[@]}" >"$WORK/l.txt"
 q=$(pid_of "$WORK/l.txt")
@@ -107,3 +133,4 @@ echo "idle in a game, aisleriot: $(awk -v d=$((wake1 - wake0)) 'BEGIN{printf "%.
 echo "peak memory, aisleriot: $(awk '/VmHWM/{printf "%.1f MB", $2 / 1024}' "/proc/$s/status")"
 stop "$s"
 echo "CPU per animated frame, quillory against kpat: $(awk -v a="$qper" -v b="$kper" 'BEGIN{printf "%.2f", (b > 0) ? (a / b) : 0}')"
+[ -n "${qper_nopar:-}" ] && echo "CPU per animated frame, quillory with Par off against kpat: $(awk -v a="$qper_nopar" -v b="$kper" 'BEGIN{printf "%.2f", (b > 0) ? (a / b) : 0}')"

@@ -105,9 +105,13 @@ Bitmap AdArt::Rewarded(int width, int height, float scale) const {
     const int w = std::max(1, width), h = std::max(1, height);
     const float W = static_cast<float>(w), H = static_cast<float>(h);
     Bitmap b(w, h);
-    Mask all(w, h);
-    all.data().assign(all.data().size(), 1.0f);
-    ArtKit::FillRadial(b, all, Rgba::Hex(0x5a3391), Rgba::Hex(0x1b0c36), W * 0.5f, H * 0.4f, std::hypot(W, H) * 0.6f);
+    {
+        // A full-window mask: gone before the glow's takes its place.
+        Mask all(w, h);
+        all.data().assign(all.data().size(), 1.0f);
+        ArtKit::FillRadial(b, all, Rgba::Hex(0x5a3391), Rgba::Hex(0x1b0c36), W * 0.5f, H * 0.4f,
+                           std::hypot(W, H) * 0.6f);
+    }
     Sparkles(b, 30, 9u, std::min(W, H) * 0.02f);
     const bool wide = W >= H;
     // A hint's glow round a card: what the reward gives.

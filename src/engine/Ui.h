@@ -11,7 +11,7 @@ namespace engine {
 class SceneObject;
 
 // A picture filling its object's rectangle. An empty sprite fills the rectangle with the colour.
-class Image : public Component {
+class Image final : public Component {
 public:
     const char* TypeName() const override { return "Image"; }
     std::string sprite;
@@ -25,7 +25,7 @@ public:
 enum class TextAlign { Left, Center, Right };
 
 // A line or a few lines of text laid out in its object's rectangle; shrinks to fit it.
-class Text : public Component {
+class Text final : public Component {
 public:
     const char* TypeName() const override { return "Text"; }
     std::string text;
@@ -65,7 +65,7 @@ public:
 };
 
 // A vertical scrolling view over `content`; position 1 shows the top, 0 the bottom.
-class ScrollView : public Component {
+class ScrollView final : public Component {
 public:
     const char* TypeName() const override { return "ScrollView"; }
     Ref<SceneObject> content;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <typeinfo>
 
 #include "art/TableArt.h"
 #include "content/GameContent.h"
@@ -100,13 +101,20 @@ void HashObject(Hasher& hs, const engine::SceneObject& o) {
     hs.F(o.size.x), hs.F(o.size.y);
     for (const auto& c : o.components()) {
         if (c->IsDestroyed()) continue;
-        if (auto* img = dynamic_cast<const engine::Image*>(c.get())) {
+        // Exact types (the three are final): a comparison each instead of a walk
+        // of the class hierarchy for every component of every object, every frame.
+        const engine::Component& comp = *c;
+        const std::type_info& type = typeid(comp);
+        if (type == typeid(engine::Image)) {
+            const auto* img = static_cast<const engine::Image*>(&comp);
             hs.S(img->sprite), hs.C(img->color);
-        } else if (auto* t = dynamic_cast<const engine::Text*>(c.get())) {
+        } else if (type == typeid(engine::Text)) {
+            const auto* t = static_cast<const engine::Text*>(&comp);
             hs.S(t->text), hs.C(t->color), hs.F(t->fontSize);
             const int flags = (t->bold ? 1 : 0) | (t->wrap ? 2 : 0) | (static_cast<int>(t->align) << 2);
             hs.Pod(flags);
-        } else if (auto* sv = dynamic_cast<const engine::ScrollView*>(c.get())) {
+        } else if (type == typeid(engine::ScrollView)) {
+            const auto* sv = static_cast<const engine::ScrollView*>(&comp);
             hs.F(static_cast<float>(sv->verticalNormalizedPosition)), hs.F(sv->lineSpacing);
             hs.Pod(sv->lineCount), hs.Pod(sv->firstLine);
         }
@@ -140,6 +148,11 @@ void SubtractRect(const SDL_Rect& r, const SDL_Rect& hole, std::vector<SDL_Rect>
     if (o.x + o.w < r.x + r.w) out.push_back({o.x + o.w, o.y, r.x + r.w - o.x - o.w, o.h});
 }
 
+// Whether two rectangles of positive size share a pixel.
+bool Touches(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
@@ -155,6 +168,7 @@ void SceneRenderer::HideCovered() {
     for (size_t j = 0; j < items_.size(); ++j)
         if (items_[j].opaque.w > 0 && items_[j].opaque.h > 0) occluders.push_back(j);
     if (occluders.empty()) return;
+    std::vector<SDL_Rect> parts, next;
     for (size_t i = 0; i < items_.size(); ++i) {
         Item& it = items_[i];
         if (it.bounds.w <= 0 || it.bounds.h <= 0) continue;
@@ -167,13 +181,16 @@ void SceneRenderer::HideCovered() {
                 }
             continue;
         }
-        std::vector<SDL_Rect> parts{it.bounds}, next;
+        // Most steps lie under no later opaque step: they are passed over without building pieces.
+        while (first != occluders.end() && !Touches(items_[*first].opaque, it.bounds)) ++first;
+        if (first == occluders.end()) continue;
+        parts.assign(1, it.bounds);
         bool cut = false;
         for (auto j = first; j != occluders.end() && !parts.empty(); ++j) {
             const SDL_Rect& hole = items_[*j].opaque;
+            if (!Touches(hole, it.bounds)) continue;
             bool touches = false;
-            SDL_Rect o;
-            for (const SDL_Rect& p : parts) touches = touches || Intersect(p, hole, o);
+            for (const SDL_Rect& p : parts) touches = touches || Touches(p, hole);
             if (!touches) continue;
             next.clear();
             for (const SDL_Rect& p : parts) SubtractRect(p, hole, next);

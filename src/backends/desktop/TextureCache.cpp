@@ -76,16 +76,22 @@ SDL_Texture* TextureCache::Upload(const uint32_t* argb, int w, int h, bool opaqu
 
 std::vector<uint32_t> TextureCache::Draw(const std::string& id, int width, int height, float pixelScale, int& outW,
                                          int& outH) const {
-    const art::Bitmap bitmap = library_.Build(id, width, height, pixelScale);
-    outW = bitmap.width(), outH = bitmap.height();
-    if (bitmap.empty()) return {};
-    const std::vector<uint8_t> rgba = bitmap.StraightRgba();
+    // At most two copies of the picture live at once (a full-window one is 3.6 MB each): the
+    // drawn bitmap goes before the copy for the texture is made.
+    std::vector<uint8_t> rgba;
+    {
+        const art::Bitmap bitmap = library_.Build(id, width, height, pixelScale);
+        outW = bitmap.width(), outH = bitmap.height();
+        if (bitmap.empty()) return {};
+        rgba = bitmap.StraightRgba();
+    }
     std::vector<uint32_t> argb(rgba.size() / 4);
     for (size_t i = 0; i < argb.size(); ++i) {
         const uint8_t* p = &rgba[i * 4];
         argb[i] = (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[0]) << 16) |
                   (static_cast<uint32_t>(p[1]) << 8) | p[2];
     }
+    rgba = std::vector<uint8_t>();
     if (disk_) disk_->Save(id, width, height, pixelScale, outW, outH, argb);
     return argb;
 }
