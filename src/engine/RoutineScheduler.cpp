@@ -14,12 +14,16 @@ void WaitSeconds::await_suspend(Routine::Handle h) const {
     RoutineState* s = h.promise().state;
     s->wakeAt = s->scheduler->Now() + (seconds > 0 ? seconds : 0);
     s->wakeFrame = s->scheduler->Frame() + 1;
+    s->waitFrom = s->scheduler->Now();
+    s->waitFromFrame = s->scheduler->Frame();
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {
     RoutineState* s = h.promise().state;
     s->wakeAt = s->scheduler->Now();
     s->wakeFrame = s->scheduler->Frame() + 1;
+    s->waitFrom = s->scheduler->Now();
+    s->waitFromFrame = s->scheduler->Frame();
 }
 
 void WaitForJoin::await_suspend(Routine::Handle h) const {
@@ -140,7 +144,7 @@ void RoutineScheduler::Resume(double now, uint64_t frame) {
     const size_t count = routines_.size();
     for (size_t i = 0; i < count; ++i) {
         RoutineState& r = *routines_[i];
-        if (!r.stopped && !r.running && Ready(r, now, frame)) Run(r);
+        if (!r.stopped && !r.running && !Held(r) && Ready(r, now, frame)) Run(r);
     }
     ResumeJoined();
 }
@@ -158,7 +162,7 @@ void RoutineScheduler::ResumeJoined() {
         resumed = false;
         for (size_t i = 0; i < routines_.size(); ++i) {
             RoutineState& r = *routines_[i];
-            if (r.stopped || r.running || !r.join.source || !r.join.Ended()) continue;
+            if (r.stopped || r.running || !r.join.source || Held(r) || !r.join.Ended()) continue;
             Run(r);
             resumed = true;
         }
@@ -175,7 +179,7 @@ void RoutineScheduler::Compact() {
 double RoutineScheduler::NextWakeTime() const {
     double next = std::numeric_limits<double>::infinity();
     for (const auto& r : routines_) {
-        if (r->stopped) continue;
+        if (r->stopped || Held(*r)) continue;
         // A routine waiting for a routine or a tween has no time of its own; one whose wait is
         // over (a tween killed between frames) needs the next frame.
         if (r->join.source)
@@ -184,6 +188,26 @@ double RoutineScheduler::NextWakeTime() const {
             next = std::min(next, r->wakeAt);
     }
     return next;
+}
+
+void RoutineScheduler::Hold(std::function<bool(const Component*)> held) {
+    if (held_) Release();
+    held_ = std::move(held);
+    heldFrom_ = now_;
+    heldFromFrame_ = frame_;
+}
+
+void RoutineScheduler::Release() {
+    if (!held_) return;
+    for (const auto& r : routines_) {
+        if (r->stopped || !held_(r->owner) || r->join.source) continue;
+        // What was left of the wait when the hold began (or when a wait begun during it began).
+        const double from = std::max(heldFrom_, r->waitFrom);
+        const uint64_t fromFrame = std::max(heldFromFrame_, r->waitFromFrame);
+        r->wakeAt += now_ - from;
+        r->wakeFrame += frame_ - fromFrame;
+    }
+    held_ = nullptr;
 }
 
 }  // namespace engine

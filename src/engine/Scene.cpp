@@ -246,7 +246,7 @@ SceneObject* Scene::HitTest(Vec2 point) const {
 }
 
 void Scene::Deliver(SceneObject* hit) {
-    if (!hit || hit->IsDestroyed() || !hit->activeInHierarchy()) return;
+    if (!hit || hit->IsDestroyed() || !hit->activeInHierarchy() || !IsLive(hit)) return;
     for (size_t i = 0; i < hit->components_.size(); ++i) {
         Component* c = hit->components_[i].get();
         if (c->life_->alive && c->ReceivesTaps() && hit->activeInHierarchy()) c->OnPointerClick();
@@ -262,6 +262,42 @@ void Scene::TapNow(SceneObject* object) {
 }
 
 void Scene::SetApplicationPaused(bool paused) {
+    background_ = paused;
+    // Back from the background with an overlay still up: the app stays paused under it. Going
+    // to the background under one is told again: it is the last chance to save before a stop.
+    if (!paused && pausedForOverlay_) return;
+    DeliverApplicationPause(paused);
+}
+
+void Scene::PauseForOverlay(SceneObject* overlay) {
+    if (!overlay || overlay->IsDestroyed()) return;
+    const bool wasPaused = pausedForOverlay_;
+    overlay_ = overlay->ref();
+    pausedForOverlay_ = true;
+    auto heldObject = [this](const SceneObject* o) { return !IsLive(o); };
+    routines_.Hold([heldObject](const Component* owner) { return owner && heldObject(owner->object()); });
+    tweens_->Hold(heldObject);
+    if (!wasPaused && !background_) DeliverApplicationPause(true);
+}
+
+void Scene::ResumeFromOverlay() {
+    if (!pausedForOverlay_) return;
+    routines_.Release();  // while IsLive still tells which routines were held
+    tweens_->Release();
+    pausedForOverlay_ = false;
+    overlay_ = {};
+    if (!background_) DeliverApplicationPause(false);
+}
+
+bool Scene::IsLive(const SceneObject* object) const {
+    if (!pausedForOverlay_) return true;
+    const SceneObject* overlay = overlay_.get();
+    for (const SceneObject* o = object; o; o = o->parent())
+        if (o == overlay) return true;
+    return false;
+}
+
+void Scene::DeliverApplicationPause(bool paused) {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
@@ -276,6 +312,7 @@ void Scene::Step(double dt) {
     lastDt_ = static_cast<float>(dt);
     routines_.SetClock(time_, frame_);
     tweens_->SetFrame(frame_);
+    if (pausedForOverlay_ && !overlay_.get()) ResumeFromOverlay();
 
     std::vector<std::function<void()>> messages;
     messages.swap(posted_);
@@ -292,14 +329,14 @@ void Scene::Step(double dt) {
     // Components made by a Start start in this same walk; those made by an Update wait for the
     // next frame.
     Walk(toStart_, std::numeric_limits<uint64_t>::max(), [this](Component* c) {
-        if (c->life_->alive && c->awoken_ && !c->started_ && c->object_->activeInHierarchy()) {
+        if (c->life_->alive && c->awoken_ && !c->started_ && c->object_->activeInHierarchy() && IsLive(c->object_)) {
             c->started_ = true;
             Track(c);
             c->Start();
         }
     });
     Walk(updating_, nextSerial_, [this](Component* c) {
-        if (c->life_->alive && c->started_ && c->object_->activeInHierarchy()) c->Update(lastDt_);
+        if (c->life_->alive && c->started_ && c->object_->activeInHierarchy() && IsLive(c->object_)) c->Update(lastDt_);
     });
 
     routines_.Resume(time_, frame_);
@@ -331,9 +368,10 @@ void Scene::FreeGraveyard() {
 }
 
 double Scene::NextWakeTime() const {
-    if (!posted_.empty() || !tapObjects_.empty() || !tapPoints_.empty() || tweens_->RunningCount() > 0) return time_;
+    if (!posted_.empty() || !tapObjects_.empty() || !tapPoints_.empty() || tweens_->AdvancingCount() > 0) return time_;
     for (Component* c : toStart_)
-        if (c->life_->alive && c->awoken_ && !c->started_ && c->object_->activeInHierarchy()) return time_;
+        if (c->life_->alive && c->awoken_ && !c->started_ && c->object_->activeInHierarchy() && IsLive(c->object_))
+            return time_;
     return routines_.NextWakeTime();
 }
 

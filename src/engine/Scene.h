@@ -28,6 +28,7 @@ class TweenManager;
 //   6. tweens, in creation order; then the routines waiting for a tween or routine that has
 //      ended, in start order
 //   7. deferred destruction: objects destroyed during the frame are freed
+// While an overlay pauses the app (PauseForOverlay), steps 2 to 6 reach only the overlay's subtree.
 class Scene {
 public:
     using TemplateBuilder = std::function<SceneObject*(Scene&)>;
@@ -70,7 +71,22 @@ public:
     // Delivers a tap at once, outside the frame order; for tests and the script runner.
     void TapNow(SceneObject* object);
 
+    // Going to the background and back: every component hears OnApplicationPause. While an
+    // overlay pauses the app, coming back is not yet a resume (that waits for the overlay).
     void SetApplicationPaused(bool paused);
+    bool InBackground() const { return background_; }
+
+    // A full-screen overlay of the platform's own (an ad) pauses the app under it, as a phone
+    // pauses an app under another activity. Every component hears OnApplicationPause(true)
+    // (unless the app is already in the background); until ResumeFromOverlay only the overlay's
+    // subtree lives: its components start and update, its routines resume, its tweens advance
+    // and taps reach only it. The rest stands still: its waits are lengthened by the time it was
+    // held, so it goes on exactly where it was. An overlay that is destroyed resumes the app.
+    void PauseForOverlay(SceneObject* overlay);
+    void ResumeFromOverlay();
+    bool IsPausedForOverlay() const { return pausedForOverlay_; }
+    // Whether the object lives this frame: always, unless an overlay pauses what lies outside it.
+    bool IsLive(const SceneObject* object) const;
 
     InputState& input() { return input_; }
     const InputState& input() const { return input_; }
@@ -128,6 +144,10 @@ private:
     bool loaded_ = false;
     int batchDepth_ = 0;
     bool hasDeadComponents_ = false;
+    bool background_ = false;
+    bool pausedForOverlay_ = false;
+    Ref<SceneObject> overlay_;
+    void DeliverApplicationPause(bool paused);
 };
 
 }  // namespace engine

@@ -128,6 +128,19 @@ size_t TweenManager::RunningCount() const {
     return n;
 }
 
+bool TweenManager::Held(const Tween& t) const {
+    if (!held_) return false;
+    const SceneObject* target = t.kind == Kind::Fade ? (t.image ? t.image->object() : nullptr) : t.object.get();
+    return target && held_(target);
+}
+
+size_t TweenManager::AdvancingCount() const {
+    size_t n = 0;
+    for (const auto& t : tweens_)
+        if (!t.done && TargetAlive(t) && !Held(t)) ++n;
+    return n;
+}
+
 void TweenManager::Advance(double dt, uint64_t frame) {
     frame_ = frame;
     for (size_t i = 0; i < tweens_.size(); ++i) {
@@ -137,6 +150,7 @@ void TweenManager::Advance(double dt, uint64_t frame) {
             t.done = true;
             continue;
         }
+        if (Held(t)) continue;
         t.elapsed += dt;
         const double ratio = t.duration > 0 ? t.elapsed / t.duration : 1.0;
         if (ratio >= 1.0 - 1e-9) {

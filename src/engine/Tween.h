@@ -56,6 +56,12 @@ public:
 
     // Advances tweens made before `frame`; the scene calls it once per frame.
     void Advance(double dt, uint64_t frame);
+    // From now on the tweens of the objects `held` names stand still where they are (they stay
+    // running) until Release.
+    void Hold(std::function<bool(const SceneObject*)> held) { held_ = std::move(held); }
+    void Release() { held_ = nullptr; }
+    // Running tweens that the next Advance moves: all of them unless some are held.
+    size_t AdvancingCount() const;
     void SetFrame(uint64_t frame) { frame_ = frame; }
 
 private:
@@ -85,10 +91,12 @@ private:
     const Tween* Find(TweenId id) const;
     static void Apply(Tween& t, float progress);
     static bool TargetAlive(const Tween& t);
+    bool Held(const Tween& t) const;
 
     std::vector<Tween> tweens_;
     uint64_t nextId_ = 1;
     uint64_t frame_ = 0;
+    std::function<bool(const SceneObject*)> held_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "screens/NotificationScript.h"
 
+#include "engine/Scene.h"
 #include "game/StoredKeys.h"
 #include "platform/Services.h"
 
@@ -12,6 +13,8 @@ void NotificationScript::OnApplicationPause(bool paused) {
         Services().notifications->CancelAll();
         return;
     }
+    // Paused under a full-screen ad the player is still here: only leaving the app sets a reminder.
+    if (!scene()->InBackground()) return;
     if (keys::Notif.Read(*Services().prefs) == 1) SetNotif(kReminderHour);
 }
 

@@ -381,6 +381,17 @@ void LocalAdMediation::ShowCreative(engine::SceneObject* view) {
     Changed();
 }
 
+void LocalAdMediation::PauseApp() {
+    // The game under the creative waits for it, as an app under a phone's ad activity does; the
+    // creative (with the rest of ours) keeps running and can be closed.
+    engine::SceneObject* view = interstitialView_.get();
+    if (scene_ && view && view->parent()) scene_->PauseForOverlay(view->parent());
+}
+
+void LocalAdMediation::ResumeAppIfNoAdIsUp() {
+    if (scene_ && !IsInterstitialShowing() && !IsRewardedShowing()) scene_->ResumeFromOverlay();
+}
+
 bool LocalAdMediation::HandleBack() {
     engine::SceneObject* view = interstitialView_.get();
     engine::SceneObject* root = view ? view->parent() : nullptr;
@@ -428,6 +439,7 @@ void LocalAdMediation::ShowInterstitial(const std::string& placementOrId) {
     interstitial_.ready = false;  // shown once
     interstitialPlacement_ = placementOrId.empty() ? "DefaultInterstitial" : placementOrId;
     ShowCreative(interstitialView_.get());
+    PauseApp();
     const platform::AdInfo info = Info(kInterstitialUnit, interstitial_);
     shownInterstitial_ = info;
     const platform::ImpressionData impression = Impression(info, interstitialPlacement_);
@@ -451,6 +463,7 @@ void LocalAdMediation::CloseInterstitial() {
     playBanked_ = 0;
     playCounting_ = false;
     UpdatePlayClock();
+    ResumeAppIfNoAdIsUp();
     Changed();
     const platform::AdInfo info = shownInterstitial_;
     Deliver("InterstitialClosed", [info](platform::AdMediationEvents& e) {
@@ -473,6 +486,7 @@ void LocalAdMediation::ShowRewardedVideo() {
     }
     rewarded_.ready = false;
     ShowCreative(rewardedView_.get());
+    PauseApp();
     const platform::AdInfo info = Info(kRewardedUnit, rewarded_);
     shownRewarded_ = info;
     const platform::ImpressionData impression = Impression(info, "DefaultRewardedVideo");
@@ -493,6 +507,7 @@ void LocalAdMediation::CloseRewarded() {
     if (!view || !view->activeSelf()) return;
     view->SetActive(false);
     UpdatePlayClock();
+    ResumeAppIfNoAdIsUp();
     Changed();
     const platform::AdInfo info = shownRewarded_;
     const platform::AdPlacement placement{"DefaultRewardedVideo", "Reward", 1};

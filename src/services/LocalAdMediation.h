@@ -24,6 +24,10 @@ namespace services {
 // opened, show succeeded, impression data, closed; reward earned before closed), posted to the
 // scene so they run on the main thread at the start of a frame.
 //
+// While an interstitial or rewarded video is up the app is paused under it (Scene::PauseForOverlay
+// with our layer as the overlay): the game hears OnApplicationPause and stands still until the
+// last full-screen creative closes.
+//
 // Interstitials are paced as mediation networks pace them: the first request of a session finds
 // none ready (settings.interstitialAtSessionStart), and one shows only after
 // settings.interstitialIntervalSeconds of play since the session started and since the last one
@@ -103,6 +107,8 @@ private:
     platform::AdInfo Info(const std::string& unit, const Slot& slot) const;
     platform::ImpressionData Impression(const platform::AdInfo& info, const std::string& placement) const;
     void ShowCreative(engine::SceneObject* view);
+    void PauseApp();
+    void ResumeAppIfNoAdIsUp();
     void CloseInterstitial();
     void CloseRewarded();
     void PlaceBanner();

@@ -521,3 +521,134 @@ TEST_F(PacedHouseAds, TheTestSuiteSaysWhyAnInterstitialIsHeld) {
 }
 
 }  // namespace
+
+namespace {
+
+// An app like the HouseAds fixture's, for a test that runs two one after the other (the
+// components' single instances allow one app at a time).
+struct HouseAdApp {
+    HouseAdApp() : log(rec), ads(settings, log), app(Options()) {
+        app.platform().services().ads = &ads;
+        ads.AttachScene(&app.scene(), app.ctx().servicesLayer);
+        app.platform().StepFrame();
+    }
+    static headless::HeadlessApp::Options Options() {
+        headless::HeadlessApp::Options o;
+        o.settings.adAppKey = "beef00123";
+        return o;
+    }
+    headless::Recorder rec;
+    headless::HeadlessLog log;
+    platform::AppSettings settings = Unpaced();
+    LocalAdMediation ads;
+    headless::HeadlessApp app;
+};
+
+// What the player sees of the hole: the deal's progress, each card's place and face, the clock.
+std::string Table(headless::HeadlessApp& app) {
+    const quillory::DeckManager& d = *app.ctx().deck;
+    const quillory::GameScript& g = *app.ctx().game;
+    std::string out = "dealt " + std::to_string(g.Cards_Distributed) + (g.CanPressBtns() ? " open" : " closed") +
+                      " waste " + std::to_string(d.usedDeckArray.size()) + " clock " +
+                      (g.timeTxt ? g.timeTxt->text : "") + " |";
+    for (const auto& ref : d.cardsList)
+        if (const quillory::Card* c = ref.get()) {
+            const engine::Vec3 p = c->object()->localPosition;
+            out += " " + std::to_string(p.x) + "," + std::to_string(p.y) + (c->frontVisible ? "F" : "b");
+        }
+    return out;
+}
+
+// Under a full-screen ad the game stands still and then goes on exactly where it was: the same
+// table, frame for frame, as a run whose hole start found no ad.
+TEST(HouseAdsPauseTheApp, TheDealWaitsUnderAHoleStartInterstitialAndGoesOnWhereItWas) {
+    constexpr int kFrames = 150;  // through the deal and the opening card
+    std::vector<std::string> expected;
+    {
+        HouseAdApp without;
+        without.app.platform().Advance(2);
+        without.ads.SkipNextInterstitial();  // its hole start finds none
+        gametest::GreedyPlayer(without.app).StartCourse(9);
+        ASSERT_FALSE(without.ads.IsInterstitialShowing());
+        for (int frame = 1; frame <= kFrames; ++frame) {
+            without.app.platform().StepFrame();
+            expected.push_back(Table(without.app));
+        }
+    }
+    HouseAdApp withAd;
+    headless::HeadlessApp& app = withAd.app;
+    app.platform().Advance(2);
+    ASSERT_TRUE(withAd.ads.IsInterstitialReady());
+    gametest::GreedyPlayer(app).StartCourse(9);
+    ASSERT_TRUE(withAd.ads.IsInterstitialShowing());
+    EXPECT_TRUE(app.scene().IsPausedForOverlay());
+
+    const std::string atShow = Table(app);
+    app.platform().Advance(60);  // a minute looking at the ad
+    EXPECT_EQ(Table(app), atShow);
+    EXPECT_TRUE(app.platform().notifications().Scheduled().empty()) << "the reminder is for leaving the app";
+    EXPECT_TRUE(withAd.ads.HandleBack());
+    EXPECT_FALSE(app.scene().IsPausedForOverlay());
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        app.platform().StepFrame();
+        ASSERT_EQ(Table(app), expected[frame - 1]) << "frame " << frame << " after the ad closed";
+    }
+    EXPECT_TRUE(app.ctx().game->CanPressBtns());
+}
+
+TEST(HouseAdsPauseTheApp, TheClockStandsStillUnderARewardedVideoAndKeepsItsSecond) {
+    HouseAdApp run;
+    headless::HeadlessApp& app = run.app;
+    app.platform().Advance(2);
+    run.ads.SkipNextInterstitial();
+    gametest::GreedyPlayer player(app);
+    player.StartCourse(9);
+    ASSERT_TRUE(player.WaitForDeal());
+    for (int i = 0; i < 2; ++i) player.Move();  // the second move starts the clock
+    auto seconds = [&] { return app.platform().prefs().GetInt("CurrTime", -1); };
+    for (int guard = 0; seconds() < 1 && guard < 120; ++guard) app.platform().StepFrame();
+    const double tickAt = app.scene().time();  // the clock's first second
+    app.platform().Advance(2.5);
+    const double leftOfSecond = 1 - std::fmod(app.scene().time() - tickAt, 1.0);
+    const std::string clock = app.ctx().game->timeTxt->text;
+    const int32_t stored = app.platform().prefs().GetInt("CurrTime", -1);
+
+    ASSERT_TRUE(run.ads.IsRewardedVideoAvailable());
+    AdManagerScript::instance->ShowRewardedVideo();
+    ASSERT_TRUE(run.ads.IsRewardedShowing());
+    app.platform().Advance(30);
+    EXPECT_EQ(app.ctx().game->timeTxt->text, clock);
+    EXPECT_EQ(app.platform().prefs().GetInt("CurrTime", -1), stored);
+    EXPECT_TRUE(app.platform().notifications().Scheduled().empty());
+    // The ad itself lives: its close button closes it.
+    app.scene().TapNow(run.ads.RewardedView()->FindChild("Close"));
+    EXPECT_FALSE(run.ads.IsRewardedShowing());
+
+    // The next second comes when what was left of it at the ad's opening has passed, not sooner.
+    app.platform().Advance(leftOfSecond - 0.05);
+    EXPECT_EQ(app.platform().prefs().GetInt("CurrTime", -1), stored);
+    app.platform().Advance(0.1);
+    EXPECT_EQ(app.platform().prefs().GetInt("CurrTime", -1), stored + 1);
+}
+
+// Going to the background under an ad is leaving the app: that sets the reminder.
+TEST(HouseAdsPauseTheApp, LeavingTheAppUnderAnAdSetsTheReminderAndComingBackKeepsTheGamePaused) {
+    HouseAdApp run;
+    headless::HeadlessApp& app = run.app;
+    app.platform().Advance(2);
+    gametest::GreedyPlayer(app).StartCourse(9);
+    ASSERT_TRUE(run.ads.IsInterstitialShowing());
+    EXPECT_TRUE(app.platform().notifications().Scheduled().empty());
+    app.platform().GoToBackground();
+    EXPECT_EQ(app.platform().notifications().Scheduled().size(), 1u);
+    app.platform().ComeToForeground();
+    EXPECT_TRUE(app.scene().IsPausedForOverlay());
+    const std::string table = Table(app);
+    app.platform().Advance(5);
+    EXPECT_EQ(Table(app), table);
+    EXPECT_TRUE(run.ads.HandleBack());
+    app.platform().Advance(1);
+    EXPECT_NE(Table(app), table);
+}
+
+}  // namespace
