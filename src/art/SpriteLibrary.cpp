@@ -51,10 +51,12 @@ bool SpriteLibrary::Known(const std::string& id) {
     if (StartsWith(id, content::kBackPrefix, rest) || StartsWith(id, content::kBackgroundPrefix, rest))
         return ParseIndex(rest, a);
     if (StartsWith(id, "icon/", rest)) return IconArt::Has(rest);
+    if (StartsWith(id, "ad/theme/", rest) || StartsWith(id, "ad/faces/", rest) || StartsWith(id, "ad/back/", rest))
+        return ParseIndex(rest, a);
     static const char* fixed[] = {"card/shadow",   "card/base",         "card/glow",   "end/win",   "end/lost",
-                                  "end/turn",      "ad/interstitial",   "ad/rewarded", "ad/banner", "ui/panel",
+                                  "end/turn",      "ad/daily",          "ad/rewarded", "ad/banner", "ui/panel",
                                   "ui/button",     "ui/button_primary", "ui/pill",     "ui/circle", "ui/toggle_on",
-                                  "ui/toggle_off", "ui/logo",           "ui/icon"};
+                                  "ui/toggle_off", "ui/logo",           "ui/icon",     "ad/stats"};
     for (const char* f : fixed)
         if (id == f) return true;
     return false;
@@ -67,10 +69,13 @@ std::vector<std::string> SpriteLibrary::AllIds() {
     for (int b = 0; b < content::kBackCount; ++b) ids.push_back(content::BackSprite(b));
     for (int t = 0; t < content::kThemeCount; ++t) ids.push_back(content::BackgroundSprite(t));
     for (const char* f : {"card/shadow", "card/base", "card/glow"}) ids.push_back(f);
+    for (int t = 0; t < content::kThemeCount; ++t) ids.push_back("ad/theme/" + std::to_string(t));
+    for (int s = 0; s < content::kFaceSetCount; ++s) ids.push_back("ad/faces/" + std::to_string(s));
+    for (int b = 0; b < content::kBackCount; ++b) ids.push_back("ad/back/" + std::to_string(b));
     for (const std::string& n : IconArt::Names()) ids.push_back("icon/" + n);
-    for (const char* f :
-         {"end/win", "end/lost", "end/turn", "ad/interstitial", "ad/rewarded", "ad/banner", "ui/panel", "ui/button",
-          "ui/button_primary", "ui/pill", "ui/circle", "ui/toggle_on", "ui/toggle_off", "ui/logo", "ui/icon"})
+    for (const char* f : {"end/win", "end/lost", "end/turn", "ad/daily", "ad/stats", "ad/rewarded", "ad/banner",
+                          "ui/panel", "ui/button", "ui/button_primary", "ui/pill", "ui/circle", "ui/toggle_on",
+                          "ui/toggle_off", "ui/logo", "ui/icon"})
         ids.push_back(f);
     return ids;
 }
@@ -92,7 +97,15 @@ Bitmap SpriteLibrary::Build(const std::string& id, int width, int height, float 
     if (id == "end/win") return EndArt::Win(width, height);
     if (id == "end/lost") return EndArt::Lost(width, height);
     if (id == "end/turn") return EndArt::Turn(width, height);
-    if (id == "ad/interstitial") return ads_.Interstitial(width, height, scale);
+    if (StartsWith(id, "ad/theme/", rest))
+        return ParseIndex(rest, index) ? ads_.Interstitial(AdArt::Promo::Theme, index, width, height, scale) : Bitmap{};
+    if (StartsWith(id, "ad/faces/", rest))
+        return ParseIndex(rest, index) ? ads_.Interstitial(AdArt::Promo::FaceSet, index, width, height, scale)
+                                       : Bitmap{};
+    if (StartsWith(id, "ad/back/", rest))
+        return ParseIndex(rest, index) ? ads_.Interstitial(AdArt::Promo::Back, index, width, height, scale) : Bitmap{};
+    if (id == "ad/daily") return ads_.Interstitial(AdArt::Promo::Daily, 0, width, height, scale);
+    if (id == "ad/stats") return ads_.Interstitial(AdArt::Promo::Statistics, 0, width, height, scale);
     if (id == "ad/rewarded") return ads_.Rewarded(width, height, scale);
     if (id == "ad/banner") return ads_.Banner(width, height, scale);
     if (id == "ui/panel") return UiArt::Panel(width, height, scale);

@@ -13,7 +13,8 @@ namespace art {
 
 // Draws any sprite of the game by its id, at the pixel size it is shown at:
 //   face/<set>/<deckValue>   back/<i>   bg/<theme>   card/shadow  card/base  card/glow
-//   icon/<name>   end/win  end/lost  end/turn   ad/interstitial  ad/rewarded  ad/banner
+//   icon/<name>   end/win  end/lost  end/turn   ad/rewarded  ad/banner
+//   ad/theme/<theme>  ad/faces/<set>  ad/back/<back>  ad/daily  ad/stats (the house interstitials)
 //   ui/panel  ui/button  ui/button_primary  ui/pill  ui/circle  ui/toggle_on  ui/toggle_off  ui/logo
 //   ui/icon (the application's icon, for the desktop entry)
 // Numbers out of range fall back to the first set, back or theme.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "content/GameContent.h"
 #include "engine/Ui.h"
+#include "platform/Services.h"
 #include "services/ServiceTicker.h"
 #include "services/ServiceUi.h"
 
@@ -15,6 +17,30 @@ constexpr const char* kRewardedUnit = "rewarded_video";
 constexpr const char* kBannerUnit = "banner";
 // Ten lines of state, then the remembered callbacks: what fits above the panel's buttons.
 constexpr int kSuiteLineCount = 18;
+
+// What the player uses, as the game stores it (a value out of range reads as the first). The
+// back is the theme's until one is chosen on its own.
+struct InUse {
+    int theme = 0, faceSet = 0, back = 0;
+};
+InUse ReadInUse(const engine::Scene* scene) {
+    InUse u;
+    platform::Preferences* prefs = scene && scene->services ? scene->services->prefs : nullptr;
+    if (!prefs) return u;
+    const int32_t theme = prefs->GetInt("ThemeSelected", 0), face = prefs->GetInt("Card Face", 0);
+    u.theme = content::IsTheme(theme) ? theme : 0;
+    u.faceSet = content::IsFaceSet(face) ? face : 0;
+    const int32_t back = prefs->HasKey("Card Back") ? prefs->GetInt("Card Back", u.theme) : u.theme;
+    u.back = content::IsBack(back) ? back : u.theme;
+    return u;
+}
+
+// The entries other than `inUse` of a list of `count`, the `turn`-th of them (cyclic); -1 if none.
+int Other(int inUse, int count, int turn) {
+    if (count < 2) return -1;
+    const int k = turn % (count - 1);
+    return (inUse + 1 + k) % count;
+}
 
 std::string Seconds(double s) {
     char buf[32];
@@ -128,7 +154,9 @@ void LocalAdMediation::BuildViews(engine::SceneObject* layer) {
         engine::SceneObject* view = b.Box(root, name, {{0, 0}, {1280, 720}});
         b.Fill(view, "", engine::Color::Rgb255(0, 0, 0, 235));
         engine::SceneObject* art = b.Box(view, "Creative", {{0, 0}, {1280, 720}});
-        b.Fill(art, sprite)->preserveAspect = true;
+        engine::Image* picture = b.Fill(art, sprite);
+        picture->preserveAspect = true;
+        if (std::string(name) == "HouseInterstitial") interstitialArt_ = engine::RefTo(picture);
         art->AddComponent<engine::Button>()->binding = std::string(name) + ".Click";
         engine::SceneObject* pill = b.Box(view, "Badge", {{-560, 320}, {120, 48}});
         b.Fill(pill, "ui/pill", engine::Color::Rgb255(0, 0, 0, 160), false);
@@ -140,12 +168,16 @@ void LocalAdMediation::BuildViews(engine::SceneObject* layer) {
     };
     // The badge is ours alone: the creatives' art leaves that corner empty.
     interstitialView_ = engine::RefTo(creative(
-        "HouseInterstitial", "ad/interstitial", "AD",
+        "HouseInterstitial", "ad/stats", "AD",
         [this] {
             const platform::AdInfo info = shownInterstitial_;
             Deliver("InterstitialClicked", [info](platform::AdMediationEvents& e) {
                 if (e.onInterstitialAdClicked) e.onInterstitialAdClicked(info);
             });
+            // The call to action: the ad closes first, then what it promised opens.
+            const Creative action = shownCreative_;
+            CloseInterstitial();
+            if (scene_) scene_->Post([this, action] { RunCreativeAction(action); });
         },
         [this] { CloseInterstitial(); }));
     rewardedView_ = engine::RefTo(creative(
@@ -187,6 +219,7 @@ void LocalAdMediation::BuildViews(engine::SceneObject* layer) {
     suite->SetActive(false);
     suiteView_ = engine::RefTo(suite);
     b.Bind(root);
+    PickCreative();
 }
 
 void LocalAdMediation::Deliver(const std::string& name, std::function<void(platform::AdMediationEvents&)> call) {
@@ -348,6 +381,7 @@ void LocalAdMediation::Loaded(Slot& slot) {
     slot.loading = false;
     slot.ready = true;
     if (&slot == &interstitial_) {
+        PickCreative();  // so the idle frames before the show draw its picture
         const platform::AdInfo info = Info(kInterstitialUnit, interstitial_);
         Deliver("InterstitialReady", [info](platform::AdMediationEvents& e) {
             if (e.onInterstitialAdReady) e.onInterstitialAdReady(info);
@@ -438,6 +472,8 @@ void LocalAdMediation::ShowInterstitial(const std::string& placementOrId) {
     }
     interstitial_.ready = false;  // shown once
     interstitialPlacement_ = placementOrId.empty() ? "DefaultInterstitial" : placementOrId;
+    PickCreative();  // as picked when it loaded, unless the player has since changed what they use
+    ++creativeTurn_;
     ShowCreative(interstitialView_.get());
     PauseApp();
     const platform::AdInfo info = Info(kInterstitialUnit, interstitial_);
@@ -453,6 +489,51 @@ void LocalAdMediation::ShowInterstitial(const std::string& placementOrId) {
     Deliver("ImpressionDataReady", [impression](platform::AdMediationEvents& e) {
         if (e.onImpressionDataReady) e.onImpressionDataReady(impression);
     });
+}
+
+std::vector<LocalAdMediation::Creative> LocalAdMediation::Creatives() const {
+    const InUse u = ReadInUse(scene_);
+    const int turn = creativeTurn_ / 5;  // each kind moves on to its next entry once a round
+    const char* theme = "ThemeScript";
+    std::vector<Creative> out;
+    if (const int t = Other(u.theme, content::kThemeCount, turn); t >= 0)
+        out.push_back(
+            {"ad/theme/" + std::to_string(t), theme, "OpenOnTheme", t, "OverviewHandleScript", "ShowThemePanel", 1});
+    if (const int f = Other(u.faceSet, content::kFaceSetCount, turn); f >= 0)
+        out.push_back(
+            {"ad/faces/" + std::to_string(f), theme, "OpenOnFace", f, "OverviewHandleScript", "ShowThemePanel", 1});
+    out.push_back({"ad/daily", "HomeScript", "DailyCourseBtn", 0, "", "", 0});
+    out.push_back({"ad/stats", "StatScript", "ShowPanel", 1, "", "", 0});
+    if (const int k = Other(u.back, content::kBackCount, turn); k >= 0)
+        out.push_back(
+            {"ad/back/" + std::to_string(k), theme, "OpenOnBack", k, "OverviewHandleScript", "ShowThemePanel", 1});
+    // A creative must do what it says: one whose operation this scene lacks does not show.
+    const engine::Operations* ops = scene_ ? &scene_->operations() : nullptr;
+    std::vector<Creative> shown;
+    for (const Creative& c : out)
+        if (!ops || ops->Find(c.component, c.operation) ||
+            (!c.fallbackOperation.empty() && ops->Find(c.fallbackComponent, c.fallbackOperation)))
+            shown.push_back(c);
+    return shown;
+}
+
+void LocalAdMediation::PickCreative() {
+    const std::vector<Creative> all = Creatives();
+    if (all.empty()) return;
+    shownCreative_ = all[static_cast<size_t>(creativeTurn_) % all.size()];
+    if (auto* art = interstitialArt_.get()) art->sprite = shownCreative_.sprite;
+}
+
+void LocalAdMediation::RunCreativeAction(const Creative& c) {
+    if (!scene_) return;
+    const engine::Operations& ops = scene_->operations();
+    const engine::Operations::Entry* e = ops.Find(c.component, c.operation);
+    int arg = c.arg;
+    if (!e && !c.fallbackOperation.empty()) {
+        e = ops.Find(c.fallbackComponent, c.fallbackOperation);
+        arg = c.fallbackArg;
+    }
+    if (e && e->call) e->call(arg);
 }
 
 void LocalAdMediation::CloseInterstitial() {

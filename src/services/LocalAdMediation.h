@@ -28,6 +28,12 @@ namespace services {
 // with our layer as the overlay): the game hears OnApplicationPause and stands still until the
 // last full-screen creative closes.
 //
+// The house interstitial rotates through creatives that promote what the game has: the other
+// table theme, a face set and a card back the player does not use (read from the store at each
+// show), the daily course and the statistics. A tap on the creative is its call to action: the
+// click is reported, the ad closes, and then the scene operation it names runs (a creative whose
+// operation the scene lacks is left out of the rotation).
+//
 // Interstitials are paced as mediation networks pace them: the first request of a session finds
 // none ready (settings.interstitialAtSessionStart), and one shows only after
 // settings.interstitialIntervalSeconds of play since the session started and since the last one
@@ -74,6 +80,19 @@ public:
     bool IsBannerShowing() const;
     bool IsTestSuiteShowing() const;
     engine::SceneObject* InterstitialView() const { return interstitialView_.get(); }
+    // One house creative: its sprite and the scene operation its tap runs, with the operation's
+    // argument, and the one it falls back to when the scene lacks the first.
+    struct Creative {
+        std::string sprite;
+        std::string component, operation;
+        int arg = 0;
+        std::string fallbackComponent, fallbackOperation;
+        int fallbackArg = 0;
+    };
+    // The creatives that may show now, in rotation order, and the one the open interstitial
+    // shows (or the next one will, as picked when it loaded).
+    std::vector<Creative> Creatives() const;
+    const Creative& ShownCreative() const { return shownCreative_; }
     engine::SceneObject* RewardedView() const { return rewardedView_.get(); }
     engine::SceneObject* BannerView() const { return bannerView_.get(); }
     engine::SceneObject* TestSuiteView() const { return suiteView_.get(); }
@@ -110,6 +129,8 @@ private:
     void PauseApp();
     void ResumeAppIfNoAdIsUp();
     void CloseInterstitial();
+    void PickCreative();
+    void RunCreativeAction(const Creative& c);
     void CloseRewarded();
     void PlaceBanner();
     void RefreshTestSuite();
@@ -139,9 +160,12 @@ private:
     std::string interstitialPlacement_;
     platform::AdInfo shownInterstitial_, shownRewarded_;  // what the open creative reports on click and close
     std::deque<std::string> lastCallbacks_;
+    Creative shownCreative_;
+    int creativeTurn_ = 0;  // interstitials shown so far: the rotation's position
 
     engine::Ref<ServiceTicker> ticker_;
     engine::Ref<engine::SceneObject> interstitialView_, rewardedView_, bannerView_, suiteView_;
+    engine::Ref<engine::Image> interstitialArt_;
     std::vector<engine::Ref<engine::Text>> suiteLines_;
 };
 

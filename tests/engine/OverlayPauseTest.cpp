@@ -121,15 +121,23 @@ TEST_F(OverlayPause, ComponentsHearOnePauseAndOneResumeAndAgainWhenTheAppLeaves)
     };
     const Case cases[] = {
         {"overlay alone", {"pause", "resume"}, {"Pause game", "Pause ad", "Resume game", "Resume ad"}, false},
-        {"a second overlay pause is no second pause", {"pause", "pause", "resume", "resume"},
-         {"Pause game", "Pause ad", "Resume game", "Resume ad"}, false},
+        {"a second overlay pause is no second pause",
+         {"pause", "pause", "resume", "resume"},
+         {"Pause game", "Pause ad", "Resume game", "Resume ad"},
+         false},
         // Leaving the app under the overlay is told again (the last chance to save); coming back
         // is no resume while the overlay is up.
-        {"background under the overlay", {"pause", "background", "foreground"},
-         {"Pause game", "Pause ad", "Pause game", "Pause ad"}, false},
-        {"then the overlay closes", {"pause", "background", "foreground", "resume"},
-         {"Pause game", "Pause ad", "Pause game", "Pause ad", "Resume game", "Resume ad"}, false},
-        {"an overlay in the background is no news", {"background", "pause", "resume"}, {"Pause game", "Pause ad"},
+        {"background under the overlay",
+         {"pause", "background", "foreground"},
+         {"Pause game", "Pause ad", "Pause game", "Pause ad"},
+         false},
+        {"then the overlay closes",
+         {"pause", "background", "foreground", "resume"},
+         {"Pause game", "Pause ad", "Pause game", "Pause ad", "Resume game", "Resume ad"},
+         false},
+        {"an overlay in the background is no news",
+         {"background", "pause", "resume"},
+         {"Pause game", "Pause ad"},
          true},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -119,15 +120,108 @@ TEST_F(HouseAds, AShowThatFindsNoneReadyIsAnsweredByTheLoadItRequests) {
     EXPECT_TRUE(ads.IsInterstitialShowing());
 }
 
-TEST_F(HouseAds, TappingTheCreativeIsAClick) {
-    app.platform().Advance(1.2);
+TEST_F(HouseAds, TappingTheCreativeIsAClickThatClosesTheAdAndThenOpensWhatItPromotes) {
+    app.platform().Advance(2);  // past the splash
     m().ShowAd();
+    ASSERT_EQ(ads.ShownCreative().sprite, "ad/theme/1");  // the first of the rotation
     app.platform().StepFrame();
+    m().ClearLogs();
     Tap(ads.InterstitialView()->FindChild("Creative"));
+    EXPECT_FALSE(ads.IsInterstitialShowing());
+    EXPECT_FALSE(app.scene().IsPausedForOverlay());
     app.platform().StepFrame();
-    EXPECT_EQ(Handlers().back(), "InterstitialOnAdClickedEvent");
-    EXPECT_EQ(app.platform().analytics().Names().back(), "ad_click");
-    EXPECT_TRUE(ads.IsInterstitialShowing());  // a click does not close it
+    const auto handlers = Handlers();
+    ASSERT_GE(handlers.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(handlers.begin(), handlers.begin() + 2),
+              (std::vector<std::string>{"InterstitialOnAdClickedEvent", "InterstitialOnAdClosedEvent"}));
+    EXPECT_NE(
+        std::find(app.platform().analytics().Names().begin(), app.platform().analytics().Names().end(), "ad_click"),
+        app.platform().analytics().Names().end());
+    EXPECT_TRUE(app.ctx().themePopup->activeInHierarchy());
+}
+
+// The operations a creative may run, standing in for the game's: each records its call.
+class HouseCreatives : public HouseAds {
+protected:
+    HouseCreatives() {
+        engine::Operations& ops = app.scene().operations();
+        for (const char* op : {"OpenOnTheme", "OpenOnFace", "OpenOnBack"})
+            ops.AddInt("ThemeScript", op,
+                       [this, op](int i) { calls.push_back(std::string(op) + " " + std::to_string(i)); });
+        ops.Add("HomeScript", "DailyCourseBtn", [this] { calls.push_back("DailyCourseBtn"); });
+        ops.AddBool("StatScript", "ShowPanel",
+                    [this](bool b) { calls.push_back(b ? "ShowPanel true" : "ShowPanel false"); });
+        app.platform().Advance(2);
+    }
+    // Shows the next interstitial, taps its creative and returns its sprite.
+    std::string ShowAndTap() {
+        app.platform().Advance(1.1);  // the next one has loaded
+        m().ShowAd();
+        EXPECT_TRUE(ads.IsInterstitialShowing());
+        const std::string sprite = ads.InterstitialView()->FindChild("Creative")->GetComponent<engine::Image>()->sprite;
+        Tap(ads.InterstitialView()->FindChild("Creative"));
+        app.platform().StepFrame();
+        return sprite;
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(HouseCreatives, TheyRotateAndEachButtonDoesWhatItSays) {
+    struct Case {
+        const char* sprite;
+        const char* call;
+    };
+    // Nothing chosen yet: the green table, the classic faces and the theme's back are in use.
+    const Case cases[] = {{"ad/theme/1", "OpenOnTheme 1"}, {"ad/faces/1", "OpenOnFace 1"},
+                          {"ad/daily", "DailyCourseBtn"},  {"ad/stats", "ShowPanel true"},
+                          {"ad/back/1", "OpenOnBack 1"},   {"ad/theme/1", "OpenOnTheme 1"},
+                          {"ad/faces/2", "OpenOnFace 2"}};  // the second round shows the next face set
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        calls.clear();
+        EXPECT_EQ(ShowAndTap(), c.sprite);
+        EXPECT_EQ(calls, std::vector<std::string>{c.call});
+        EXPECT_FALSE(ads.IsInterstitialShowing());
+    }
+}
+
+TEST_F(HouseCreatives, NoneEverPromotesWhatThePlayerUses) {
+    struct Case {
+        const char* name;
+        int theme, face, back;  // -1: not stored
+        std::vector<std::string> never;
+    };
+    const Case cases[] = {
+        // First, while no back is stored (the store keeps a key once written).
+        {"the back follows the theme", 1, 0, -1, {"ad/theme/1", "ad/faces/0", "ad/back/1"}},
+        {"all chosen", 1, 2, 3, {"ad/theme/1", "ad/faces/2", "ad/back/3"}},
+        {"values the game never wrote read as the first", 7, -4, 99, {"ad/theme/0", "ad/faces/0", "ad/back/0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Preferences& prefs = app.platform().prefs();
+        prefs.SetInt("ThemeSelected", c.theme);
+        prefs.SetInt("Card Face", c.face);
+        if (c.back >= 0) prefs.SetInt("Card Back", c.back);
+        std::vector<std::string> seen;
+        for (int i = 0; i < 12; ++i) seen.push_back(ShowAndTap());
+        for (const std::string& bad : c.never) EXPECT_EQ(std::count(seen.begin(), seen.end(), bad), 0) << bad;
+        std::sort(seen.begin(), seen.end());
+        EXPECT_GE(std::unique(seen.begin(), seen.end()) - seen.begin(), 5) << "five kinds rotate";
+    }
+}
+
+TEST_F(HouseAds, ACreativeWhoseOperationTheSceneLacksIsLeftOut) {
+    // This scene has no daily-course operation: the daily creative cannot do what it says.
+    ASSERT_EQ(app.scene().operations().Find("HomeScript", "DailyCourseBtn"), nullptr);
+    std::vector<std::string> sprites;
+    for (const auto& c : ads.Creatives()) sprites.push_back(c.sprite);
+    EXPECT_EQ(std::count(sprites.begin(), sprites.end(), "ad/daily"), 0);
+    EXPECT_GE(sprites.size(), 4u);
+    app.scene().operations().Add("HomeScript", "DailyCourseBtn", [] {});
+    sprites.clear();
+    for (const auto& c : ads.Creatives()) sprites.push_back(c.sprite);
+    EXPECT_EQ(std::count(sprites.begin(), sprites.end(), "ad/daily"), 1);
 }
 
 TEST_F(HouseAds, RewardedVideoEarnsItsRewardBeforeItClosesAndReloads) {
