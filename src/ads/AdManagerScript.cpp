@@ -166,8 +166,19 @@ void AdManagerScript::LoadInterstitial() {
     if (platform::AdMediation* sdk = Sdk()) sdk->LoadInterstitial();
 }
 
+bool AdManagerScript::AdsSwitchedOff() const {
+    platform::Preferences* prefs = Services().prefs;
+    return prefs && keys::ShowAds.Read(*prefs) != 1;
+}
+
 void AdManagerScript::ShowInterstitial() {
     Debug("ShowInterstitial");
+    if (AdsSwitchedOff()) {
+        // The player switched "Show ads" off: the hole start asks, and nothing is shown or loaded.
+        Debug("ShowInterstitial: ads are switched off in the settings");
+        AddLog("SHOW INTERSTITIAL - ADS OFF");
+        return;
+    }
     platform::AdMediation* sdk = Sdk();
     if (sdk && sdk->IsInterstitialReady()) {
         AddLog("SHOW INTERSTITIAL - GOOD, WITH ID: " + currentInter);
@@ -186,6 +197,11 @@ void AdManagerScript::SkipNextInterstitial() {
 }
 
 void AdManagerScript::ShowBanner() {
+    if (AdsSwitchedOff()) {
+        AddLog("ShowBanner - ADS OFF");
+        Debug("ShowBanner: ads are switched off in the settings");
+        return;
+    }
     AddLog("ShowBanner");
     if (platform::AdMediation* sdk = Sdk())
         sdk->LoadBanner(platform::BannerSize::Banner, platform::BannerPosition::Bottom);

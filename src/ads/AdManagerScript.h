@@ -74,6 +74,8 @@ public:
 
 private:
     void UpdateAdUnits();
+    // The "Show ads" setting is off: no interstitial or banner is asked of the SDK.
+    bool AdsSwitchedOff() const;
     void Subscribe();
     platform::AdMediation* Sdk() const;
     void Debug(const std::string& message) const;

@@ -146,6 +146,8 @@ inline constexpr StoredKey Music{"Music", KeyKind::Flag, 0, 0, 1};
 inline constexpr StoredKey Vib{"Vib", KeyKind::Flag, 1, 0, 1};
 inline constexpr StoredKey Notif{"Notif", KeyKind::Flag, 1, 0, 1};
 inline constexpr StoredKey Par{"Par", KeyKind::Flag, 1, 0, 1};  // the hole's par and the winnable mark
+// "Show ads": 0 stops the interstitials and the banner (read at each request), until set to 1.
+inline constexpr StoredKey ShowAds{"ShowAds", KeyKind::Flag, 1, 0, 1};
 
 // Appearance. "Card Back" is read only when stored; without it the theme chooses the back.
 inline constexpr StoredKey ThemeSelected{"ThemeSelected", KeyKind::Choice, 0, 0, content::kThemeCount - 1};
@@ -197,6 +199,7 @@ inline constexpr const StoredKey* kAll[] = {
     &Vib,
     &Notif,
     &Par,
+    &ShowAds,
     &ThemeSelected,
     &CardFace,
     &CardBack,

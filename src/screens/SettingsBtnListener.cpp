@@ -1,5 +1,6 @@
 #include "screens/SettingsBtnListener.h"
 
+#include "ads/AdManagerScript.h"
 #include "cards/SoundManagerScript.h"
 #include "game/StoredKeys.h"
 #include "leaderboard/GPGSScript.h"
@@ -10,8 +11,10 @@ namespace quillory {
 
 namespace {
 // By toggle index. Music is the one setting that starts off.
-constexpr const StoredKey* kSettings[] = {&keys::Sound, &keys::Music, &keys::Vib, &keys::Notif, &keys::Par};
-constexpr int kSettingCount = 5;
+constexpr const StoredKey* kSettings[] = {&keys::Sound, &keys::Music, &keys::Vib,
+                                          &keys::Notif, &keys::Par,   &keys::ShowAds};
+constexpr int kSettingCount = 6;
+constexpr int kShowAdsToggle = 5;
 }  // namespace
 
 void SettingsBtnListener::OnEnable() { SetVisibility(); }
@@ -31,6 +34,9 @@ void SettingsBtnListener::ToggleBtnFn(int id) {
         const StoredKey& s = *kSettings[id];
         s.Write(prefs, s.Read(prefs) == 1 ? 0 : 1);
         if (id == 1 && _soundManager) _soundManager->HandleBgMusic();
+        // Ads off: the banner goes at once; interstitials stop as each request reads the setting.
+        if (id == kShowAdsToggle && s.Read(prefs) != 1 && AdManagerScript::instance)
+            AdManagerScript::instance->RemoveADS();
     }
     // After the store, so switching sound effects off is silent and switching them on clicks.
     if (_soundManager) _soundManager->PlayClickSound();

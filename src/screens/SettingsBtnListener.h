@@ -10,8 +10,9 @@ namespace quillory {
 class SoundManagerScript;
 class GPGSScript;
 
-// The settings panel: toggles 0 sound effects, 1 music, 2 vibration, 3 daily reminder, 4 par, each
-// stored as 1 (on) or 0, and the leaderboard button. A toggle's first child is its on mark.
+// The settings panel: toggles 0 sound effects, 1 music, 2 vibration, 3 daily reminder, 4 par,
+// 5 show ads (off calls the ad manager's RemoveADS), each stored as 1 (on) or 0, and the
+// leaderboard button. A toggle's first child is its on mark.
 class SettingsBtnListener : public engine::Component {
 public:
     const char* TypeName() const override { return "SettingsBtnListener"; }

@@ -10,6 +10,7 @@
 #include "ads/AnalyticsEvents.h"
 #include "backends/headless/Dump.h"
 #include "backends/headless/HeadlessApp.h"
+#include "screens/OverviewHandleScript.h"
 
 using quillory::AdManagerScript;
 using Info = std::optional<platform::AdInfo>;
@@ -174,6 +175,54 @@ TEST_F(AdManager, RemoveAdsHidesTheBannerButTheNextHoleStillAsksForAnInterstitia
     app.Relaunch();
     app.platform().StepFrame();
     EXPECT_FALSE(AdManagerScript::instance->isADSRemoved);
+}
+
+// The "Show ads" switch of the settings panel, pressed as a player presses it.
+TEST_F(AdManager, ShowAdsOffStopsTheBannerAndTheInterstitialsAtOnceAndAfterARelaunch) {
+    auto toggle = [&] {
+        app.ctx().overview->ShowSettingPanel();
+        engine::SceneObject* t = app.ctx().settingPopup->FindChild("Window")
+                                     ? app.ctx().settingPopup->FindChild("Window")->FindChild("Toggle5")
+                                     : nullptr;
+        EXPECT_NE(t, nullptr);
+        if (t) app.scene().TapNow(t);
+        return t;
+    };
+    auto showsAnInterstitial = [&] {
+        sdk().interstitialReady = true;
+        const size_t before = SdkCount("ads.ShowInterstitial " + std::string(kLive));
+        const size_t loads = SdkCount("ads.LoadInterstitial");
+        m().ShowAd();
+        const bool shown = SdkCount("ads.ShowInterstitial " + std::string(kLive)) > before;
+        if (!shown) {
+            EXPECT_EQ(SdkCount("ads.LoadInterstitial"), loads) << "nothing is loaded for nothing";
+        }
+        return shown;
+    };
+    m().ShowBanner();
+    ASSERT_TRUE(sdk().bannerLoaded);
+    ASSERT_TRUE(showsAnInterstitial());
+
+    engine::SceneObject* t = toggle();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(app.platform().prefs().GetInt("ShowAds", -1), 0);
+    EXPECT_FALSE(t->GetChild(0)->activeSelf()) << "the switch shows off";
+    EXPECT_TRUE(m().isADSRemoved);
+    EXPECT_FALSE(sdk().bannerLoaded);
+    const int asked = m().ShowCount();
+    EXPECT_FALSE(showsAnInterstitial());
+    EXPECT_EQ(m().ShowCount(), asked + 1);  // the hole start still asks
+    EXPECT_EQ(Lines().back(), Stamp() + "SHOW INTERSTITIAL - ADS OFF");
+    m().ShowBanner();
+    EXPECT_FALSE(sdk().bannerLoaded);
+
+    app.Relaunch();
+    app.platform().StepFrame();
+    EXPECT_FALSE(showsAnInterstitial()) << "the setting is stored";
+
+    toggle();  // on again
+    EXPECT_EQ(app.platform().prefs().GetInt("ShowAds", -1), 1);
+    EXPECT_TRUE(showsAnInterstitial());
 }
 
 TEST_F(AdManager, TestModeToggleSwitchesIdsTextsAndRequestsALoad) {

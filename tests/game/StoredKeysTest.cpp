@@ -45,6 +45,7 @@ TEST(StoredKeys, NamesAndDefaultsAreThoseStoredFilesHold) {
         {keys::Vib, "Vib", 1},
         {keys::Notif, "Notif", 1},
         {keys::Par, "Par", 1},
+        {keys::ShowAds, "ShowAds", 1},
         {keys::ThemeSelected, "ThemeSelected", 0},
         {keys::CardFace, "Card Face", 0},
         {keys::CardBack, "Card Back", 0},
@@ -69,7 +70,7 @@ TEST(StoredKeys, EveryKeyIsListedOnceWithARangeThatHoldsSomething) {
     }
     EXPECT_EQ(
         names.size(),
-        29u + 18u + 18u);  // with the hole scores and the hole pars  // the keys above, every hole score among them
+        30u + 18u + 18u);  // with the hole scores and the hole pars  // the keys above, every hole score among them
 }
 
 TEST(StoredKeys, RangesAreWhatAHoleACourseAndTheArtAllow) {

@@ -81,8 +81,8 @@ void DumpScreens(JsonWriter& w, HeadlessApp& app) {
     if (c.settingsButtons) {
         // Named by the settings they show.
         const char* names[] = {quillory::keys::Sound.name, quillory::keys::Music.name, quillory::keys::Vib.name,
-                               quillory::keys::Notif.name, quillory::keys::Par.name};
-        for (size_t i = 0; i < c.settingsButtons->toggleBtn.size() && i < 5; ++i) {
+                               quillory::keys::Notif.name, quillory::keys::Par.name,   quillory::keys::ShowAds.name};
+        for (size_t i = 0; i < c.settingsButtons->toggleBtn.size() && i < sizeof names / sizeof names[0]; ++i) {
             const engine::SceneObject* b = c.settingsButtons->toggleBtn[i].get();
             Flag(w, names[i], b ? b->GetChild(0) : nullptr);
         }

@@ -213,6 +213,9 @@ std::map<std::string, std::string> MakeCodePanelEffects() {
         {"SettingPanel/Toggle3", "\"Notif\", daily reminder"},
         {"SettingPanel/Toggle4",
          "\"Par\" (default 1), the hole's par and the winnable mark in the game panel's header"},
+        {"SettingPanel/Toggle5",
+         "\"ShowAds\" (default 1), \"Show ads\": off removes the banner at once (`RemoveADS`) and stops the "
+         "interstitials"},
         {"SettingPanel/LeaderboardBtn", "leaderboard or sign-in, no click"},
         {"SettingPanel/StatsBtn", "statistics over the settings (over the game too, when opened from play)"},
         {"SettingPanel/CloseBtn", "hides the panel; during play resumes the clock"},

@@ -267,14 +267,12 @@ void BuildSettings(WiringContext& ctx) {
         const char* icon;
         const char* caption;
     };
-    const Row rows[] = {{"sound", "Sound effects"},
-                        {"music", "Music"},
-                        {"vibration", "Vibration"},
-                        {"notification", "Daily reminder"},
-                        {"check", "Par"}};
+    const Row rows[] = {{"sound", "Sound effects"},         {"music", "Music"}, {"vibration", "Vibration"},
+                        {"notification", "Daily reminder"}, {"check", "Par"},   {"ads", "Show ads"}};
     auto* script = popup->AddComponent<SettingsBtnListener>();
-    float y = 176;
-    for (int i = 0; i < 5; ++i, y -= 76) {
+    constexpr int kRows = static_cast<int>(sizeof rows / sizeof rows[0]);
+    float y = 186;
+    for (int i = 0; i < kRows; ++i, y -= 68) {
         b.Picture(window, std::string("Icon") + std::to_string(i), {{-230, y}, {48, 48}},
                   std::string("icon/") + rows[i].icon, kInk);
         b.Label(window, std::string("Caption") + std::to_string(i), {{-40, y}, {300, 48}}, rows[i].caption,
