@@ -212,16 +212,37 @@ TEST_F(HouseCreatives, NoneEverPromotesWhatThePlayerUses) {
 }
 
 TEST_F(HouseAds, ACreativeWhoseOperationTheSceneLacksIsLeftOut) {
-    // This scene has no daily-course operation: the daily creative cannot do what it says.
-    ASSERT_EQ(app.scene().operations().Find("HomeScript", "DailyCourseBtn"), nullptr);
-    std::vector<std::string> sprites;
-    for (const auto& c : ads.Creatives()) sprites.push_back(c.sprite);
-    EXPECT_EQ(std::count(sprites.begin(), sprites.end(), "ad/daily"), 0);
-    EXPECT_GE(sprites.size(), 4u);
-    app.scene().operations().Add("HomeScript", "DailyCourseBtn", [] {});
-    sprites.clear();
-    for (const auto& c : ads.Creatives()) sprites.push_back(c.sprite);
-    EXPECT_EQ(std::count(sprites.begin(), sprites.end(), "ad/daily"), 1);
+    auto sprites = [&] {
+        std::vector<std::string> out;
+        for (const auto& c : ads.Creatives()) out.push_back(c.sprite);
+        return out;
+    };
+    // The game's scene has every operation a creative names, or its fallback.
+    EXPECT_EQ(sprites(), (std::vector<std::string>{"ad/theme/1", "ad/faces/1", "ad/daily", "ad/stats", "ad/back/1"}));
+    // A scene with none of them shows none of them; one operation brings its creative alone.
+    engine::Scene bare;
+    ads.AttachScene(&bare, nullptr);
+    EXPECT_TRUE(sprites().empty());
+    bare.operations().AddBool("StatScript", "ShowPanel", [](bool) {});
+    EXPECT_EQ(sprites(), std::vector<std::string>{"ad/stats"});
+    ads.AttachScene(&app.scene(), app.ctx().servicesLayer);
+}
+
+TEST_F(HouseAds, TheDailyCreativeStartsTodaysCourse) {
+    app.platform().Advance(2);
+    for (int shown = 0; shown < 5 && ads.ShownCreative().sprite != "ad/daily"; ++shown) {
+        m().ShowAd();
+        ASSERT_TRUE(ads.HandleBack());
+        app.platform().Advance(1.1);
+    }
+    ASSERT_EQ(ads.ShownCreative().sprite, "ad/daily");
+    m().ShowAd();
+    ASSERT_TRUE(ads.IsInterstitialShowing());
+    Tap(ads.InterstitialView()->FindChild("Creative"));
+    app.platform().StepFrame();
+    EXPECT_FALSE(ads.IsInterstitialShowing());
+    EXPECT_TRUE(app.ctx().gamePopup->activeInHierarchy());
+    EXPECT_EQ(app.platform().prefs().GetInt("LastMode", 0), 2);  // the daily course
 }
 
 TEST_F(HouseAds, RewardedVideoEarnsItsRewardBeforeItClosesAndReloads) {
