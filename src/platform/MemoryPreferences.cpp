@@ -29,9 +29,30 @@ void MemoryPreferences::BeginGroup() { ++depth_; }
 void MemoryPreferences::EndGroup() {
     if (depth_ == 0) return;  // an unmatched end has nothing to commit
     if (--depth_ > 0) return;
-    if (group_.empty()) return;
+    if (group_.empty() && groupRecords_.empty()) return;
     for (const auto& [key, value] : group_) values_[key] = value;
+    for (const auto& [which, data] : groupRecords_) records_[which] = data;
     group_.clear();
+    groupRecords_.clear();
+    Commit();
+}
+
+std::string MemoryPreferences::GetRecord(Record which) {
+    if (depth_ > 0) {
+        const auto it = groupRecords_.find(which);
+        if (it != groupRecords_.end()) return it->second;
+    }
+    const auto it = records_.find(which);
+    return it == records_.end() ? std::string() : it->second;
+}
+
+void MemoryPreferences::SetRecord(Record which, const std::string& data) {
+    if (GetRecord(which) == data) return;  // as the file store: no commit for what is already kept
+    if (depth_ > 0) {
+        groupRecords_[which] = data;
+        return;
+    }
+    records_[which] = data;
     Commit();
 }
 

@@ -18,11 +18,14 @@ public:
     bool HasKey(const std::string& key) override;
     void BeginGroup() override;
     void EndGroup() override;
+    std::string GetRecord(Record which) override;
+    void SetRecord(Record which, const std::string& data) override;
 
     // The committed values, every key in key order, for tests that compare whole states. Writes of
     // an open group are not among them yet.
     const std::map<std::string, int32_t>& Values() const { return values_; }
-    // How many commits there have been: one for each write outside a group and for each group.
+    // How many commits there have been: one for each write outside a group and for each group
+    // (records included, so the count is the file store's).
     int Commits() const { return commits_; }
     // Called after every commit with the committed values.
     std::function<void(const std::map<std::string, int32_t>&)> onCommit;
@@ -32,6 +35,8 @@ private:
 
     std::map<std::string, int32_t> values_;
     std::map<std::string, int32_t> group_;  // writes of the open group
+    std::map<Record, std::string> records_;
+    std::map<Record, std::string> groupRecords_;  // record writes of the open group
     int depth_ = 0;
     int commits_ = 0;
 };

@@ -33,6 +33,22 @@ public:
     virtual void BeginGroup() = 0;
     virtual void EndGroup() = 0;
 
+    // Records of bytes kept beside the integers (the file store keeps them in a table of their own).
+    // An empty record is none. A write joins the open group like SetInt, so it commits with the
+    // integers of the same event. The defaults keep nothing, for stores that pass calls through.
+    enum class Record {
+        SavedHole = 0,     // the hole in play, to go on with at the next launch
+        SetAsideHole = 1,  // the last saved hole that could not be used, kept to look into
+    };
+    virtual std::string GetRecord(Record which) {
+        (void)which;
+        return std::string();
+    }
+    virtual void SetRecord(Record which, const std::string& data) {
+        (void)which;
+        (void)data;
+    }
+
     virtual SaveState GetSaveState() const { return SaveState::Saved; }
     // Tries once more to commit writes held back, waiting at most `waitMs` milliseconds for the
     // file; true when nothing is held back any more.

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -110,6 +111,19 @@ std::string UriOf(const std::string& path, const char* parameters) {
     return uri + "?" + parameters;
 }
 
+// Every table of the store, with the schema version that brought it. Tables are only ever added: a
+// table whose shape has to change gets a new name and a new version. The first, prefs, is made
+// before the others on its own, so a file whose prefs table has the wrong shape is left untouched.
+struct Table {
+    int version;
+    const char* create;
+};
+constexpr Table kTables[] = {
+    {1, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)"},
+    {2, "CREATE TABLE IF NOT EXISTS saved_hole(slot INTEGER PRIMARY KEY, record BLOB NOT NULL)"},
+};
+static_assert(sizeof kTables / sizeof kTables[0] == SqlitePreferences::kSchemaVersion, "one table a version");
+
 // Runs a statement to its end; SQLITE_OK on success, with the first row's text in firstRow.
 int RunPragma(sqlite3* db, const char* sql, std::string& firstRow) {
     sqlite3_stmt* statement = nullptr;
@@ -150,6 +164,7 @@ SqlitePreferences::SqlitePreferences(const std::string& path, DebugLog& log)
         const std::string aside = SetAside(why);
         if (!aside.empty()) {
             values_.clear();
+            records_.clear();
             PrepareFile(path_);
             std::string freshWhy;
             if (Open(path_, false, freshWhy) == OpenResult::Ok) {
@@ -165,6 +180,7 @@ SqlitePreferences::SqlitePreferences(const std::string& path, DebugLog& log)
         // The folder or the disk will not take writes: what is stored is still the player's.
         const bool full = diskFull_;
         values_.clear();
+        records_.clear();
         std::string readWhy;
         if (OpenReadOnly(readWhy) == OpenResult::Ok) {
             Close();
@@ -179,6 +195,7 @@ SqlitePreferences::SqlitePreferences(const std::string& path, DebugLog& log)
     }
 
     values_.clear();
+    records_.clear();
     _log.LogError("Preferences: cannot use " + path_ + " (" + why + "); keeping values in memory for this session");
     notice_ = MemoryNotice(folder_);
     std::string memoryWhy;
@@ -187,8 +204,8 @@ SqlitePreferences::SqlitePreferences(const std::string& path, DebugLog& log)
 }
 
 SqlitePreferences::~SqlitePreferences() {
-    if (!held_.empty() && !CommitHeld(kLastChanceWaitMs)) {
-        _log.LogError("Preferences: " + std::to_string(held_.size()) + " values could not be written to " + path_ +
+    if (HeldWrites() != 0 && !CommitHeld(kLastChanceWaitMs)) {
+        _log.LogError("Preferences: " + std::to_string(HeldWrites()) + " values could not be written to " + path_ +
                       " before closing");
     }
     Close();
@@ -233,7 +250,7 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& target,
     }
     if (readOnly) {
         std::string loadWhy;
-        if (!LoadValues(loadWhy)) {
+        if (!LoadValues(loadWhy) || !LoadRecords(loadWhy)) {
             why = loadWhy;
             Close();
             return OpenResult::Unavailable;
@@ -247,13 +264,22 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& target,
         return OpenResult::Unavailable;
     }
     // The table and its statement come first: a file of the wrong shape is set aside untouched.
-    rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", nullptr,
-                      nullptr, nullptr);
+    rc = sqlite3_exec(db_, kTables[0].create, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, true);
     rc = sqlite3_prepare_v3(db_,
                             "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                             "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                             -1, SQLITE_PREPARE_PERSISTENT, &set_, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, true);
+    rc = UpgradeSchema();
+    if (rc != SQLITE_OK) return fail(rc, true);
+    rc = sqlite3_prepare_v3(db_,
+                            "INSERT INTO saved_hole(slot, record) VALUES(?1, ?2) "
+                            "ON CONFLICT(slot) DO UPDATE SET record = excluded.record",
+                            -1, SQLITE_PREPARE_PERSISTENT, &setRecord_, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, true);
+    rc = sqlite3_prepare_v3(db_, "DELETE FROM saved_hole WHERE slot = ?1", -1, SQLITE_PREPARE_PERSISTENT, &eraseRecord_,
+                            nullptr);
     if (rc != SQLITE_OK) return fail(rc, true);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (target != ":memory:") {
@@ -264,7 +290,7 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& target,
         if (rc != SQLITE_OK) return fail(rc, false);
     }
     std::string loadWhy;
-    if (!LoadValues(loadWhy)) {
+    if (!LoadValues(loadWhy) || !LoadRecords(loadWhy)) {
         why = loadWhy;
         const int code = sqlite3_errcode(db_);
         return fail(code, false);
@@ -278,10 +304,12 @@ SqlitePreferences::OpenResult SqlitePreferences::OpenReadOnly(std::string& why) 
     OpenResult result = Open(UriOf(path_, "mode=ro"), true, why);
     if (result == OpenResult::Ok) return result;
     values_.clear();
+    records_.clear();
     std::string immutableWhy;
     result = Open(UriOf(path_, "immutable=1"), true, immutableWhy);
     if (result != OpenResult::Ok) {
         values_.clear();
+        records_.clear();
         why += "; " + immutableWhy;
     }
     return result;
@@ -309,9 +337,63 @@ bool SqlitePreferences::LoadValues(std::string& why) {
     return rc == SQLITE_DONE;
 }
 
+// Creates the tables a file of an older build lacks and raises its version, in one transaction; a
+// file of this build's version or a newer one is not written.
+int SqlitePreferences::UpgradeSchema() {
+    std::string row;
+    int rc = RunPragma(db_, "PRAGMA user_version", row);
+    if (rc != SQLITE_OK) return rc;
+    const long version = std::strtol(row.c_str(), nullptr, 10);
+    if (version > kSchemaVersion) {
+        _log.Log("Preferences: " + path_ + " has schema " + std::to_string(version) + " of a newer build; using the " +
+                 std::to_string(kSchemaVersion) + " this build knows");
+    }
+    if (version >= kSchemaVersion) return SQLITE_OK;
+    rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (const Table& table : kTables) {
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db_, table.create, nullptr, nullptr, nullptr);
+    }
+    const std::string raise = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, raise.c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && sqlite3_get_autocommit(db_) == 0) {
+        const int failed = sqlite3_extended_errcode(db_);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return failed;
+    }
+    return rc;
+}
+
+bool SqlitePreferences::LoadRecords(std::string& why) {
+    sqlite3_stmt* all = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT slot, record FROM saved_hole", -1, &all, nullptr);
+    if (rc != SQLITE_OK) {
+        // A read-only store of an older build has no such table: it holds no records.
+        if ((rc & 0xff) == SQLITE_ERROR) return true;
+        why = sqlite3_errmsg(db_);
+        return false;
+    }
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+        const sqlite3_int64 slot = sqlite3_column_int64(all, 0);
+        // Slots this build does not know (a newer build's) are left alone in the file.
+        if (slot != static_cast<int>(Record::SavedHole) && slot != static_cast<int>(Record::SetAsideHole)) continue;
+        const void* bytes = sqlite3_column_blob(all, 1);
+        const int size = sqlite3_column_bytes(all, 1);
+        if (bytes == nullptr || size <= 0) continue;
+        records_[static_cast<Record>(slot)] = std::string(static_cast<const char*>(bytes), static_cast<size_t>(size));
+    }
+    if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
+    sqlite3_finalize(all);
+    return rc == SQLITE_DONE;
+}
+
 void SqlitePreferences::Close() {
     sqlite3_finalize(set_);
     set_ = nullptr;
+    sqlite3_finalize(setRecord_);
+    setRecord_ = nullptr;
+    sqlite3_finalize(eraseRecord_);
+    eraseRecord_ = nullptr;
     // close_v2 waits for statements that another user of Handle() may still hold.
     if (db_ != nullptr) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -362,9 +444,31 @@ void SqlitePreferences::BeginGroup() { ++depth_; }
 void SqlitePreferences::EndGroup() {
     if (depth_ == 0) return;  // an unmatched end has nothing to commit
     if (--depth_ > 0) return;
-    if (group_.empty()) return;
+    if (group_.empty() && groupRecords_.empty()) return;
     for (const auto& [key, value] : group_) Hold(key, value);
+    for (const auto& [which, data] : groupRecords_) heldRecords_[which] = data;
     group_.clear();
+    groupRecords_.clear();
+    if (!waiting_) CommitHeld(kFrameWaitMs);
+}
+
+std::string SqlitePreferences::GetRecord(Record which) {
+    const auto it = records_.find(which);
+    return it == records_.end() ? std::string() : it->second;
+}
+
+void SqlitePreferences::SetRecord(Record which, const std::string& data) {
+    if (GetRecord(which) == data) return;  // nothing to commit
+    if (data.empty())
+        records_.erase(which);
+    else
+        records_[which] = data;
+    if (!persistent_) return;
+    if (depth_ > 0) {
+        groupRecords_[which] = data;
+        return;
+    }
+    heldRecords_[which] = data;
     if (!waiting_) CommitHeld(kFrameWaitMs);
 }
 
@@ -372,7 +476,7 @@ Preferences::SaveState SqlitePreferences::GetSaveState() const {
     return waiting_ ? SaveState::Waiting : SaveState::Saved;
 }
 
-bool SqlitePreferences::RetryHeldWrites(int waitMs) { return held_.empty() || CommitHeld(waitMs); }
+bool SqlitePreferences::RetryHeldWrites(int waitMs) { return HeldWrites() == 0 || CommitHeld(waitMs); }
 
 void SqlitePreferences::Hold(const std::string& key, int32_t value) {
     const auto at = heldAt_.find(key);
@@ -387,8 +491,8 @@ void SqlitePreferences::Hold(const std::string& key, int32_t value) {
 // Everything held goes in one transaction: the file moves from the state before the first held
 // write to the state after the last, so a group inside is never cut apart.
 bool SqlitePreferences::CommitHeld(int waitMs) {
-    if (held_.empty()) return true;
-    if (set_ == nullptr) return false;
+    if (HeldWrites() == 0) return true;
+    if (set_ == nullptr || setRecord_ == nullptr || eraseRecord_ == nullptr) return false;
     busyBudget_ = waitMs;
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
@@ -400,6 +504,17 @@ bool SqlitePreferences::CommitHeld(int waitMs) {
             sqlite3_clear_bindings(set_);
             if (rc != SQLITE_DONE) break;
             rc = SQLITE_OK;
+        }
+        for (const auto& [which, data] : heldRecords_) {
+            if (rc != SQLITE_OK) break;
+            sqlite3_stmt* statement = data.empty() ? eraseRecord_ : setRecord_;
+            sqlite3_bind_int(statement, 1, static_cast<int>(which));
+            if (!data.empty())
+                sqlite3_bind_blob(statement, 2, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
+            rc = sqlite3_step(statement);
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
         }
         if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     }
@@ -417,6 +532,7 @@ bool SqlitePreferences::CommitHeld(int waitMs) {
     }
     held_.clear();
     heldAt_.clear();
+    heldRecords_.clear();
     if (waiting_) {
         waiting_ = false;
         _log.Log("Preferences: the values held in memory are written to " + path_);

@@ -14,7 +14,8 @@ struct sqlite3_stmt;
 
 namespace platform {
 
-// The preferences store on one SQLite file: table prefs(key, value), WAL journal. Every value is read
+// The preferences store on one SQLite file: table prefs(key, value) for the integers, table
+// saved_hole(slot, record) for the records, WAL journal. Every value is read
 // into memory when the store opens, so reads never touch the file and never wait. Each write outside
 // a group, and each group, is one transaction.
 //
@@ -29,6 +30,11 @@ namespace platform {
 // Notice() for the player that names the folder.
 class SqlitePreferences : public Preferences {
 public:
+    // The schema version this build writes (`PRAGMA user_version`; files of the first builds read 0).
+    // Opening creates every table of this version that is missing and raises the file's version to
+    // it; a file of a newer build keeps its version, and its tables of ours are used as they are.
+    static constexpr int kSchemaVersion = 2;
+
     SqlitePreferences(const std::string& path, DebugLog& log);
     ~SqlitePreferences() override;
     SqlitePreferences(const SqlitePreferences&) = delete;
@@ -41,6 +47,8 @@ public:
     bool HasKey(const std::string& key) override;
     void BeginGroup() override;
     void EndGroup() override;
+    std::string GetRecord(Record which) override;
+    void SetRecord(Record which, const std::string& data) override;
     SaveState GetSaveState() const override;
     bool RetryHeldWrites(int waitMs) override;
     std::string Notice() const override { return notice_; }
@@ -51,8 +59,8 @@ public:
     // null only if SQLite could not even open an in-memory database.
     sqlite3* Handle() { return db_; }
     const std::string& Path() const { return path_; }
-    // How many writes are held back.
-    size_t HeldWrites() const { return held_.size(); }
+    // How many writes are held back (records included).
+    size_t HeldWrites() const { return held_.size() + heldRecords_.size(); }
     // How many 1 ms waits for a lock there have been in all; each attempt makes at most its budget of them.
     long BusyWaits() const { return busyWaits_; }
 
@@ -67,6 +75,8 @@ private:
     OpenResult Open(const std::string& target, bool readOnly, std::string& why);
     OpenResult OpenReadOnly(std::string& why);
     bool LoadValues(std::string& why);
+    bool LoadRecords(std::string& why);
+    int UpgradeSchema();
     void Close();
     std::string SetAside(std::string& why);
     void Hold(const std::string& key, int32_t value);
@@ -78,6 +88,8 @@ private:
     DebugLog& _log;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
+    sqlite3_stmt* setRecord_ = nullptr;
+    sqlite3_stmt* eraseRecord_ = nullptr;
     bool persistent_ = false;
     std::string notice_;
     std::map<std::string, Stored> values_;
@@ -87,8 +99,11 @@ private:
     // Writes not yet committed: the latest value of each key, keys in the order first held.
     std::vector<std::pair<std::string, int32_t>> held_;
     std::map<std::string, size_t> heldAt_;
-    bool diskFull_ = false;  // opening for writing failed for want of space
-    bool waiting_ = false;   // a commit has failed and not yet succeeded since
+    std::map<Record, std::string> records_;       // every record kept, none empty
+    std::map<Record, std::string> groupRecords_;  // record writes of the open group
+    std::map<Record, std::string> heldRecords_;   // latest record writes not yet committed ("" erases)
+    bool diskFull_ = false;                       // opening for writing failed for want of space
+    bool waiting_ = false;                        // a commit has failed and not yet succeeded since
     int busyBudget_ = 0;
     long busyWaits_ = 0;
     std::chrono::steady_clock::time_point busySince_;

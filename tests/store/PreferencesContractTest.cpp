@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -118,4 +119,53 @@ TYPED_TEST(PreferencesContractTest, WritesOfAGroupAreReadBackAtOnceAndNestedGrou
     prefs.SetInt("CurrTime", 7);
     EXPECT_EQ(prefs.GetInt("CurrTime"), 7);
     EXPECT_EQ(prefs.GetSaveState(), platform::Preferences::SaveState::Saved);
+}
+
+// Records are bytes, any bytes; an empty one is none. Inside a group they read back at once and
+// commit with the group's integers.
+TYPED_TEST(PreferencesContractTest, RecordsHoldAnyBytesAndJoinTheOpenGroup) {
+    using Record = platform::Preferences::Record;
+    auto& prefs = this->Prefs();
+    EXPECT_EQ(prefs.GetRecord(Record::SavedHole), "");
+    const std::string bytes = std::string("v1\n\0\xff'); DROP TABLE prefs; --", 30) + std::string(5000, 'x');
+    prefs.SetRecord(Record::SavedHole, bytes);
+    prefs.SetRecord(Record::SetAsideHole, "old");
+    EXPECT_EQ(prefs.GetRecord(Record::SavedHole), bytes);
+    {
+        platform::WriteGroup move(prefs);
+        prefs.SetInt("CurrMoves", 3);
+        prefs.SetRecord(Record::SavedHole, "moved");
+        EXPECT_EQ(prefs.GetRecord(Record::SavedHole), "moved");
+    }
+    EXPECT_EQ(prefs.GetRecord(Record::SavedHole), "moved");
+    EXPECT_EQ(prefs.GetRecord(Record::SetAsideHole), "old");
+    prefs.SetRecord(Record::SavedHole, "");
+    EXPECT_EQ(prefs.GetRecord(Record::SavedHole), "");
+    EXPECT_EQ(prefs.GetInt("CurrMoves"), 3);
+}
+
+// The memory store commits a group's record with its integers, and a write that changes nothing is
+// no commit, as in the file store (the kill tests count commits in both).
+TEST(MemoryPreferencesTest, ARecordCommitsWithItsGroupAndAnUnchangedOneNotAtAll) {
+    using Record = platform::Preferences::Record;
+    platform::MemoryPreferences prefs;
+    int commits = 0;
+    std::string seen;
+    prefs.onCommit = [&](const std::map<std::string, int32_t>&) {
+        ++commits;
+        seen = prefs.GetRecord(Record::SavedHole);
+    };
+    prefs.BeginGroup();
+    prefs.SetRecord(Record::SavedHole, "deal");
+    prefs.SetInt("currentSeedValue", 4);
+    EXPECT_EQ(commits, 0);
+    prefs.EndGroup();
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(seen, "deal");
+    prefs.SetRecord(Record::SavedHole, "deal");
+    prefs.SetRecord(Record::SetAsideHole, "");
+    EXPECT_EQ(commits, 1);
+    prefs.SetRecord(Record::SavedHole, "");
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(seen, "");
 }

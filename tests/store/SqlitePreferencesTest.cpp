@@ -576,3 +576,98 @@ TEST(SqlitePreferencesTest, AGoodStoreOnAFullDiskIsShownAndPlayGoesOnInMemory) {
               }),
               "");
 }
+
+// A record commits with the integers of its group: a kill inside the group leaves the record and the
+// integers as they were, and one after it leaves both new, in the file.
+TEST(SqlitePreferencesTest, ARecordCommitsWithItsGroupOrNotAtAll) {
+    using Record = platform::Preferences::Record;
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    WriteThenGetKilled(path, [](SqlitePreferences& prefs) {
+        {
+            platform::WriteGroup move(prefs);
+            prefs.SetInt("CurrMoves", 1);
+            prefs.SetRecord(Record::SavedHole, "after move 1");
+        }
+        prefs.BeginGroup();
+        prefs.SetInt("CurrMoves", 2);
+        prefs.SetRecord(Record::SavedHole, "after move 2");
+    });
+    RecordingLog log;
+    {
+        SqlitePreferences reopened(path, log);
+        EXPECT_EQ(reopened.GetInt("CurrMoves"), 1);
+        EXPECT_EQ(reopened.GetRecord(Record::SavedHole), "after move 1");
+        reopened.SetRecord(Record::SavedHole, "");
+    }
+    SqlitePreferences again(path, log);
+    EXPECT_EQ(again.GetRecord(Record::SavedHole), "");
+    EXPECT_EQ(PragmaText(again.Handle(), "SELECT count(*) FROM saved_hole"), "0");
+    EXPECT_TRUE(log.errors.empty());
+}
+
+// A file of an older build (prefs only, schema 0) gains the tables of this build and its version,
+// keeping its values; a file of a newer build keeps its version and serves what this build knows.
+TEST(SqlitePreferencesTest, OpeningRaisesAnOlderSchemaAndLeavesANewerOne) {
+    using Record = platform::Preferences::Record;
+    TempDir dir;
+    const std::string older = dir.File("older.db");
+    RunSql(
+        older,
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); INSERT INTO prefs VALUES('CurrHoles', 4);");
+    RecordingLog log;
+    {
+        SqlitePreferences prefs(older, log);
+        EXPECT_EQ(prefs.Notice(), "");
+        EXPECT_EQ(prefs.GetInt("CurrHoles"), 4);
+        EXPECT_EQ(PragmaText(prefs.Handle(), "PRAGMA user_version"), std::to_string(SqlitePreferences::kSchemaVersion));
+        EXPECT_EQ(prefs.GetRecord(Record::SavedHole), "");
+        prefs.SetRecord(Record::SavedHole, "hole");
+    }
+    {
+        SqlitePreferences reopened(older, log);
+        EXPECT_EQ(reopened.GetRecord(Record::SavedHole), "hole");
+    }
+
+    const std::string newer = dir.File("newer.db");
+    RunSql(newer,
+           "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+           "CREATE TABLE saved_hole(slot INTEGER PRIMARY KEY, record BLOB NOT NULL);"
+           "INSERT INTO saved_hole VALUES(0, 'hole'), (9, 'a newer slot'); PRAGMA user_version=99;");
+    {
+        SqlitePreferences prefs(newer, log);
+        EXPECT_EQ(prefs.GetRecord(Record::SavedHole), "hole");
+        prefs.SetRecord(Record::SavedHole, "played on");
+        EXPECT_EQ(PragmaText(prefs.Handle(), "PRAGMA user_version"), "99");
+        EXPECT_EQ(PragmaText(prefs.Handle(), "SELECT record FROM saved_hole WHERE slot = 9"), "a newer slot");
+    }
+    EXPECT_TRUE(log.errors.empty());
+}
+
+// A record refused by a busy file is held with the integers and written with them later.
+TEST(SqlitePreferencesTest, ARefusedRecordIsHeldAndWrittenLater) {
+    using Record = platform::Preferences::Record;
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    RecordingLog log;
+    {
+        SqlitePreferences prefs(path, log);
+        ASSERT_EQ(sqlite3_exec(prefs.Handle(), "PRAGMA query_only=1", nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            platform::WriteGroup move(prefs);
+            prefs.SetInt("CurrMoves", 5);
+            prefs.SetRecord(Record::SavedHole, "five");
+        }
+        prefs.SetRecord(Record::SetAsideHole, "bad");
+        EXPECT_EQ(prefs.GetRecord(Record::SavedHole), "five");
+        EXPECT_EQ(prefs.HeldWrites(), 3u);
+        EXPECT_EQ(prefs.GetSaveState(), platform::Preferences::SaveState::Waiting);
+        ASSERT_EQ(sqlite3_exec(prefs.Handle(), "PRAGMA query_only=0", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_TRUE(prefs.RetryHeldWrites(0));
+        EXPECT_EQ(prefs.HeldWrites(), 0u);
+    }
+    SqlitePreferences reopened(path, log);
+    EXPECT_EQ(reopened.GetRecord(Record::SavedHole), "five");
+    EXPECT_EQ(reopened.GetRecord(Record::SetAsideHole), "bad");
+    EXPECT_EQ(reopened.GetInt("CurrMoves"), 5);
+}
