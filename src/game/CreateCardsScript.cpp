@@ -10,7 +10,14 @@ namespace quillory {
 
 void CreateCardsScript::CreateCards() {
     if (!_randomManager || !_deckManager) return;
-    const std::vector<int> values = _randomManager->GetShuffledDeckValues();
+    CreateCards(_randomManager->GetShuffledDeckValues());
+    _deckManager->dealSeed = _randomManager->dealtSeed;
+    _deckManager->dealMode = _randomManager->dealtMode;
+    _deckManager->dealComposition = _randomManager->dealtComposition;
+}
+
+void CreateCardsScript::CreateCards(const std::vector<int>& values) {
+    if (!_deckManager) return;
     DeckManager& deck = *_deckManager;
     const engine::Vec3 dealer = deck.dealerDeck ? deck.dealerDeck->localPosition : engine::Vec3{};
     for (int i = 0; i < kCardsPerDeal; ++i) {

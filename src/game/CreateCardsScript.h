@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/Component.h"
 
 namespace quillory {
@@ -14,6 +16,8 @@ public:
 
     const char* TypeName() const override { return "CreateCardsScript"; }
     void CreateCards();
+    // Makes the cards of a known deal: `values` holds each card's deck value by card index.
+    void CreateCards(const std::vector<int>& values);
 
     RandomnessScript* _randomManager = nullptr;
     CardImageManager* _cardImageManager = nullptr;

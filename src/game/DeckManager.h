@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -41,6 +42,10 @@ public:
     std::vector<int> usedDeckArray;
     std::vector<std::vector<int>> tableauDeckArray;
     std::vector<engine::Ref<Card>> cardsList;
+    // What the cards were dealt from: the seed, the mode ("LastMode") and the composition.
+    int32_t dealSeed = 0;
+    int32_t dealMode = 1;
+    int32_t dealComposition = 0;
     engine::SceneObject* MainCardsParent = nullptr;
     engine::SceneObject* dealerDeck = nullptr;
     // The stock anchor lives with the table anchors.

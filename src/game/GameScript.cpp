@@ -56,7 +56,10 @@ void GameScript::OnDestroy() {
 
 void GameScript::OnEnable() {
     if (Instance != this) return;  // a second controller that is destroying itself
+    // Showing the panel goes on with a hole left in play; a RestartGame on the shown panel deals.
+    resumeOnShow_ = true;
     RestartGame();
+    resumeOnShow_ = false;
 }
 
 void GameScript::Update(float) {
@@ -97,7 +100,11 @@ void GameScript::RestartGame() {
 void GameScript::NormalGame() {
     if (!IsActiveAndEnabled()) return;  // as RestartGame
     platform::Preferences& prefs = *Services().prefs;
-    if (keys::IsNewGame.Read(prefs) == 1) keys::IsNewGame.Write(prefs, 0);
+    // A course chosen but not begun has no hole in play, whatever record is left.
+    if (keys::IsNewGame.Read(prefs) == 1) {
+        keys::IsNewGame.Write(prefs, 0);
+        resumeOnShow_ = false;
+    }
     const int32_t currHoles = keys::CurrHoles.ReadChecked(prefs);
     replayHole_ = false;
     replayedHole_ = -1;
@@ -117,6 +124,15 @@ void GameScript::NormalGame() {
     if (timeTxt) timeTxt->text = std::to_string(currTime);
     totalTime = currTime;
     if (_adManager) _adManager->ShowAd();
+    // A hole of this course left in play (a quit, a crash, a kill) goes on where it was.
+    if (resumeOnShow_) {
+        std::string why;
+        if (const std::optional<SavedHole> saved = LoadSavedHole(prefs, why)) {
+            ResumeSavedHole(*saved);
+            return;
+        }
+        if (!why.empty()) SetAsideUnusableSavedHole(prefs, *Services().log);
+    }
     EntryPoint();
     LogEvent(AnalyticsEvents::kGameStart);
 }
@@ -180,7 +196,17 @@ engine::Routine GameScript::InitGame() {
     co_await engine::WaitSeconds(0);
     CleanOldCards();
     co_await engine::WaitSeconds(0.05);
-    if (_cardsManager) _cardsManager->CreateCards();
+    if (_cardsManager) {
+        // The seed taken and the hole as it will be laid out go together: a kill during the deal
+        // brings this deal back, not the next one.
+        platform::WriteGroup deal(*Services().prefs);
+        _cardsManager->CreateCards();
+        if (_deckManager && _deckManager->cardsList.size() == static_cast<size_t>(SavedHole::kCards)) {
+            SavedHole dealt = CaptureHole();
+            dealt.LayOutDeal();
+            Services().prefs->SetRecord(platform::Preferences::Record::SavedHole, EncodeSavedHole(dealt));
+        }
+    }
     co_await engine::WaitSeconds(0.05);
     StartRoutine("DistributeCards", DistributeCards());
 }
@@ -198,6 +224,7 @@ void GameScript::RestartBtnListener(int i) {
         keys::CurrTime.Write(prefs, 0);
         keys::IsNewGame.Write(prefs, 1);
         for (const StoredKey& hole : keys::kHoleScores) hole.Write(prefs, keys::kUnplayedHole);
+        prefs.SetRecord(platform::Preferences::Record::SavedHole, std::string());
         prefs.EndGroup();
         RestartGame();
     } else if (i == 1) {
@@ -336,6 +363,7 @@ void GameScript::MakeValidMove(int val) {
     StopBlink();
     Card* card = CardAt(val);
     if (!card) return;
+    platform::WriteGroup move(*Services().prefs);  // the counter and the table as it now stands
     engine::SceneObject* obj = card->object();
     obj->SetAsLastSibling();
     MoveCard(obj, _placeHolderManager ? _placeHolderManager->WasteAnchor() : engine::Vec3{}, 0.3);
@@ -344,6 +372,7 @@ void GameScript::MakeValidMove(int val) {
     StartRoutine("ShowLastcard", ShowLastcard(0.1f, false));
     SetMoveData(1);
     CheckGameover();
+    SaveHole();
 }
 
 void GameScript::DeckToOpen(int i) {
@@ -353,6 +382,7 @@ void GameScript::DeckToOpen(int i) {
     if (!_deckManager || _deckManager->dealerDeckArray.empty()) return;
     DeckManager& deck = *_deckManager;
     StopBlink();
+    platform::WriteGroup move(*Services().prefs);  // the counter and the table as it now stands
     const int index = deck.dealerDeckArray.front();
     if (Card* card = CardAt(index)) {
         engine::SceneObject* obj = card->object();
@@ -374,6 +404,7 @@ void GameScript::DeckToOpen(int i) {
         SetMoveData(0);
         CheckGameover();
     }
+    SaveHole();
 }
 
 // ---- End of hole --------------------------------------------------------------------------
@@ -468,6 +499,7 @@ void GameScript::UpdateData(const std::string& s) {
     }
     keys::CurrMoves.Write(prefs, moves);
     keys::CurrTime.Write(prefs, totalTime);
+    prefs.SetRecord(platform::Preferences::Record::SavedHole, std::string());  // the hole is counted
 }
 
 engine::Routine GameScript::ShowScoreForWin() {
@@ -568,11 +600,13 @@ void GameScript::SetMoveData(int i) {
 
 void GameScript::UndoFn() {
     if (undoData.empty()) return;
+    platform::WriteGroup move(*Services().prefs);  // an undo counts as a move
     std::unique_ptr<UndoDataScript> last = std::move(undoData.back());
     undoData.pop_back();
     UndoPlacement(*last);
     if (_soundManager) _soundManager->PlayClickSound();
     if (undoData.empty()) SetUndoAlpha(0.5f);
+    SaveHole();
     LogEvent(AnalyticsEvents::kUndoAction);
 }
 
@@ -710,5 +744,127 @@ void GameScript::UpdateMove() {
 }
 
 void GameScript::LogEvent(const char* name) { Services().analytics->LogEvent(name); }
+
+int32_t GameScript::MovesShown() const {
+    int32_t moves = 0;
+    if (movesTxt) {
+        const std::string& t = movesTxt->text;
+        std::from_chars(t.data(), t.data() + t.size(), moves);
+    }
+    return moves;
+}
+
+// ---- Exact resume -------------------------------------------------------------------------
+
+SavedHole GameScript::CaptureHole() const {
+    platform::Preferences& prefs = *Services().prefs;
+    SavedHole h;
+    const DeckManager& deck = *_deckManager;
+    h.seed = deck.dealSeed;
+    h.mode = deck.dealMode;
+    h.composition = deck.dealComposition;
+    h.courseHoles = keys::TotalHoles.ReadChecked(prefs);
+    h.hole = keys::CurrHoles.ReadChecked(prefs);
+    for (int i = 0; i < SavedHole::kCards; ++i) {
+        const Card* card = deck.CardAt(i);
+        h.deck.push_back(card ? card->imageSeq : -1);
+    }
+    h.stock = deck.dealerDeckArray;
+    h.waste = deck.usedDeckArray;
+    for (size_t c = 0; c < h.columns.size() && c < deck.tableauDeckArray.size(); ++c)
+        h.columns[c] = deck.tableauDeckArray[c];
+    h.moves = MovesShown();
+    h.clock = totalTime;
+    h.undoDraw = !undoData.empty();
+    return h;
+}
+
+void GameScript::SaveHole() {
+    if (!_deckManager || _deckManager->cardsList.size() != static_cast<size_t>(SavedHole::kCards)) return;
+    Services().prefs->SetRecord(platform::Preferences::Record::SavedHole, EncodeSavedHole(CaptureHole()));
+}
+
+void GameScript::ResumeSavedHole(const SavedHole& saved) {
+    ResetLocalData();
+    CleanOldCards();
+    undoData.clear();
+    SetUndoAlpha(0.5f);
+    StartRoutine("ResumeHole", ResumeHole(saved));
+}
+
+// Like the deal, one frame after the panel shows, when the table's anchors are in place; but the
+// cards go straight to their places and the history is not played again.
+engine::Routine GameScript::ResumeHole(SavedHole saved) {
+    co_await engine::WaitSeconds(0);
+    CleanOldCards();
+    if (!_cardsManager || !_deckManager) co_return;
+    _cardsManager->CreateCards(saved.deck);
+    if (_deckManager->cardsList.size() != static_cast<size_t>(SavedHole::kCards)) co_return;
+    _deckManager->dealSeed = saved.seed;
+    _deckManager->dealMode = saved.mode;
+    _deckManager->dealComposition = saved.composition;
+    LayOutSavedHole(saved);
+
+    platform::Preferences& prefs = *Services().prefs;
+    Cards_Distributed = kDealtToColumns - 1;
+    if (movesTxt) movesTxt->text = std::to_string(saved.moves);
+    // The clock went on after the last move and was stored each second since.
+    totalTime = std::max(saved.clock, keys::CurrTime.ReadChecked(prefs));
+    SetTime(totalTime);
+    if (saved.undoDraw) undoData.push_back(std::make_unique<UndoDataScript>(0));
+    SetUndoAlpha(undoData.empty() ? 0.5f : 1.0f);
+    isGameCompleted = false;
+    isGamePaused = false;
+    canPressBtns = true;
+    if (saved.waste.empty()) {
+        DeckToOpen(0);  // stopped during the deal: the opening draw was never made
+        co_return;
+    }
+    // A hole that had ended before its result was stored ends now, and stores it.
+    CheckGameover();
+    if (!isGameCompleted && saved.moves >= 2) clockRoutine_ = StartRoutine("UpdateTime", UpdateTime());
+}
+
+void GameScript::LayOutSavedHole(const SavedHole& saved) {
+    DeckManager& deck = *_deckManager;
+    deck.dealerDeckArray = saved.stock;
+    deck.usedDeckArray = saved.waste;
+    deck.tableauDeckArray.assign(saved.columns.begin(), saved.columns.end());
+    const std::string faces = saved.Faces();
+    const auto place = [&](int index, engine::Vec3 to, int owner, bool canMove) -> engine::SceneObject* {
+        Card* card = CardAt(index);
+        if (!card) return nullptr;
+        engine::SceneObject* obj = card->object();
+        scene()->tweens().Kill(obj);
+        obj->localPosition = to;
+        card->ownerDeckIndex = owner;
+        card->canMove = canMove;
+        card->frontVisible = faces[static_cast<size_t>(index)] == '1';
+        card->SetFaces();
+        card->SetBacks();
+        return obj;
+    };
+    for (int c = 0; c < SavedHole::kColumns; ++c) {
+        const auto& column = saved.columns[static_cast<size_t>(c)];
+        for (size_t k = 0; k < column.size(); ++k) {
+            engine::Vec3 to = _placeHolderManager ? _placeHolderManager->ColumnAnchor(c) : engine::Vec3{};
+            to.y -= kColumnStep * static_cast<float>(k);
+            if (engine::SceneObject* obj = place(column[k], to, c, k + 1 == column.size())) obj->SetAsLastSibling();
+        }
+    }
+    const engine::Vec3 waste = _placeHolderManager ? _placeHolderManager->WasteAnchor() : engine::Vec3{};
+    for (const int index : saved.waste) {
+        const int origin = SavedHole::Origin(index);
+        // A card played from a column stays movable, as the column's top it was; a drawn one never was.
+        if (engine::SceneObject* obj = place(index, waste, origin, origin != SavedHole::kFromStock))
+            obj->SetAsLastSibling();
+    }
+    const engine::Vec3 stock = _placeHolderManager ? _placeHolderManager->StockAnchor() : engine::Vec3{};
+    for (size_t k = 0; k < saved.stock.size(); ++k) {
+        engine::Vec3 to = stock;
+        to.x -= DeckManager::kStockStep * static_cast<float>(k);
+        if (engine::SceneObject* obj = place(saved.stock[k], to, SavedHole::kFromStock, false)) obj->SetAsFirstSibling();
+    }
+}
 
 }  // namespace quillory

@@ -10,6 +10,7 @@
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
 #include "engine/Ui.h"
+#include "game/SavedHole.h"
 
 namespace quillory {
 
@@ -63,6 +64,11 @@ public:
 
     // Deal.
     void CleanOldCards();
+
+    // Exact resume. SaveHole writes the table as it stands (a full deal only) in the open group of
+    // the move; NormalGame goes on with a stored hole of the course instead of dealing one.
+    void SaveHole();
+    SavedHole CaptureHole() const;
 
     // Moves.
     bool CheckPossibilityOfRemoval(int i) const;
@@ -139,6 +145,12 @@ public:
 private:
     // Timed routines, started under these names.
     engine::Routine InitGame();
+    engine::Routine ResumeHole(SavedHole saved);
+    void ResumeSavedHole(const SavedHole& saved);
+    // Puts the cards of a stored hole straight where the moves had put them, faces as settled.
+    void LayOutSavedHole(const SavedHole& saved);
+    // The move counter as the header shows it ("--" reads as 0).
+    int32_t MovesShown() const;
     engine::Routine DistributeCards();
     engine::Routine ShowLastcard(float wait, bool openFirstFree);
     engine::Routine DoLateFlip(engine::Ref<engine::SceneObject> card);
@@ -169,6 +181,7 @@ private:
     bool replayHole_ = false;         // the hole in play is a replay: nothing of it is stored
     int replayedHole_ = -1;
     std::optional<int32_t> replayScore_;
+    bool resumeOnShow_ = false;       // the panel is being shown: a stored hole goes on
 };
 
 }  // namespace quillory

@@ -100,7 +100,11 @@ std::vector<int> RandomnessScript::GetShuffledDeckValues() {
         seed = GetNormalGameSeed(isReplay);
     else if (lastMode == 2)
         seed = GetDailyChallengeSeed(isReplay);
-    return ShuffledDeckValues(random, seed, keys::currGame.Read(prefs));
+    dealtSeed = seed;
+    // A stored value out of range deals as its default does.
+    dealtMode = keys::LastMode.ReadChecked(prefs);
+    dealtComposition = keys::currGame.ReadChecked(prefs);
+    return ShuffledDeckValues(random, seed, dealtComposition);
 }
 
 std::vector<int> RandomnessScript::ShuffledDeckValues(platform::Random& random, int32_t seed, int32_t currGame) {

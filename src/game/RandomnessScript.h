@@ -21,6 +21,10 @@ public:
     const char* TypeName() const override { return "RandomnessScript"; }
 
     std::vector<int> GetShuffledDeckValues();
+    // What the last GetShuffledDeckValues dealt from: its seed, the mode and the composition.
+    int32_t dealtSeed = 0;
+    int32_t dealtMode = 1;
+    int32_t dealtComposition = 0;
     int32_t GetNormalGameSeed(int isReplay);
     int32_t GetDailyChallengeSeed(int isReplay);
     std::vector<int> GetUnshuffledDeckValues() const;

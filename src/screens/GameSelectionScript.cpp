@@ -62,6 +62,7 @@ void GameSelectionScript::ResetAllData() {
     keys::CurrScore.Write(prefs, 0);
     keys::CurrTime.Write(prefs, 0);
     keys::IsNewGame.Write(prefs, 1);
+    prefs.SetRecord(platform::Preferences::Record::SavedHole, std::string());  // the old course's hole goes with it
 }
 
 }  // namespace quillory

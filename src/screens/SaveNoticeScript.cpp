@@ -1,5 +1,6 @@
 #include "screens/SaveNoticeScript.h"
 
+#include "game/SavedHole.h"
 #include "platform/Services.h"
 #include "screens/BackKey.h"
 
@@ -10,7 +11,10 @@ void SaveNoticeScript::Update(float) {
     if (BackKeyHeld(*this) && IsShown(storeNotice.get())) CloseStoreNotice();
     if (!storeNoticeDone_ && IsShown(homePanel.get())) {
         storeNoticeDone_ = true;
-        const std::string notice = prefs.Notice();
+        std::string notice = prefs.Notice();
+        // A saved hole that cannot be played on is set aside now, before Continue could reach it.
+        const std::string hole = SetAsideUnusableSavedHole(prefs, *Services().log);
+        if (!hole.empty()) notice = notice.empty() ? hole : notice + "\n\n" + hole;
         if (!notice.empty()) {
             if (auto* text = storeNoticeText.get()) text->text = notice;
             if (auto* popup = storeNotice.get()) {
