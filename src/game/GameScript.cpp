@@ -863,7 +863,8 @@ void GameScript::LayOutSavedHole(const SavedHole& saved) {
     for (size_t k = 0; k < saved.stock.size(); ++k) {
         engine::Vec3 to = stock;
         to.x -= DeckManager::kStockStep * static_cast<float>(k);
-        if (engine::SceneObject* obj = place(saved.stock[k], to, SavedHole::kFromStock, false)) obj->SetAsFirstSibling();
+        if (engine::SceneObject* obj = place(saved.stock[k], to, SavedHole::kFromStock, false))
+            obj->SetAsFirstSibling();
     }
 }
 

@@ -151,7 +151,8 @@ std::string CheckPiles(const SavedHole& h) {
                    " piles";
     // The opening draw gives the waste its first card, the first of the stock; a drawn card is taken
     // back only while it is the waste's top and the card before the stock's front.
-    if (!h.waste.empty() && h.waste.front() != SavedHole::kDealtToColumns) return "the waste does not start with the opening draw";
+    if (!h.waste.empty() && h.waste.front() != SavedHole::kDealtToColumns)
+        return "the waste does not start with the opening draw";
     if (h.waste.empty() && (h.stock.size() != SavedHole::kCards - SavedHole::kDealtToColumns || h.undoDraw))
         return "a table before its opening draw has been played";
     if (h.undoDraw && (h.waste.size() < 2 || h.waste.back() != stockStart - 1))
@@ -196,9 +197,10 @@ std::string EncodeSavedHole(const SavedHole& h) {
     Line(out, "moves", h.moves);
     Line(out, "clock", h.clock);
     Line(out, "undo", h.undoDraw ? 1 : 0);
-    out += "check " + Hex(Checksum(out)) + '\n';
-    return out;
+    return SealSavedHole(out);
 }
+
+std::string SealSavedHole(const std::string& body) { return body + "check " + Hex(Checksum(body)) + '\n'; }
 
 std::optional<SavedHole> DecodeSavedHole(const std::string& record, std::string& why) {
     why.clear();
@@ -209,7 +211,7 @@ std::optional<SavedHole> DecodeSavedHole(const std::string& record, std::string&
         return std::nullopt;
     }
     const std::string body = record.substr(0, check + 1);
-    if (record.substr(check + 1) != "check " + Hex(Checksum(body)) + '\n') {
+    if (SealSavedHole(body) != record) {
         why = "the record's checksum does not match";
         return std::nullopt;
     }
@@ -229,9 +231,10 @@ std::optional<SavedHole> DecodeSavedHole(const std::string& record, std::string&
         return std::nullopt;
     }
     int32_t undo = 0;
-    if (!in.Number("seed", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), h.seed, why) || !in.Number("mode", 1, 2, h.mode, why) ||
-        !in.Number("composition", 0, 2, h.composition, why) || !in.Number("course", 9, 18, h.courseHoles, why) ||
-        !in.Number("hole", 0, keys::kMaxHoles - 1, h.hole, why) || !in.Next("deck", values, why))
+    if (!in.Number("seed", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), h.seed, why) ||
+        !in.Number("mode", 1, 2, h.mode, why) || !in.Number("composition", 0, 2, h.composition, why) ||
+        !in.Number("course", 9, 18, h.courseHoles, why) || !in.Number("hole", 0, keys::kMaxHoles - 1, h.hole, why) ||
+        !in.Next("deck", values, why))
         return std::nullopt;
     if ((h.courseHoles != 9 && h.courseHoles != 18) || h.hole >= h.courseHoles) {
         why = "the hole is not one of its course";

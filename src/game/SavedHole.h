@@ -29,17 +29,17 @@ struct SavedHole {
     static constexpr int kFromStock = 7;        // where a waste card came from, when not a column
 
     int32_t seed = 0;
-    int32_t mode = 1;         // "LastMode": 1 the normal course, 2 the daily one
-    int32_t composition = 0;  // "currGame"
-    int32_t courseHoles = 9;  // "TotalHoles"
-    int32_t hole = 0;         // "CurrHoles" while the hole is played: the holes played before it
-    std::vector<int> deck;    // each card's deck value (0..51, 52 a joker), by card index
-    std::vector<int> stock;   // card indexes, the next draw first
-    std::vector<int> waste;   // card indexes, the bottom first
+    int32_t mode = 1;                                // "LastMode": 1 the normal course, 2 the daily one
+    int32_t composition = 0;                         // "currGame"
+    int32_t courseHoles = 9;                         // "TotalHoles"
+    int32_t hole = 0;                                // "CurrHoles" while the hole is played: the holes played before it
+    std::vector<int> deck;                           // each card's deck value (0..51, 52 a joker), by card index
+    std::vector<int> stock;                          // card indexes, the next draw first
+    std::vector<int> waste;                          // card indexes, the bottom first
     std::array<std::vector<int>, kColumns> columns;  // card indexes, the bottom first
-    int32_t moves = 0;        // the move counter (of the course)
-    int32_t clock = 0;        // the clock's seconds (of the course)
-    bool undoDraw = false;    // the last move was a draw that can still be undone
+    int32_t moves = 0;                               // the move counter (of the course)
+    int32_t clock = 0;                               // the clock's seconds (of the course)
+    bool undoDraw = false;                           // the last move was a draw that can still be undone
 
     // The table just dealt, before the opening draw: every column full, the rest in the stock.
     void LayOutDeal();
@@ -50,12 +50,15 @@ struct SavedHole {
 };
 
 std::string EncodeSavedHole(const SavedHole& hole);
+// A record's lines with its checksum line after them.
+std::string SealSavedHole(const std::string& body);
 // The record's hole, or nothing with the reason in `why`.
 std::optional<SavedHole> DecodeSavedHole(const std::string& record, std::string& why);
 
 // The stored hole when there is one that can be played on: a record that decodes and belongs to the
 // course the store holds (its hole, length, mode, composition and move counter). Nothing, with an
-// empty `why`, when none is kept; nothing with the reason when the record cannot be used.
+// empty `why`, when none is kept or the course has not begun ("IsNewGame" 1: its first deal replaces
+// the record); nothing with the reason when the record cannot be used.
 std::optional<SavedHole> LoadSavedHole(platform::Preferences& prefs, std::string& why);
 
 // Moves a record that cannot be used to the set-aside slot (one group), with one log line. Returns

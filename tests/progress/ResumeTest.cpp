@@ -18,7 +18,6 @@
 #include "platform/MemoryPreferences.h"
 #include "platform/SqlitePreferences.h"
 #include "progress/ProgressFixture.h"
-#include "screens/ExitScript.h"
 #include "screens/SaveNoticeScript.h"
 #include "store/TempDir.h"
 
@@ -68,7 +67,8 @@ public:
     // Three holes of a 9-hole course, from the home screen, and the fourth dealt.
     // `launched` runs once the home screen shows.
     template <typename AfterMove>
-    void Play(AfterMove afterMove, const std::function<void()>& launched = [] {}) {
+    void Play(
+        AfterMove afterMove, const std::function<void()>& launched = [] {}) {
         // Without the par's search the frames cost about the same, so random kills spread over the play.
         app_.platform().prefs().SetInt("Par", 0);
         app_.platform().Advance(1.6);
@@ -191,11 +191,208 @@ TEST(ResumeTest, KilledAtRandomMomentsContinueShowsTheTableOfTheLastCompletedMov
             // Killed during a deal, or between a hole's stored result and the next deal: the deal of
             // that seed, laid out and opened as the play would have.
             ++dealtAfresh;
-
         }
         ASSERT_EQ(tables.count(now), 1u) << now;
         EXPECT_EQ(Table(app), tables[now]);
     }
-    std::printf("[ resume ] %d kills over %ld us of play: %d mid-hole, %d ended but unstored, %d dealt, %d before play\n",
-                kills, static_cast<long>(playUs.count()), resumedMidHole, endedUnstored, dealtAfresh, beforePlay);
+    std::printf(
+        "[ resume ] %d kills over %ld us of play: %d mid-hole, %d ended but unstored, %d dealt, %d before play\n",
+        kills, static_cast<long>(playUs.count()), resumedMidHole, endedUnstored, dealtAfresh, beforePlay);
+}
+
+namespace {
+
+int ErrorLines(headless::HeadlessApp& app) {
+    int n = 0;
+    for (const auto& e : app.platform().recorder().OfKind("log")) n += e.detail.rfind("error: ", 0) == 0;
+    return n;
+}
+
+std::vector<int> DealtValues(headless::HeadlessApp& app) {
+    std::vector<int> values;
+    for (const auto& card : app.ctx().deck->cardsList) values.push_back(card ? card->imageSeq : -1);
+    return values;
+}
+
+// The quit popup's Home, from the table.
+void QuitToHome(headless::HeadlessApp& app) {
+    app.ctx().game->BottomBtnFn(3);
+    app.platform().Advance(0.05);
+    engine::SceneObject* window = app.ctx().quitPopup ? app.ctx().quitPopup->FindChild("Window") : nullptr;
+    engine::SceneObject* home = window ? window->FindChild("HomeBtn") : nullptr;
+    ASSERT_NE(home, nullptr);
+    app.scene().TapNow(home);
+    ASSERT_TRUE(Shown(app.ctx().homePopup));
+}
+
+// A 9-hole course at its second hole, a few moves in, and then the home screen, as a quit leaves it.
+void PlayIntoTheSecondHoleAndQuit(headless::HeadlessApp& app) {
+    gametest::GreedyPlayer greedy(app);
+    app.platform().Advance(1.6);
+    greedy.StartCourse(9);
+    ASSERT_TRUE(greedy.WaitForDeal());
+    greedy.PlayHole();
+    greedy.Continue(9);
+    ASSERT_TRUE(greedy.WaitForDeal());
+    for (int m = 0; m < 5; ++m) greedy.Move();
+    app.platform().StepFrames(kSettleFrames);
+    QuitToHome(app);
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+// Quit to the home screen and a relaunch both bring back the same deal, piles, faces, counter,
+// clock and undo record; the hint glow is not brought back.
+TEST(ResumeTest, AfterAQuitOrARelaunchContinueBringsBackTheSameTable) {
+    for (const bool relaunch : {false, true}) {
+        SCOPED_TRACE(relaunch ? "relaunch" : "quit to home");
+        headless::HeadlessApp app;
+        PlayIntoTheSecondHoleAndQuit(app);
+        // Back at the table, the last move a draw (so undo is lit) and a hint on show.
+        app.ctx().home->ContinueBtn();
+        gametest::GreedyPlayer greedy(app);
+        ASSERT_TRUE(greedy.WaitForDeal());
+        app.scene().TapNow(headless::CardObject(app, app.ctx().deck->dealerDeckArray.front()));
+        app.platform().StepFrames(kSettleFrames);
+        ASSERT_FALSE(app.ctx().game->undoData.empty());
+        const std::string table = Table(app);
+        const int32_t seed = app.platform().prefs().GetInt("currentSeedValue");
+        app.ctx().game->ShowHint();
+        app.platform().StepFrames(2);
+
+        if (relaunch) {
+            app.Relaunch();
+        } else {
+            QuitToHome(app);
+        }
+        ASSERT_EQ(ContinueAndSettle(app), "");
+        EXPECT_EQ(Table(app), table);
+        EXPECT_EQ(app.ctx().game->holesTxt->text, "2");
+        EXPECT_EQ(app.platform().prefs().GetInt("currentSeedValue"), seed);  // no seed was taken
+        EXPECT_EQ(ErrorLines(app), 0);
+
+        // Play goes on from there: the undo takes the draw back, and the hole plays to its end.
+        const quillory::DeckManager& deck = *app.ctx().deck;  // the relaunched app's
+        const size_t stock = deck.dealerDeckArray.size();
+        app.scene().TapNow(app.ctx().game->undoBtn);
+        EXPECT_EQ(deck.dealerDeckArray.size(), stock + 1);
+        greedy.PlayHole();
+        EXPECT_EQ(app.platform().prefs().GetInt("CurrHoles"), 2);
+        EXPECT_EQ(app.platform().prefs().GetRecord(Record::SavedHole), "");
+    }
+}
+
+// A saved hole that does not fit its deal or its course is set aside with one notice over the home
+// screen; Continue deals that hole afresh.
+TEST(ResumeTest, AnUnusableSavedHoleIsSetAsideWithOneNoticeAndTheHoleIsDealtAfresh) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string&)> spoil;
+    };
+    const auto reencoded = [](const std::function<void(quillory::SavedHole&)>& change) {
+        return [change](const std::string& record) {
+            std::string why;
+            quillory::SavedHole hole = *quillory::DecodeSavedHole(record, why);
+            change(hole);
+            return quillory::EncodeSavedHole(hole);
+        };
+    };
+    const Case cases[] = {
+        {"edited", [](const std::string& r) { return Replace(r, "\nmoves ", "\nmoves 1"); }},
+        {"truncated", [](const std::string& r) { return r.substr(0, r.size() / 2); }},
+        {"older version",
+         [](const std::string& r) {
+             return quillory::SealSavedHole(
+                 Replace(r.substr(0, r.rfind("check ")), "quillory saved hole 1\n", "quillory saved hole 0\n"));
+         }},
+        {"not the deal of its seed", reencoded([](quillory::SavedHole& h) { h.seed += 1; })},
+        {"piles the rules cannot reach", reencoded([](quillory::SavedHole& h) {
+             h.waste.push_back(h.columns[2].front());
+             h.columns[2].erase(h.columns[2].begin());
+         })},
+        {"another hole of the course", reencoded([](quillory::SavedHole& h) { h.hole = 0; })},
+        {"a move counter the store does not have", reencoded([](quillory::SavedHole& h) { h.moves += 1; })},
+        {"not a record at all", [](const std::string&) { return std::string("\x01\x02garbage"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless::HeadlessApp app;
+        PlayIntoTheSecondHoleAndQuit(app);
+        platform::Preferences& prefs = app.platform().prefs();
+        const std::vector<int> played = DealtValues(app);
+        const int32_t seed = prefs.GetInt("currentSeedValue");
+        const std::string spoilt = c.spoil(prefs.GetRecord(Record::SavedHole));
+        prefs.SetRecord(Record::SavedHole, spoilt);
+
+        app.Relaunch();
+        app.platform().Advance(1.6);
+        const quillory::SaveNoticeScript& notice = *app.ctx().saveNotice;
+        ASSERT_TRUE(Shown(notice.storeNotice.get()));
+        EXPECT_EQ(notice.storeNoticeText->text, quillory::kSavedHoleSetAsideNotice);
+        EXPECT_EQ(ErrorLines(app), 1);
+        EXPECT_EQ(prefs.GetRecord(Record::SavedHole), "");
+        EXPECT_EQ(prefs.GetRecord(Record::SetAsideHole), spoilt);
+        app.ctx().saveNotice->CloseStoreNotice();
+
+        ASSERT_EQ(ContinueAndSettle(app), "");
+        EXPECT_EQ(app.ctx().game->holesTxt->text, "2");
+        EXPECT_EQ(prefs.GetInt("currentSeedValue"), seed + 1);
+        EXPECT_NE(DealtValues(app), played);
+        EXPECT_NE(prefs.GetRecord(Record::SavedHole), "");  // the fresh deal is saved in its turn
+        EXPECT_EQ(ErrorLines(app), 1);
+        app.ctx().overview->HideAllPanels();
+        app.ctx().overview->ShowHomePanel();
+        app.platform().StepFrames(5);
+        EXPECT_FALSE(Shown(notice.storeNotice.get()));
+    }
+}
+
+// A hole whose last move was made but whose result was not yet stored (that waits a second) ends
+// on Continue and stores its result, whether the app was killed or the player went home in that
+// second; a lost hole can no longer be dodged that way.
+TEST(ResumeTest, AHoleEndedButNotStoredResumesAtItsEndAndStoresItsResult) {
+    // The result the hole has when nothing interrupts it.
+    int32_t score = 0;
+    {
+        headless::HeadlessApp app;
+        gametest::GreedyPlayer greedy(app);
+        app.platform().Advance(1.6);
+        greedy.StartCourse(9);
+        ASSERT_TRUE(greedy.WaitForDeal());
+        greedy.PlayHole();
+        ASSERT_EQ(app.platform().prefs().GetInt("CurrHoles"), 1);
+        score = app.platform().prefs().GetInt("ScoreHole0");
+    }
+    for (const bool relaunch : {true, false}) {
+        SCOPED_TRACE(relaunch ? "killed" : "home within the second");
+        headless::HeadlessApp app;
+        gametest::GreedyPlayer greedy(app);
+        app.platform().Advance(1.6);
+        greedy.StartCourse(9);
+        ASSERT_TRUE(greedy.WaitForDeal());
+        while (greedy.Move()) {
+        }
+        ASSERT_TRUE(app.ctx().game->isGameCompleted);
+        ASSERT_EQ(app.platform().prefs().GetInt("CurrHoles"), 0);
+        if (relaunch) {
+            app.Relaunch();
+        } else {
+            QuitToHome(app);
+            app.platform().Advance(2);
+            ASSERT_EQ(app.platform().prefs().GetInt("CurrHoles"), 0);
+        }
+        ASSERT_EQ(ContinueAndSettle(app), "");
+        EXPECT_TRUE(app.ctx().game->isGameCompleted);
+        app.platform().Advance(1);
+        EXPECT_EQ(app.platform().prefs().GetInt("CurrHoles"), 1);
+        EXPECT_EQ(app.platform().prefs().GetInt("ScoreHole0"), score);
+        EXPECT_EQ(app.platform().prefs().GetRecord(Record::SavedHole), "");
+        app.platform().Advance(3.5);
+        EXPECT_TRUE(Shown(app.ctx().holePopup));
+    }
 }
