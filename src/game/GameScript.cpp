@@ -201,7 +201,7 @@ engine::Routine GameScript::InitGame() {
         // brings this deal back, not the next one.
         platform::WriteGroup deal(*Services().prefs);
         _cardsManager->CreateCards();
-        if (_deckManager && _deckManager->cardsList.size() == static_cast<size_t>(SavedHole::kCards)) {
+        if (!replayHole_ && _deckManager && _deckManager->cardsList.size() == static_cast<size_t>(SavedHole::kCards)) {
             SavedHole dealt = CaptureHole();
             dealt.LayOutDeal();
             Services().prefs->SetRecord(platform::Preferences::Record::SavedHole, EncodeSavedHole(dealt));
@@ -780,7 +780,9 @@ SavedHole GameScript::CaptureHole() const {
 }
 
 void GameScript::SaveHole() {
-    if (!_deckManager || _deckManager->cardsList.size() != static_cast<size_t>(SavedHole::kCards)) return;
+    // A replay is practice: quitting it leaves the course at its next hole.
+    if (replayHole_ || !_deckManager || _deckManager->cardsList.size() != static_cast<size_t>(SavedHole::kCards))
+        return;
     Services().prefs->SetRecord(platform::Preferences::Record::SavedHole, EncodeSavedHole(CaptureHole()));
 }
 

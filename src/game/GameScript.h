@@ -181,7 +181,7 @@ private:
     bool replayHole_ = false;         // the hole in play is a replay: nothing of it is stored
     int replayedHole_ = -1;
     std::optional<int32_t> replayScore_;
-    bool resumeOnShow_ = false;       // the panel is being shown: a stored hole goes on
+    bool resumeOnShow_ = false;  // the panel is being shown: a stored hole goes on
 };
 
 }  // namespace quillory

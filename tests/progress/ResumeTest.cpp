@@ -396,3 +396,24 @@ TEST(ResumeTest, AHoleEndedButNotStoredResumesAtItsEndAndStoresItsResult) {
         EXPECT_TRUE(Shown(app.ctx().holePopup));
     }
 }
+
+// A replay is practice and is never saved: quitting it, Continue goes on with the course's next hole.
+TEST(ResumeTest, AReplayIsNotSavedAndContinueAfterItDealsTheNextHole) {
+    headless::HeadlessApp app;
+    gametest::GreedyPlayer greedy(app);
+    app.platform().Advance(1.6);
+    greedy.StartCourse(9);
+    ASSERT_TRUE(greedy.WaitForDeal());
+    greedy.PlayHole();
+    app.ctx().overview->HideAllPanels();
+    app.ctx().game->ReplayHole();
+    ASSERT_TRUE(greedy.WaitForDeal());
+    ASSERT_TRUE(app.ctx().game->IsReplayHole());
+    for (int m = 0; m < 4; ++m) greedy.Move();
+    EXPECT_EQ(app.platform().prefs().GetRecord(Record::SavedHole), "");
+    QuitToHome(app);
+    ASSERT_EQ(ContinueAndSettle(app), "");
+    EXPECT_FALSE(app.ctx().game->IsReplayHole());
+    EXPECT_EQ(app.ctx().game->holesTxt->text, "2");
+    EXPECT_NE(app.platform().prefs().GetRecord(Record::SavedHole), "");
+}

@@ -52,7 +52,8 @@ protected:
     std::string Problem() {
         const std::string table = gametest::TableProblem(G(), D());
         if (!table.empty()) return table;
-        if (!G().isGameCompleted && D().cardsList.size() == 52 && G().movesTxt) {
+        // A replay counts its own moves from nothing and stores none of them.
+        if (!G().isGameCompleted && !G().IsReplayHole() && D().cardsList.size() == 52 && G().movesTxt) {
             const std::string stored = std::to_string(Prefs().GetInt("CurrMoves", 0));
             if (G().movesTxt->text != stored)
                 return "the move counter shows " + G().movesTxt->text + ", the store holds " + stored;
