@@ -1,6 +1,8 @@
 // The solver over the opening positions of the first seeds (1000 unless QUILLORY_SOLVER_SEEDS says
 // otherwise): each deal solved once, timed on its own; the counters give the median, the 99th
 // percentile and the slowest deal in milliseconds, and the positions searched.
+//   taskset -c 0-11 build/quillory_bench --benchmark_filter=Solver
+// docs/solver.md has the figures, with the machine and its load when they were taken.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

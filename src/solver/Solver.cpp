@@ -43,9 +43,12 @@ Search::Search(const Position& start, Question question, uint64_t nodeBudget, co
     }
     if (question_ == Question::kBest) {
         phase_ = Phase::kFewestDraws;
-        open_.resize(stockRanks_.size() + 1);
+        int left = 0;
+        for (uint8_t h : root_.heights) left += h;
+        leftSlots_ = static_cast<size_t>(left) + 1;
+        open_.resize((stockRanks_.size() + 1) * leftSlots_);
         const int draws = DrawsBound(root_, rootCards_);
-        if (draws >= 0) PushOpen(draws, Pack(root_));
+        if (draws >= 0) PushOpen(draws, left, Pack(root_));
         return;
     }
     Push(root_, rootCards_, kInf, kNoBound);
@@ -107,12 +110,13 @@ int Search::DrawsBound(const State& s, const RankCounts& cards) const {
     return score > 0 ? -1 : static_cast<int>(stockRanks_.size()) + score;
 }
 
-bool Search::PushOpen(int draws, uint64_t key) {
+bool Search::PushOpen(int draws, int cardsLeft, uint64_t packed) {
     // Past the limit the depth-first search takes over: it needs no list.
     if (openCount_ >= maxOpen_) return false;
-    open_[static_cast<size_t>(draws)].push_back(key);
+    const size_t bucket = static_cast<size_t>(draws) * leftSlots_ + static_cast<size_t>(cardsLeft);
+    open_[bucket].push_back(packed);
     ++openCount_;
-    openLow_ = std::min(openLow_, static_cast<size_t>(draws));
+    openLow_ = std::min(openLow_, bucket);
     return true;
 }
 
@@ -127,9 +131,10 @@ void Search::ExpandFewest() {
         return;
     }
     while (open_[openLow_].empty()) ++openLow_;
-    const size_t bucket = openLow_;
-    const State s = Unpack(open_[bucket].back());
-    open_[bucket].pop_back();
+    const State s = Unpack(open_[openLow_].back());
+    open_[openLow_].pop_back();
+    const int bound = static_cast<int>(openLow_ / leftSlots_);
+    const int left = static_cast<int>(openLow_ % leftSlots_);
     --openCount_;
     ++answer_.nodes;
     const RankCounts cards = CardsOf(s);
@@ -174,8 +179,9 @@ void Search::ExpandFewest() {
         if (move != kDraw) --childCards[child.waste];
         const int draws = DrawsBound(child, childCards);
         if (draws < 0) continue;
-        // A win through the child passes through `s` too, so it needs at least the bound of `s`.
-        if (!PushOpen(std::max(static_cast<int>(bucket), draws), Pack(child))) {
+        // Every win on from the child is a win on from `s` as well (the draws made are part of
+        // the position), so it needs at least the bound of `s`.
+        if (!PushOpen(std::max(bound, draws), move == kDraw ? left : left - 1, Pack(child))) {
             StartDepthFirst();
             return;
         }

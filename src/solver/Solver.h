@@ -92,7 +92,7 @@ private:
     // One position of kFewestDraws: its moves, in the order the depth-first search tries them.
     void ExpandFewest();
     // False when the list is full.
-    bool PushOpen(int draws, uint64_t key);
+    bool PushOpen(int draws, int cardsLeft, uint64_t packed);
     // The win ends at `won`, reached from `last` by a play: its line back through the table, or
     // false when an entry on the way was dropped.
     bool TraceLine(State last, int move);
@@ -148,9 +148,11 @@ private:
     int rootBeta_ = 0;
     int rootBound_ = 0;
     std::vector<Frame> stack_;
-    // kFewestDraws: the positions to search, by the fewest draws a win through them takes (the
-    // last pushed searched first), packed as table keys.
+    // kFewestDraws: the positions to search, packed, bucketed by the fewest draws a win through
+    // them takes and then by the column cards left: fewer first, so that among equals the search
+    // runs towards a win, and the last pushed first within a bucket.
     std::vector<std::vector<uint64_t>> open_;
+    size_t leftSlots_ = 1;
     size_t openCount_ = 0;
     size_t openLow_ = 0;
     TranspositionTable table_;
