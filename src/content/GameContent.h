@@ -20,7 +20,7 @@ inline constexpr int kThemeCount = static_cast<int>(sizeof kThemes / sizeof kThe
 struct FaceSet {
     const char* name;
 };
-inline constexpr FaceSet kFaceSets[] = {{"Classic"}, {"Four colour"}, {"Large index"}, {"Dark"}};
+inline constexpr FaceSet kFaceSets[] = {{"Classic"}, {"Four colours"}, {"Large index"}, {"Dark"}};
 inline constexpr int kFaceSetCount = static_cast<int>(sizeof kFaceSets / sizeof kFaceSets[0]);
 inline constexpr int kFacesPerSet = 53;
 

@@ -24,6 +24,13 @@ protected:
         auto* m = P().audio().Player("BgMusicSource");
         return m && m->IsPlaying();
     }
+    // The check marks of the face sets ("Face") or the backs ("Back"), in order.
+    static std::vector<bool> Marks(engine::SceneObject* panel, const std::string& kind) {
+        std::vector<bool> out;
+        for (int i = 0; i < 4; ++i)
+            out.push_back(Find(panel, kind + std::to_string(i) + "Btn")->FindChild("Mark")->activeSelf());
+        return out;
+    }
     bool Mark(int theme) {
         return Find(Ctx().themePopup, "Theme" + std::to_string(theme) + "Btn")->FindChild("Mark")->activeSelf();
     }
@@ -152,13 +159,15 @@ TEST_F(SettingsThemeTest, ThemeChoice) {
 
 TEST_F(SettingsThemeTest, FaceSetsAndBacksApplyToTheCardsOfTheCourse) {
     Launch();
-    // Before any deal there is no card to take the choice.
+    // Before any deal there is no card to take the choice, but it is stored for the first deal.
     Tap(Ctx().homePopup, "ThemeBtnRed");
     Tap(Ctx().themePopup, "Face1Btn");
-    EXPECT_FALSE(Prefs().HasKey("Card Face"));
+    EXPECT_EQ(Prefs().GetInt("Card Face", -1), 1);
+    EXPECT_EQ(Marks(Ctx().themePopup, "Face"), (std::vector<bool>{false, true, false, false}));
     Tap(Ctx().themePopup, "CloseBtn");
 
     StartCourseFromHome(9);
+    EXPECT_EQ(Card(D().WasteTop()).front.rfind("face/1/", 0), 0u);
     G().BottomBtnFn(3);
     P().Advance(0.05);
     Tap(Ctx().quitPopup, "HomeBtn");
@@ -174,6 +183,101 @@ TEST_F(SettingsThemeTest, FaceSetsAndBacksApplyToTheCardsOfTheCourse) {
     Tap(Ctx().homePopup, "ContinueBtn");
     WaitForDeal();
     EXPECT_EQ(Card(D().dealerDeckArray.front()).back, "back/3");
+}
+
+// The face set and back in use carry the check mark as the theme does: without a stored back the
+// theme's own back is the one in use. Each face set and back is named beneath it.
+TEST_F(SettingsThemeTest, ThePanelMarksAndNamesTheFaceSetAndBackInUse) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> stored;
+        int face, back;
+    };
+    const Case cases[] = {
+        {"a fresh install", {}, 0, 0},
+        {"the midnight theme, no back chosen", {{"ThemeSelected", 1}}, 0, 1},
+        {"a back chosen over the theme's", {{"ThemeSelected", 1}, {"Card Back", 2}, {"Card Face", 3}}, 3, 2},
+        {"stored values past the art", {{"Card Back", 9}, {"Card Face", -4}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewApp();
+        for (const auto& [key, value] : c.stored) Prefs().SetInt(key, value);
+        Launch();
+        Ctx().overview->ShowThemePanel(true);
+        std::vector<bool> face(4, false), back(4, false);
+        face[static_cast<size_t>(c.face)] = true;
+        back[static_cast<size_t>(c.back)] = true;
+        EXPECT_EQ(Marks(Ctx().themePopup, "Face"), face);
+        EXPECT_EQ(Marks(Ctx().themePopup, "Back"), back);
+    }
+    const char* faces[] = {"Classic", "Four colours", "Large index", "Dark"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(TextOf(Find(Ctx().themePopup, "Face" + std::to_string(i) + "Name")), faces[i]);
+    // A tap moves the mark at once.
+    Tap(Ctx().themePopup, "Back3Btn");
+    EXPECT_EQ(Marks(Ctx().themePopup, "Back"), (std::vector<bool>{false, false, false, true}));
+    Ctx().theme->FaceBtnListener(4);  // no such set: nothing changes
+    Ctx().theme->BackBtnListener(-1);
+    EXPECT_EQ(Prefs().GetInt("Card Back", -1), 3);
+}
+
+// Between holes from the game panel's settings: the theme panel opens over the settings, and a
+// face set chosen there turns the cards on the table at once.
+TEST_F(SettingsThemeTest, TheSettingsOfTheGameOpenTheThemePanel) {
+    Launch();
+    StartCourseFromHome(9);
+    G().BottomBtnFn(1);
+    P().Advance(0.05);
+    ASSERT_TRUE(Shown(Ctx().settingPopup));
+    Tap(Ctx().settingPopup, "ThemeBtn");
+    ASSERT_TRUE(Shown(Ctx().themePopup));
+    EXPECT_GT(Ctx().themePopup->GetSiblingIndex(), Ctx().settingPopup->GetSiblingIndex());
+    EXPECT_FALSE(Shown(Find(Ctx().themePopup, "Spot")));
+    Tap(Ctx().themePopup, "Face3Btn");
+    EXPECT_EQ(Card(D().WasteTop()).front.rfind("face/3/", 0), 0u);
+    Tap(Ctx().themePopup, "CloseBtn");
+    EXPECT_FALSE(Shown(Ctx().themePopup));
+    EXPECT_TRUE(Shown(Ctx().settingPopup));  // back where it was opened from
+}
+
+// A house ad opens the panel on what it promotes: that entry lies on the plate until the panel
+// closes; an entry that does not exist opens the panel with none picked out.
+TEST_F(SettingsThemeTest, OpenOnAnEntryPicksItOut) {
+    using Entry = quillory::ThemeScript::Entry;
+    struct Case {
+        Entry kind;
+        int index;
+        const char* button;  // nullptr: none picked out
+    };
+    const Case cases[] = {{Entry::Theme, 1, "Theme1Btn"},
+                          {Entry::Face, 2, "Face2Btn"},
+                          {Entry::Back, 3, "Back3Btn"},
+                          {Entry::Back, 4, nullptr},
+                          {Entry::Face, -1, nullptr}};
+    Launch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button ? c.button : "none");
+        Ctx().theme->OpenOn(c.kind, c.index);
+        ASSERT_TRUE(Shown(Ctx().themePopup));
+        engine::SceneObject* spot = Find(Ctx().themePopup, "Spot");
+        EXPECT_EQ(Shown(spot), c.button != nullptr);
+        if (c.button) {
+            const engine::SceneObject* entry = Find(Ctx().themePopup, c.button);
+            EXPECT_EQ(spot->localPosition, entry->localPosition);
+            EXPECT_GT(spot->size.x, entry->size.x);
+            EXPECT_GT(spot->size.y, entry->size.y);
+            EXPECT_LT(spot->GetSiblingIndex(), entry->GetSiblingIndex());  // drawn beneath it
+        }
+        Tap(Ctx().themePopup, "CloseBtn");
+        EXPECT_FALSE(spot->activeSelf());
+    }
+    // The scene operation the house ads bind to.
+    const auto* op = A().scene().operations().Find("ThemeScript", "OpenOnFace");
+    ASSERT_NE(op, nullptr);
+    op->call(1);
+    EXPECT_TRUE(Shown(Ctx().themePopup));
+    EXPECT_EQ(Find(Ctx().themePopup, "Spot")->localPosition, Find(Ctx().themePopup, "Face1Btn")->localPosition);
 }
 
 }  // namespace

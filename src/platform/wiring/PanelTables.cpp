@@ -219,6 +219,7 @@ std::map<std::string, std::string> MakeCodePanelEffects() {
         {"SettingPanel/LeaderboardBtn", "leaderboard or sign-in, no click"},
         {"SettingPanel/StatsBtn", "statistics over the settings (over the game too, when opened from play)"},
         {"SettingPanel/CloseBtn", "hides the panel; during play resumes the clock"},
+        {"SettingPanel/ThemeBtn", "theme panel over the settings, no entry picked out"},
         {"ThemePanel/CloseBtn", "click, hides the panel"},
         {"StatsPanel/CloseBtn", "hides the panel"},
         {"SecretBtn", "shows the ad test panel"},
@@ -234,11 +235,13 @@ std::map<std::string, std::string> MakeCodePanelEffects() {
             "theme " + std::to_string(t) + ", " + content::kThemes[t].name + " (\"" + content::BackgroundSprite(t) +
             "\" with \"" + content::BackSprite(t) + "\"); its `Mark` is `ThemeScript.Img" + std::to_string(t + 1) + "`";
     for (int f = 0; f < content::kFaceSetCount; ++f)
-        effects["ThemePanel/Face" + std::to_string(f) + "Btn"] = std::string("face set ") + content::kFaceSets[f].name +
-                                                                 " for the cards of the current deal, stored by them";
+        effects["ThemePanel/Face" + std::to_string(f) + "Btn"] =
+            std::string("click, face set ") + content::kFaceSets[f].name +
+            " (\"Card Face\"), stored at once and shown by the cards on the table; its `Mark` moves to it";
     for (int k = 0; k < content::kBackCount; ++k)
         effects["ThemePanel/Back" + std::to_string(k) + "Btn"] =
-            std::string("card back ") + content::kBacks[k].name + " for the cards of the current deal, stored by them";
+            std::string("click, card back ") + content::kBacks[k].name +
+            " (\"Card Back\"), stored at once and shown by the cards on the table; its `Mark` moves to it";
     return effects;
 }
 

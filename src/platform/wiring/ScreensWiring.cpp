@@ -289,6 +289,9 @@ void BuildSettings(WiringContext& ctx) {
     b.TextButton(window, "StatsBtn", {{140, -242}, {250, 80}}, "Statistics", CaptionButton(false),
                  "StatScript.ShowPanel(true)");
     CloseButton(b, window, "SettingBackScript.MoveBack");
+    // The theme panel, in the corner facing the close button, as on the home screen's row.
+    b.IconButton(window, "ThemeBtn", {{-window->size.x / 2 + 44, window->size.y / 2 - 44}, {72, 72}}, "icon/theme",
+                 style::RoundButton(Color::Rgb255(24, 70, 48)), "ThemeScript.OpenOnTheme(-1)");
     popup->AddComponent<SettingBackScript>();
     ctx.settingsButtons = script;
     ctx.settingPopup = popup;
@@ -302,53 +305,74 @@ void BuildHelp(WiringContext& ctx) {
 void BuildTheme(WiringContext& ctx) {
     engine::UiBuilder b(*ctx.scene);
     SceneObject* window = nullptr;
-    SceneObject* popup = Popup(b, ctx.stackedLayer, "ThemePanel", {1000, 620}, "Themes", window);
-    // ThemeScript marks the two themes with Img1 and Img2.
-    static_assert(content::kThemeCount == 2, "the theme panel marks two themes");
-    std::vector<SceneObject*> marks;
+    // As tall as the settings it opens over from the game panel, and a little taller.
+    SceneObject* popup = Popup(b, ctx.stackedLayer, "ThemePanel", {1000, 680}, "Themes", window);
+    auto* script = popup->AddComponent<ThemeScript>();
+    // The entry a house ad points at lies on a plate of the mark's colour, drawn beneath it.
+    SceneObject* spot = b.Box(window, "Spot", {{0, 0}, {0, 0}});
+    b.Fill(spot, "ui/pill", kMark, false);
+    spot->SetActive(false);
+    script->spot = engine::RefTo(spot);
+    // Each choice carries a check mark in its top-right corner, shown on the chosen one.
+    const auto markOn = [&b](SceneObject* button, float side) {
+        SceneObject* mark =
+            b.Box(button, "Mark", {{button->size.x / 2 - side / 4, button->size.y / 2 - side / 4}, {side, side}});
+        b.Fill(mark, "ui/circle", kMark, false);
+        b.Picture(mark, "Check", {{0, 0}, {side * 0.625f, side * 0.625f}}, "icon/check");
+        mark->SetActive(false);  // set each time the panel is shown
+        return engine::RefTo(mark);
+    };
     for (int t = 0; t < content::kThemeCount; ++t) {
         const std::string n = std::to_string(t);
         // Side by side, 400 units apart, round the middle.
         const float x = 400.0f * (static_cast<float>(t) - static_cast<float>(content::kThemeCount - 1) / 2);
         SceneObject* card =
-            b.Button(window, "Theme" + n + "Btn", {{x, 140}, {300, 170}},
+            b.Button(window, "Theme" + n + "Btn", {{x, 162}, {300, 170}},
                      style::PictureButton(content::BackgroundSprite(t)), "ThemeScript.ThemeBtnListener(" + n + ")");
         b.Picture(card, "Back", {{-90, 0}, {70, 98}}, content::BackSprite(t));
         b.Label(card, "Caption", {{40, -60}, {200, 34}}, content::kThemes[t].name, Ink(22, true, kLight));
-        SceneObject* mark = b.Box(card, "Mark", {{126, 61}, {48, 48}});
-        b.Fill(mark, "ui/circle", kMark, false);
-        b.Picture(mark, "Check", {{0, 0}, {30, 30}}, "icon/check");
-        mark->SetActive(false);  // set each time the panel is shown
-        marks.push_back(mark);
+        script->themeMarks.push_back(markOn(card, 48));
     }
-    // Face sets and backs apply to the cards of the hole on the table, and to later deals.
-    b.Label(window, "FacesTitle", {{-340, 2}, {220, 36}}, "Card faces", Ink(24, true, kInk, engine::TextAlign::Left));
-    b.Label(window, "BacksTitle", {{-340, -148}, {220, 36}}, "Card backs",
+    // ThemeScript's two marks of old name the two themes' marks.
+    static_assert(content::kThemeCount == 2, "the theme panel marks two themes as Img1 and Img2");
+    script->Img1 = script->themeMarks[0];
+    script->Img2 = script->themeMarks[1];
+    b.Label(window, "FacesTitle", {{-340, -2}, {220, 36}}, "Card faces", Ink(24, true, kInk, engine::TextAlign::Left));
+    b.Label(window, "BacksTitle", {{-340, -176}, {220, 36}}, "Card backs",
             Ink(24, true, kInk, engine::TextAlign::Left));
-    // One row each from the right of the titles; a longer row packs its cards closer.
+    // One row each from the right of the titles; a longer row packs its cards closer. Each card
+    // has its name beneath it.
     const auto rowX = [](int i, int count) {
         const float step = count > 1 ? std::min(130.0f, 520.0f / static_cast<float>(count - 1)) : 0.0f;
         return -110 + step * static_cast<float>(i);
     };
     for (int i = 0; i < std::max(content::kFaceSetCount, content::kBackCount); ++i) {
         const std::string n = std::to_string(i);
-        if (i < content::kFaceSetCount)
-            b.Button(window, "Face" + n + "Btn", {{rowX(i, content::kFaceSetCount), -10}, {80, 112}},
-                     style::PictureButton(content::FaceSprite(i, 0)), "CardImageManager.SetCardFace(" + n + ")");
-        if (i < content::kBackCount)
-            b.Button(window, "Back" + n + "Btn", {{rowX(i, content::kBackCount), -160}, {80, 112}},
-                     style::PictureButton(content::BackSprite(i)), "CardImageManager.SetCardBack(" + n + ")");
+        if (i < content::kFaceSetCount) {
+            const float x = rowX(i, content::kFaceSetCount);
+            SceneObject* face =
+                b.Button(window, "Face" + n + "Btn", {{x, -2}, {80, 112}},
+                         style::PictureButton(content::FaceSprite(i, 0)), "ThemeScript.FaceBtnListener(" + n + ")");
+            script->faceMarks.push_back(markOn(face, 36));
+            b.Label(window, "Face" + n + "Name", {{x, -74}, {130, 26}}, content::kFaceSets[i].name,
+                    Ink(17, false, kSoftInk));
+        }
+        if (i < content::kBackCount) {
+            const float x = rowX(i, content::kBackCount);
+            SceneObject* back =
+                b.Button(window, "Back" + n + "Btn", {{x, -176}, {80, 112}},
+                         style::PictureButton(content::BackSprite(i)), "ThemeScript.BackBtnListener(" + n + ")");
+            script->backMarks.push_back(markOn(back, 36));
+            b.Label(window, "Back" + n + "Name", {{x, -248}, {130, 26}}, content::kBacks[i].name,
+                    Ink(17, false, kSoftInk));
+        }
     }
-    // The cards take these choices themselves, so without a course on the table a tap has nothing
-    // to change; and a back chosen here outlasts any theme.
-    b.Label(window, "CardsNote", {{0, -262}, {900, 56}},
-            "Faces and backs change the cards of the course in play. A back chosen here stays, whatever the theme.",
-            Ink(20, false, kSoftInk))
-        ->wrap = true;
+    // A back chosen here outlasts any theme; without one, each theme brings its own.
+    b.Label(window, "CardsNote", {{0, -292}, {900, 30}},
+            "Choices apply at once and to every later deal. A back chosen here stays, whatever the theme.",
+            Ink(19, false, kSoftInk));
     CloseButton(b, window, "ThemeScript.ThemeBackListener");
-    auto* script = popup->AddComponent<ThemeScript>();
-    script->Img1 = engine::RefTo(marks[0]);
-    script->Img2 = engine::RefTo(marks[1]);
+    script->_cardImages = ctx.cardImages;
     popup->AddComponent<ThemeBackScript>();
     ctx.theme = script;
     ctx.themePopup = popup;
@@ -447,6 +471,11 @@ void RegisterScreenOperations(WiringContext& ctx) {
     ops.Add("ThemeScript", "SetVisibility", ctx.theme, &ThemeScript::SetVisibility);
     ops.Add("ThemeScript", "ThemeBtnListener", ctx.theme, &ThemeScript::ThemeBtnListener);
     ops.Add("ThemeScript", "ThemeBackListener", ctx.theme, &ThemeScript::ThemeBackListener);
+    ops.Add("ThemeScript", "FaceBtnListener", ctx.theme, &ThemeScript::FaceBtnListener);
+    ops.Add("ThemeScript", "BackBtnListener", ctx.theme, &ThemeScript::BackBtnListener);
+    ops.Add("ThemeScript", "OpenOnTheme", ctx.theme, &ThemeScript::OpenOnTheme);
+    ops.Add("ThemeScript", "OpenOnFace", ctx.theme, &ThemeScript::OpenOnFace);
+    ops.Add("ThemeScript", "OpenOnBack", ctx.theme, &ThemeScript::OpenOnBack);
     ops.Add("NotificationScript", "SetNotif", ctx.notification, &NotificationScript::SetNotif);
 
     // The back action of each panel that has one.
