@@ -125,7 +125,18 @@ void HomeScript::ContinueBtn() {
 }
 
 void HomeScript::OpenURL(const std::string& address) {
-    if (!address.empty()) Services().app->OpenURL(address);
+    if (address.empty() || Services().app->OpenURL(address)) return;
+    // The log alone would leave the player tapping a button that does nothing.
+    engine::SceneObject* note = urlNote.get();
+    if (!note) return;
+    note->SetActive(true);
+    StopRoutines("HideUrlNote");
+    StartRoutine("HideUrlNote", HideUrlNote());
+}
+
+engine::Routine HomeScript::HideUrlNote() {
+    co_await engine::WaitSeconds(kUrlNoteSeconds);
+    SetShown(urlNote.get(), false);
 }
 
 }  // namespace quillory

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/SceneObject.h"
 #include "engine/Ui.h"
 
@@ -40,6 +41,10 @@ public:
     engine::Ref<engine::SceneObject> themeBtn;
     engine::Ref<engine::SceneObject> themeBtnRed;
     engine::Ref<engine::SceneObject> continueBtn;
+    // One line shown for kUrlNoteSeconds when a page cannot be opened (no browser).
+    static constexpr const char* kUrlNoteText = "This page can't be opened: no web browser was found.";
+    static constexpr double kUrlNoteSeconds = 4;
+    engine::Ref<engine::SceneObject> urlNote;
     engine::Ref<engine::SceneObject> newCoursePopup;
     engine::Text* dailyCaption = nullptr;  // "Daily course", or "Continue daily" while today's is under way
     engine::Text* dailyNote = nullptr;     // the date, and today's best once set
@@ -52,6 +57,7 @@ public:
 private:
     void ShowThemeHighlight();
     void OpenURL(const std::string& address);
+    engine::Routine HideUrlNote();
     void Click();
     void StartDailyCourse();
     void SetDailyTexts();

@@ -20,6 +20,7 @@ constexpr int kShowAdsToggle = 5;
 void SettingsBtnListener::OnEnable() { SetVisibility(); }
 
 void SettingsBtnListener::SetVisibility() {
+    LayOutRows();
     platform::Preferences& prefs = *Services().prefs;
     for (int i = 0; i < kSettingCount && i < static_cast<int>(toggleBtn.size()); ++i) {
         engine::SceneObject* btn = toggleBtn[i].get();
@@ -41,6 +42,28 @@ void SettingsBtnListener::ToggleBtnFn(int id) {
     // After the store, so switching sound effects off is silent and switching them on clicks.
     if (_soundManager) _soundManager->PlayClickSound();
     SetVisibility();
+}
+
+void SettingsBtnListener::LayOutRows() {
+    // Row i is "Icon<i>", "Caption<i>" and its toggle, side by side. The rows shown take the
+    // places of the first rows in order, so a hidden row leaves no gap.
+    if (rowY_.empty())
+        for (const auto& t : toggleBtn) rowY_.push_back(t ? t->localPosition.y : 0);
+    size_t place = 0;
+    for (size_t i = 0; i < toggleBtn.size(); ++i) {
+        engine::SceneObject* toggle = toggleBtn[i].get();
+        engine::SceneObject* window = toggle ? toggle->parent() : nullptr;
+        if (!window) continue;
+        // Nothing to vibrate: no vibration setting.
+        const bool shown = i != kVibrationRow || Services().vibration == nullptr || Services().vibration->HasVibrator();
+        for (const std::string& name : {"Icon" + std::to_string(i), "Caption" + std::to_string(i), toggle->name()}) {
+            engine::SceneObject* part = window->FindChild(name);
+            if (!part) continue;
+            part->SetActive(shown);
+            if (shown) part->localPosition.y = rowY_[place];
+        }
+        if (shown) ++place;
+    }
 }
 
 void SettingsBtnListener::ShowLB() {

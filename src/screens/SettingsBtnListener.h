@@ -22,9 +22,15 @@ public:
     void ToggleBtnFn(int id);
     void ShowLB();
 
+    static constexpr size_t kVibrationRow = 2;
+
     std::vector<engine::Ref<engine::SceneObject>> toggleBtn;
     SoundManagerScript* _soundManager = nullptr;
     GPGSScript* _gpgsHandle = nullptr;
+
+private:
+    void LayOutRows();
+    std::vector<float> rowY_;  // each row's place as built
 };
 
 }  // namespace quillory

@@ -1,5 +1,7 @@
 // The settings toggles with their sound rule, and the theme choice.
 #include "ScreensFixture.h"
+#include "platform/wiring/PanelTables.h"
+#include "screens/HomeScript.h"
 #include "screens/SettingsBtnListener.h"
 #include "screens/ThemeScript.h"
 
@@ -278,6 +280,78 @@ TEST_F(SettingsThemeTest, OpenOnAnEntryPicksItOut) {
     op->call(1);
     EXPECT_TRUE(Shown(Ctx().themePopup));
     EXPECT_EQ(Find(Ctx().themePopup, "Spot")->localPosition, Find(Ctx().themePopup, "Face1Btn")->localPosition);
+}
+
+// Where the device has nothing to vibrate the vibration row is hidden and the rows below it move
+// up into its place; a device that has one shows every row where it was built.
+TEST_F(SettingsThemeTest, TheVibrationRowIsHiddenWithoutAVibrator) {
+    Launch();
+    const auto y = [this](const std::string& name) { return Find(Ctx().settingPopup, name)->localPosition.y; };
+    OpenSettings();
+    const float row2 = y("Toggle2"), row3 = y("Toggle3");
+    for (const char* part : {"Icon2", "Caption2", "Toggle2"}) EXPECT_TRUE(Shown(Find(Ctx().settingPopup, part)));
+    Tap(Ctx().settingPopup, "CloseBtn");
+
+    P().vibration().hasVibrator = false;
+    OpenSettings();
+    for (const char* part : {"Icon2", "Caption2", "Toggle2"})
+        EXPECT_FALSE(Shown(Find(Ctx().settingPopup, part))) << part;
+    for (const char* part : {"Icon3", "Caption3", "Toggle3"}) EXPECT_EQ(y(part), row2) << part;
+    for (const char* part : {"Icon4", "Caption4", "Toggle4"}) EXPECT_EQ(y(part), row3) << part;
+    Tap(Ctx().settingPopup, "Toggle3");  // the moved rows still work
+    EXPECT_EQ(Prefs().GetInt("Notif", -1), 0);
+    Tap(Ctx().settingPopup, "CloseBtn");
+
+    P().vibration().hasVibrator = true;
+    OpenSettings();
+    EXPECT_TRUE(Shown(Find(Ctx().settingPopup, "Toggle2")));
+    EXPECT_EQ(y("Toggle3"), row3);
+}
+
+// A page that cannot be opened (no browser) says so in one line on the home screen for 4 s.
+TEST_F(SettingsThemeTest, APageThatCannotBeOpenedSaysSoOnScreen) {
+    Launch();
+    engine::SceneObject* note = Find(Ctx().homePopup, "UrlNote");
+    ASSERT_NE(note, nullptr);
+    Tap(Ctx().homePopup, "TermsBtn");
+    EXPECT_EQ(P().recorder().OfKind("url").size(), 1u);
+    EXPECT_FALSE(Shown(note));  // handed to the browser: nothing to say
+
+    P().app().urlsOpen = false;
+    Tap(Ctx().homePopup, "PrivacyBtn");
+    ASSERT_TRUE(Shown(note));
+    EXPECT_EQ(TextOf(note), quillory::HomeScript::kUrlNoteText);
+    EXPECT_EQ(std::string(quillory::HomeScript::kUrlNoteText).find('\n'), std::string::npos);
+    P().Advance(3.9);
+    EXPECT_TRUE(Shown(note));
+    P().Advance(0.2);
+    EXPECT_FALSE(Shown(note));
+}
+
+// With a mouse the texts say "click" where a touch screen's say "tap", word for word only.
+TEST(PointerWords, ClickForTapWithAMouseOnly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Tap the bottom card", "Click the bottom card"},
+        {"no card fits, tap the stock.", "no card fits, click the stock."},
+        {"vibration on card taps", "vibration on card clicks"},
+        {"tapping, tape, stop, Tap", "tapping, tape, stop, Click"},
+        {"", ""},
+    };
+    for (const auto& [touch, mouse] : cases) {
+        EXPECT_EQ(quillory::PointerWords(touch, false), mouse);
+        EXPECT_EQ(quillory::PointerWords(touch, true), touch);
+    }
+    // The help panel's rules as a desktop player reads them.
+    const std::string rules = quillory::PointerWords(
+        quillory::StaticPanel("HelpPanel").items.empty() ? "" : [] {
+            for (const auto& item : quillory::StaticPanel("HelpPanel").items)
+                if (item.name == "Rules") return item.content;
+            return std::string();
+        }(),
+        false);
+    EXPECT_NE(rules.find("Click the bottom card"), std::string::npos) << rules;
+    EXPECT_EQ(rules.find("tap"), std::string::npos) << rules;
+    EXPECT_EQ(rules.find("Tap"), std::string::npos) << rules;
 }
 
 }  // namespace

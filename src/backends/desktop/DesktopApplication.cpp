@@ -10,7 +10,7 @@
 
 namespace desktop {
 
-void DesktopApplication::OpenURL(const std::string& url) {
+bool DesktopApplication::OpenURL(const std::string& url) {
     ++urlsOpened_;
     // Only well-formed https addresses leave the game; anything else would be handed to the
     // desktop's opener to interpret. SDL runs xdg-open with the address as its one argument, no
@@ -18,9 +18,14 @@ void DesktopApplication::OpenURL(const std::string& url) {
     // that begins with "https://" can never read as one of its options.
     if (!platform::IsHttpsAddress(url)) {
         log_.LogError("not opening \"" + platform::LogText(url) + "\": not a well-formed https address");
-        return;
+        return false;
     }
-    if (SDL_OpenURL(url.c_str()) != 0) log_.LogError("cannot open " + platform::LogText(url) + ": " + SDL_GetError());
+    // SDL waits for xdg-open, which fails when no browser is set up.
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        log_.LogError("cannot open " + platform::LogText(url) + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 platform::LocalDateTime DesktopApplication::Now() const {

@@ -13,7 +13,7 @@ public:
     explicit DesktopApplication(platform::DebugLog& log) : log_(log) {}
     void Quit() override { quitRequested_ = true; }
     // Hands the address to the desktop (xdg-open on Linux) through SDL; the game does not wait.
-    void OpenURL(const std::string& url) override;
+    bool OpenURL(const std::string& url) override;
     platform::LocalDateTime Now() const override;
     std::string FormatGeneralDateTime(const platform::LocalDateTime& t) const override;
     bool QuitRequested() const { return quitRequested_; }

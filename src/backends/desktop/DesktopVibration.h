@@ -11,6 +11,7 @@ public:
     void Vibrate() override {
         if (count_++ == 0) log_.Log("vibration requested; this device has no vibration motor");
     }
+    bool HasVibrator() const override { return false; }
     int count() const { return count_; }
 
 private:

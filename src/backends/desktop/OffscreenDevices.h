@@ -20,7 +20,10 @@ class OffscreenApplication : public platform::Application {
 public:
     OffscreenApplication(const double& clock, platform::DebugLog& log) : date_(clock), log_(log) {}
     void Quit() override { log_.Log("quit requested; the screenshot session goes on"); }
-    void OpenURL(const std::string& url) override { log_.Log("not opening " + url + " in the screenshot session"); }
+    bool OpenURL(const std::string& url) override {
+        log_.Log("not opening " + url + " in the screenshot session");
+        return true;
+    }
     platform::LocalDateTime Now() const override { return date_.Now(); }
     std::string FormatGeneralDateTime(const platform::LocalDateTime& t) const override {
         return script::VirtualDate::Format(t);

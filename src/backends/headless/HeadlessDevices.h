@@ -55,6 +55,8 @@ class HeadlessVibration : public platform::Vibration {
 public:
     explicit HeadlessVibration(Recorder& rec) : rec_(rec) {}
     void Vibrate() override { rec_.Add("vibrate", ""); }
+    bool HasVibrator() const override { return hasVibrator; }
+    bool hasVibrator = true;
 
 private:
     Recorder& rec_;
@@ -68,7 +70,13 @@ public:
         quitRequested = true;
         rec_.Add("quit", "");
     }
-    void OpenURL(const std::string& url) override { rec_.Add("url", url); }
+    bool OpenURL(const std::string& url) override {
+        rec_.Add("url", url);
+        return urlsOpen;
+    }
+    bool IsTouchScreen() const override { return touchScreen; }
+    bool urlsOpen = true;     // false: as a device with no browser
+    bool touchScreen = true;  // the headless game stands in for the phone
     platform::LocalDateTime Now() const override { return date_.Now(); }
     // The headless runner speaks en-US: month/day/year h:mm:ss AM/PM.
     std::string FormatGeneralDateTime(const platform::LocalDateTime& t) const override {

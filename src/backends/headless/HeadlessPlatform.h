@@ -28,6 +28,7 @@ public:
     platform::Preferences& prefs() { return *prefs_; }
     HeadlessAudioDevice& audio() { return audio_; }
     HeadlessApplication& app() { return app_; }
+    HeadlessVibration& vibration() { return vibration_; }
     HeadlessAnalytics& analytics() { return analytics_; }
     HeadlessNotifications& notifications() { return notifications_; }
     FakeAdMediation& ads() { return ads_; }

@@ -3,6 +3,7 @@
 // (quillory-headless --screens-doc).
 #include "platform/wiring/PanelTables.h"
 
+#include <cctype>
 #include <map>
 
 #include "content/GameContent.h"
@@ -282,6 +283,29 @@ const std::map<std::string, std::string>& PanelDescriptions() {
 }
 
 }  // namespace
+
+std::string PointerWords(const std::string& text, bool touchScreen) {
+    if (touchScreen) return text;
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (size_t i = 0; i < text.size();) {
+        // "tap" or "Tap" as a word of its own ("taps" too), never inside another word.
+        const bool wordStart = i == 0 || !std::isalpha(static_cast<unsigned char>(text[i - 1]));
+        if (wordStart && text.compare(i + 1, 2, "ap") == 0 && (text[i] == 't' || text[i] == 'T')) {
+            const size_t after = i + 3;
+            const bool wordEnd = after >= text.size() || !std::isalpha(static_cast<unsigned char>(text[after])) ||
+                                 (text[after] == 's' && (after + 1 >= text.size() ||
+                                                         !std::isalpha(static_cast<unsigned char>(text[after + 1]))));
+            if (wordEnd) {
+                out += text[i] == 'T' ? "Click" : "click";
+                i = after;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
 
 std::string PanelDescription(const std::string& object) {
     const auto& d = PanelDescriptions();

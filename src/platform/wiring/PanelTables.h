@@ -49,4 +49,7 @@ std::string ButtonEffect(const std::string& panel, const std::string& button);
 // nothing says.
 std::string PanelDescription(const std::string& object);
 
+// The texts are written for a touch screen ("tap"); with a mouse each "tap" reads "click".
+std::string PointerWords(const std::string& text, bool touchScreen);
+
 }  // namespace quillory

@@ -158,6 +158,12 @@ void BuildHome(WiringContext& ctx) {
     script->themeBtn = engine::RefTo(themeBtn);
     script->themeBtnRed = engine::RefTo(themeBtnRed);
     script->continueBtn = engine::RefTo(cont);
+    // Under the maker's pages' buttons, whose addresses it is about.
+    SceneObject* note = b.Box(home, "UrlNote", {{0, 262}, {760, 44}});
+    b.Fill(note, "ui/pill", Color::Rgb255(0, 0, 0, 170), false);
+    b.Write(note, HomeScript::kUrlNoteText, Ink(22, false, kLight));
+    note->SetActive(false);
+    script->urlNote = engine::RefTo(note);
     script->dailyCaption = daily->GetComponentInChildren<engine::Text>();
     script->dailyNote = dailyNote;
     if (ctx.settings) {
@@ -299,6 +305,10 @@ void BuildSettings(WiringContext& ctx) {
 
 void BuildHelp(WiringContext& ctx) {
     ctx.helpPopup = StaticPopup(ctx, ctx.stackedLayer, "HelpPanel");
+    // The back end knows whether the player taps or clicks.
+    const bool touch = ctx.services && ctx.services->app && ctx.services->app->IsTouchScreen();
+    if (auto* rules = InWindow(ctx.helpPopup, "Rules")->GetComponent<engine::Text>())
+        rules->text = PointerWords(rules->text, touch);
     ctx.helpPopup->AddComponent<HelpBackScript>();
 }
 
