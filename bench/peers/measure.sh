@@ -40,15 +40,15 @@ if "$BUILD/quillory" --help | grep -q -- --frame-log; then frame_log=(--frame-lo
 "$P" launch "${quillory[@]}" "${frame_log[@]}" >"$WORK/l.txt"
 q=$(pid_of "$WORK/l.txt")
 sleep 2.5
-"$P" click 640 330; sleep 0.7
+# Home's Play, then 9 holes (at 1280 x 720); a course's first hole opens with no interstitial ad.
+"$P" click 440 320; sleep 0.7
 "$P" click 490 400; sleep 3
 wake0=$(awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$q/status")
 sleep 10
 wake1=$(awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$q/status")
-echo "wake-ups under the ad (its sparkles move), quillory: $(awk -v d=$((wake1 - wake0)) 'BEGIN{printf "%.1f", d / 10}') a second"
-"$P" click 1220 48; sleep 1
+echo "wake-ups in a hole before its first move (the clock not started), quillory: $(awk -v d=$((wake1 - wake0)) 'BEGIN{printf "%.1f", d / 10}') a second"
 # The stock's top card, turned every 0.4 s: a card flight and a clock tick most of the time.
-( for i in $(seq 12); do "$P" click 770 610; sleep 0.4; done ) &
+( for i in $(seq 12); do "$P" click 760 610; sleep 0.4; done ) &
 taps=$!
 qt0=$(ticks "$q"); xt0=$(ticks "$XVFB_PID")
 "$P" frames 4.8 >"$WORK/qframes.txt"
@@ -80,10 +80,9 @@ if command -v sqlite3 >/dev/null; then
     "$P" launch "$BUILD/quillory" --data-dir "$WORK/data/nopar" >"$WORK/l.txt"
     q=$(pid_of "$WORK/l.txt")
     sleep 2.5
-    "$P" click 640 330; sleep 0.7
+    "$P" click 440 320; sleep 0.7
     "$P" click 490 400; sleep 3
-    "$P" click 1220 48; sleep 1
-    ( for i in $(seq 12); do "$P" click 770 610; sleep 0.4; done ) &
+    ( for i in $(seq 12); do "$P" click 760 610; sleep 0.4; done ) &
     taps=$!
     qt0=$(ticks "$q"); xt0=$(ticks "$XVFB_PID")
     "$P" frames 4.8 >"$WORK/qframes.txt"
