@@ -31,6 +31,8 @@ Builds the game's scene on the headless back end and runs SCRIPT (standard input
                              call a registered operation; ARG is an int, or true/false/1/0
   back FRAMES                hold the back key for FRAMES frames, then release it
   touch begin|move|end X Y   first finger at X Y pixels (y up); steps one frame
+  key KEY                    press a key (up down left right tab shift-tab enter space, a-z);
+                             steps one frame
   background | foreground    send the app to the background / bring it back
   clock YYYY-MM-DD HH:MM:SS  the local date and time from now on (runs with the frames)
   set KEY VALUE              write a stored integer

@@ -56,7 +56,8 @@ bool SpriteLibrary::Known(const std::string& id) {
     static const char* fixed[] = {"card/shadow",   "card/base",         "card/glow",   "end/win",   "end/lost",
                                   "end/turn",      "ad/daily",          "ad/rewarded", "ad/banner", "ui/panel",
                                   "ui/button",     "ui/button_primary", "ui/pill",     "ui/circle", "ui/toggle_on",
-                                  "ui/toggle_off", "ui/logo",           "ui/icon",     "ad/stats"};
+                                  "ui/toggle_off", "ui/logo",           "ui/icon",     "ad/stats",
+                                  "ui/focus"};
     for (const char* f : fixed)
         if (id == f) return true;
     return false;
@@ -75,7 +76,7 @@ std::vector<std::string> SpriteLibrary::AllIds() {
     for (const std::string& n : IconArt::Names()) ids.push_back("icon/" + n);
     for (const char* f : {"end/win", "end/lost", "end/turn", "ad/daily", "ad/stats", "ad/rewarded", "ad/banner",
                           "ui/panel", "ui/button", "ui/button_primary", "ui/pill", "ui/circle", "ui/toggle_on",
-                          "ui/toggle_off", "ui/logo", "ui/icon"})
+                          "ui/toggle_off", "ui/logo", "ui/icon", "ui/focus"})
         ids.push_back(f);
     return ids;
 }
@@ -115,6 +116,7 @@ Bitmap SpriteLibrary::Build(const std::string& id, int width, int height, float 
     if (id == "ui/circle") return UiArt::Circle(width, height, scale);
     if (id == "ui/toggle_on") return UiArt::Toggle(width, height, scale, true);
     if (id == "ui/toggle_off") return UiArt::Toggle(width, height, scale, false);
+    if (id == "ui/focus") return UiArt::FocusRing(width, height, scale);
     if (id == "ui/logo") return ui_.Logo(width, height, scale);
     if (id == "ui/icon") return ui_.AppIcon(width, height);
     return {};

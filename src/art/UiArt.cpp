@@ -113,6 +113,18 @@ Bitmap UiArt::Toggle(int width, int height, float scale, bool on) {
     return b;
 }
 
+Bitmap UiArt::FocusRing(int width, int height, float scale) {
+    const int w = std::max(1, width), h = std::max(1, height);
+    const float W = static_cast<float>(w), H = static_cast<float>(h);
+    const float r = std::min(std::min(W, H) * 0.22f, 28 * scale);
+    const float edge = std::max(1.0f, 1.5f * scale), gold = std::max(2.0f, 4 * scale);
+    Bitmap b(w, h);
+    b.Fill(ArtKit::RoundRectRing(w, h, 0, 0, W, H, r, 2 * edge + gold), Rgba::Hex(0x101820, 0.85f));
+    b.Fill(ArtKit::RoundRectRing(w, h, edge, edge, W - 2 * edge, H - 2 * edge, std::max(0.0f, r - edge), gold),
+           Rgba::Hex(0xffc832));
+    return b;
+}
+
 Bitmap UiArt::Logo(int width, int height, float scale) const {
     (void)scale;
     const int w = std::max(1, width), h = std::max(1, height);

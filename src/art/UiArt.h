@@ -15,6 +15,9 @@ public:
     static Bitmap Pill(int width, int height, float scale);
     static Bitmap Circle(int width, int height, float scale);
     static Bitmap Toggle(int width, int height, float scale, bool on);
+    // The keyboard focus: a gold ring edged in dark on both sides, clear on a light window and
+    // on every table, with its middle left empty.
+    static Bitmap FocusRing(int width, int height, float scale);
     // The game's logo: the quill in a gold badge and the name beside it (wide rectangles) or
     // under it (tall ones).
     Bitmap Logo(int width, int height, float scale) const;

@@ -6,6 +6,7 @@
 #include "cards/Card.h"
 #include "cards/SoundManagerScript.h"
 #include "engine/Scene.h"
+#include "cards/PlaceHolderManagerScript.h"
 #include "game/DeckManager.h"
 #include "game/GameScript.h"
 #include "game/StoredKeys.h"
@@ -20,6 +21,43 @@ void CardTouchHandler::Cache() {
     _card = object()->GetComponent<Card>();
     _imageHolder = _card ? _card->_imageHolder : nullptr;
 }
+
+const Card* CardTouchHandler::CardOf() const { return _card ? _card : object()->GetComponent<Card>(); }
+
+bool CardTouchHandler::IsStockTop() const {
+    const GameScript* game = GameScript::Instance;
+    const Card* card = CardOf();
+    if (!card || !game || !game->_deckManager) return false;
+    // The stock's first card lies on its anchor, drawn over the rest.
+    const DeckManager& deck = *game->_deckManager;
+    return card->ownerDeckIndex == 7 && !deck.dealerDeckArray.empty() && deck.dealerDeckArray.front() == card->sequence;
+}
+
+bool CardTouchHandler::TakesFocus() const {
+    const GameScript* game = GameScript::Instance;
+    const Card* card = CardOf();
+    if (!card || !game || !game->_deckManager) return false;
+    if (IsStockTop()) return true;
+    const DeckManager& deck = *game->_deckManager;
+    const int o = card->ownerDeckIndex;
+    return o >= 0 && o < static_cast<int>(deck.tableauDeckArray.size()) &&
+           !deck.tableauDeckArray[static_cast<size_t>(o)].empty() &&
+           deck.tableauDeckArray[static_cast<size_t>(o)].back() == card->sequence;
+}
+
+bool CardTouchHandler::FocusAnchor(engine::Vec2& at) const {
+    const GameScript* game = GameScript::Instance;
+    const Card* card = CardOf();
+    if (!card || !game || !game->_placeHolderManager || IsStockTop() || !TakesFocus()) return false;
+    const engine::SceneObject* cards = object()->parent();
+    if (!cards) return false;
+    const engine::Vec3 head = game->_placeHolderManager->ColumnAnchor(card->ownerDeckIndex);
+    const engine::Vec3 p = cards->WorldPosition(), s = cards->WorldScale();
+    at = {p.x + head.x * s.x, p.y + head.y * s.y};
+    return true;
+}
+
+char CardTouchHandler::ShortcutKey() const { return IsStockTop() ? 'n' : 0; }
 
 void CardTouchHandler::OnPointerClick() {
     // A tap can reach a card made earlier in the same frame, before its Start has run.

@@ -27,6 +27,11 @@ public:
     void Start() override;
     void OnDisable() override;
     void OnPointerClick() override;
+    // The keys reach the cards a tap plays: the top card of each column and of the stock; N
+    // draws from the stock.
+    bool TakesFocus() const override;
+    char ShortcutKey() const override;
+    bool FocusAnchor(engine::Vec2& at) const override;
 
     // How far the card's pictures stand off their places now (0 at rest).
     float shakeOffset() const { return shakeOffset_; }
@@ -39,6 +44,8 @@ private:
     // meets the shake.
     void SetShakeOffset(float offset);
 
+    const Card* CardOf() const;
+    bool IsStockTop() const;
     ImageHolder* _imageHolder = nullptr;
     engine::Vec3 _newPosition;
     engine::SceneObject* _layoutRect = nullptr;

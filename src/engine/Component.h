@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
@@ -37,6 +38,17 @@ public:
     // Taps on this component's object (or on a child that does not take them itself).
     virtual bool ReceivesTaps() const { return false; }
     virtual void OnPointerClick() {}
+    // A receiver the keyboard focus may rest on (buttons, toggles, the cards a tap plays).
+    virtual bool TakesFocus() const { return false; }
+    // The letter key ('a' to 'z') that taps this receiver as a tap would; 0 for none.
+    virtual char ShortcutKey() const { return 0; }
+    // Where the focus counts this receiver to lie when it orders and moves (world, canvas units);
+    // false for its object's centre. The top card of a column counts at the column's head, so the
+    // tops of uneven columns make one row.
+    virtual bool FocusAnchor(Vec2& at) const {
+        (void)at;
+        return false;
+    }
     // The class name as the game knows it, for dumps and error messages.
     virtual const char* TypeName() const { return "Component"; }
 

@@ -14,6 +14,15 @@ struct Touch {
     Vec2 position;
 };
 
+// A key press the scene acts on itself: the arrows and Tab move the keyboard focus, Press (Enter or
+// Space) taps what has it, and a letter taps the control that answers to it.
+enum class Key { Up, Down, Left, Right, Next, Previous, Press, Letter };
+
+struct KeyPress {
+    Key key = Key::Press;
+    char letter = 0;  // 'a' to 'z', for Key::Letter
+};
+
 // What the back end reports for the current frame.
 struct InputState {
     bool backKeyDown = false;  // held state, true on every frame the key stays down

@@ -205,8 +205,9 @@ void Scene::QueueTap(SceneObject* object) {
 
 void Scene::QueueTapAt(Vec2 point) { tapPoints_.push_back(point); }
 
-namespace {
-bool IsRaycastTarget(const SceneObject& o) {
+void Scene::QueueKey(KeyPress key) { keys_.push_back(key); }
+
+bool Scene::IsRaycastTarget(const SceneObject& o) {
     for (const auto& c : o.components()) {
         if (c->IsDestroyed()) continue;
         if (c->ReceivesTaps()) return true;
@@ -216,6 +217,7 @@ bool IsRaycastTarget(const SceneObject& o) {
     return false;
 }
 
+namespace {
 bool HasReceiver(const SceneObject& o) {
     for (const auto& c : o.components())
         if (!c->IsDestroyed() && c->ReceivesTaps()) return true;
@@ -232,7 +234,7 @@ bool Contains(const SceneObject& o, Vec2 p) {
 // Depth first in drawing order; the last hit is the topmost.
 void FindTopmost(const SceneObject& o, Vec2 p, const SceneObject*& best) {
     if (!o.activeInHierarchy()) return;
-    if (o.size.x != 0 && o.size.y != 0 && IsRaycastTarget(o) && Contains(o, p)) best = &o;
+    if (o.size.x != 0 && o.size.y != 0 && Scene::IsRaycastTarget(o) && Contains(o, p)) best = &o;
     for (const auto& c : o.children()) FindTopmost(*c, p, best);
 }
 }  // namespace
@@ -325,6 +327,9 @@ void Scene::Step(double dt) {
     std::vector<Vec2> points;
     points.swap(tapPoints_);
     for (Vec2 p : points) Deliver(HitTest(p));
+    std::vector<KeyPress> keys;
+    keys.swap(keys_);
+    for (KeyPress k : keys) Deliver(focus_.Handle(k));
 
     // Components made by a Start start in this same walk; those made by an Update wait for the
     // next frame.
@@ -342,6 +347,7 @@ void Scene::Step(double dt) {
     routines_.Resume(time_, frame_);
     tweens_->Advance(dt, frame_);
     routines_.ResumeJoined();  // those waiting for a tween that ended in the tween step
+    focus_.Refresh();
     FreeGraveyard();
 }
 
@@ -368,7 +374,8 @@ void Scene::FreeGraveyard() {
 }
 
 double Scene::NextWakeTime() const {
-    if (!posted_.empty() || !tapObjects_.empty() || !tapPoints_.empty() || tweens_->AdvancingCount() > 0) return time_;
+    if (!posted_.empty() || !tapObjects_.empty() || !tapPoints_.empty() || !keys_.empty() ||
+        tweens_->AdvancingCount() > 0) return time_;
     for (Component* c : toStart_)
         if (c->life_->alive && c->awoken_ && !c->started_ && c->object_->activeInHierarchy() && IsLive(c->object_))
             return time_;

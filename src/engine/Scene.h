@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Focus.h"
 #include "engine/Input.h"
 #include "engine/Operations.h"
 #include "engine/RoutineScheduler.h"
@@ -21,13 +22,15 @@ class TweenManager;
 
 // Owns the tree of scene objects and runs the frame. One frame, always in this order:
 //   1. messages posted from outside (SDK callbacks), in posting order
-//   2. input: the frame's input state, then queued taps, each to the topmost receiver
+//   2. input: the frame's input state, then queued taps, each to the topmost receiver, then
+//      queued keys, each moving the focus or tapping what it names
 //   3. Start of components that have not started yet and are active, in creation order
 //   4. Update(dt) of every active component, in creation order
 //   5. routines, in start order
 //   6. tweens, in creation order; then the routines waiting for a tween or routine that has
 //      ended, in start order
-//   7. deferred destruction: objects destroyed during the frame are freed
+//   7. the keyboard focus settles on what the frame left (while it is shown); deferred
+//      destruction: objects destroyed during the frame are freed
 // While an overlay pauses the app (PauseForOverlay), steps 2 to 6 reach only the overlay's subtree.
 class Scene {
 public:
@@ -70,6 +73,11 @@ public:
     SceneObject* HitTest(Vec2 point) const;
     // Delivers a tap at once, outside the frame order; for tests and the script runner.
     void TapNow(SceneObject* object);
+    // A key for the next frame's input step (see Focus).
+    void QueueKey(KeyPress key);
+    // Whether a tap at a point could stop at this object: a tap receiver, or a picture or text
+    // that takes taps.
+    static bool IsRaycastTarget(const SceneObject& o);
 
     // Going to the background and back: every component hears OnApplicationPause. While an
     // overlay pauses the app, coming back is not yet a resume (that waits for the overlay).
@@ -93,6 +101,8 @@ public:
     RoutineScheduler& routines() { return routines_; }
     TweenManager& tweens() { return *tweens_; }
     Operations& operations() { return operations_; }
+    Focus& focus() { return focus_; }
+    const Focus& focus() const { return focus_; }
     double time() const { return time_; }
     uint64_t frame() const { return frame_; }
     float lastDeltaTime() const { return lastDt_; }
@@ -133,11 +143,13 @@ private:
     std::vector<std::function<void()>> posted_;
     std::vector<Ref<SceneObject>> tapObjects_;
     std::vector<Vec2> tapPoints_;
+    std::vector<KeyPress> keys_;
     RoutineScheduler routines_;
     // Behind a pointer so that only the files that make tweens include Tween.h.
     std::unique_ptr<TweenManager> tweens_;
     Operations operations_;
     InputState input_;
+    Focus focus_{*this};
     double time_ = 0;
     uint64_t frame_ = 0;
     float lastDt_ = 0;

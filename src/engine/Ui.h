@@ -46,9 +46,12 @@ public:
     void OnPointerClick() override {
         if (interactable && onClick) onClick();
     }
+    bool TakesFocus() const override { return interactable; }
+    char ShortcutKey() const override { return interactable ? shortcut : 0; }
     std::function<void()> onClick;
     std::string binding;
     bool interactable = true;
+    char shortcut = 0;  // a letter key that taps it, 'a' to 'z'; 0 for none
 };
 
 // An on/off control; a tap flips it and reports the new state. `graphic` is shown while on.
@@ -57,6 +60,7 @@ public:
     const char* TypeName() const override { return "Toggle"; }
     bool ReceivesTaps() const override { return true; }
     void OnPointerClick() override;
+    bool TakesFocus() const override { return true; }
     void SetIsOn(bool on, bool notify = true);
     bool isOn = false;
     Ref<SceneObject> graphic;

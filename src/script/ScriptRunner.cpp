@@ -169,6 +169,7 @@ Action ScriptRunner::Parse(const Words& w, const std::string& rest, std::string&
         };
     }
     if (cmd == "touch") return ParseTouch(w, why);
+    if (cmd == "key") return ParseKey(w, why);
     if (cmd == "background" || cmd == "foreground") {
         if (!CountIs(w, 1, 1, why)) return {};
         const bool toBackground = cmd == "background";
@@ -268,6 +269,7 @@ Action ScriptRunner::ParseTap(const Words& w, const std::string& rest, std::stri
     }
     engine::Ref<engine::SceneObject> ref = target->ref();
     return [this, ref] {
+        host_.scene().focus().Hide();  // a tap is the pointer's
         if (engine::SceneObject* o = ref.get()) host_.scene().TapNow(o);
         return std::string();
     };
@@ -356,7 +358,34 @@ Action ScriptRunner::ParseTouch(const Words& w, std::string& why) {
         }
         finger->phase = to;
         finger->position = at;
+        host_.scene().focus().Hide();
         // One frame sees the phase, as on a device.
+        host_.StepFrame();
+        return std::string();
+    };
+}
+
+Action ScriptRunner::ParseKey(const Words& w, std::string& why) {
+    if (!CountIs(w, 2, 2, why)) return {};
+    using engine::Key;
+    static const std::pair<const char*, Key> kNames[] = {
+        {"up", Key::Up},    {"down", Key::Down},          {"left", Key::Left},   {"right", Key::Right},
+        {"tab", Key::Next}, {"shift-tab", Key::Previous}, {"enter", Key::Press}, {"space", Key::Press},
+    };
+    engine::KeyPress k;
+    bool known = false;
+    for (const auto& [name, key] : kNames)
+        if (w[1] == name) k.key = key, known = true;
+    if (!known && w[1].size() == 1 && w[1][0] >= 'a' && w[1][0] <= 'z') {
+        k.key = Key::Letter, k.letter = w[1][0];
+        known = true;
+    }
+    if (!known) {
+        why = "KEY is up, down, left, right, tab, shift-tab, enter, space or a letter a to z, got '" + w[1] + "'";
+        return {};
+    }
+    return [this, k] {
+        host_.scene().QueueKey(k);
         host_.StepFrame();
         return std::string();
     };

@@ -33,6 +33,7 @@ private:
     Action ParseTap(const Words& words, const std::string& rest, std::string& why);
     Action ParseCall(const Words& words, std::string& why);
     Action ParseTouch(const Words& words, std::string& why);
+    Action ParseKey(const Words& words, std::string& why);
     Action ParseClock(const Words& words, std::string& why);
     void WriteLine(const std::string& json);
 

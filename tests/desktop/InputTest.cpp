@@ -183,7 +183,47 @@ TEST_F(Input, EscapeIsTheBackKeyAndEachPressIsDownForOneFrame) {
     EXPECT_TRUE(scene.input().backKeyDown);
     EXPECT_EQ(taken, 2);
     EXPECT_EQ(input.Handle(Key(SDL_KEYDOWN, SDLK_F11), scene, m, 1), InputTranslator::Effect::ToggleFullscreen);
-    EXPECT_EQ(input.Handle(Key(SDL_KEYDOWN, SDLK_a), scene, m, 1), InputTranslator::Effect::None);
+    EXPECT_EQ(input.Handle(Key(SDL_KEYDOWN, SDLK_F5), scene, m, 1), InputTranslator::Effect::None);
+}
+
+TEST_F(Input, KeysMoveAndPressTheFocusAndAClickHidesIt) {
+    const CanvasMap m = Map(1280, 720);
+    auto press = [&](SDL_Keycode key, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+        SDL_Event e = Key(SDL_KEYDOWN, key);
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat;
+        const InputTranslator::Effect effect = input.Handle(e, scene, m, 1);
+        Frame();
+        return effect;
+    };
+    auto focused = [&] {
+        const engine::SceneObject* o = scene.focus().Shown();
+        return o ? o->name() : std::string();
+    };
+    EXPECT_EQ(press(SDLK_TAB), InputTranslator::Effect::Redraw);  // shows the focus on the first
+    EXPECT_EQ(focused(), "Left");
+    press(SDLK_RETURN);
+    EXPECT_EQ(leftTaps, 1);
+    press(SDLK_RIGHT);
+    EXPECT_EQ(focused(), "Right");
+    press(SDLK_SPACE);
+    press(SDLK_SPACE, KMOD_NONE, 1);     // a held key's repeat presses nothing more
+    press(SDLK_KP_ENTER, KMOD_NONE, 1);  // nor the keypad's
+    EXPECT_EQ(rightTaps, 1);
+    press(SDLK_KP_ENTER);
+    EXPECT_EQ(rightTaps, 2);
+    press(SDLK_TAB, KMOD_LSHIFT);
+    EXPECT_EQ(focused(), "Left");
+    press(SDLK_TAB, KMOD_NONE, 1);  // a held Tab walks on
+    EXPECT_EQ(focused(), "Right");
+    EXPECT_EQ(press(SDLK_h, KMOD_LCTRL), InputTranslator::Effect::None);  // a shortcut of the system's
+    // A click hides the focus; the next key shows it where it was, pressing nothing.
+    Click(m, {-200, 100}, {-200, 100});
+    EXPECT_EQ(leftTaps, 2);
+    EXPECT_EQ(focused(), "");
+    press(SDLK_RETURN);
+    EXPECT_EQ(focused(), "Right");
+    EXPECT_EQ(rightTaps, 2);
 }
 
 TEST_F(Input, WindowEventsBecomeTheGamesLifecycle) {

@@ -27,6 +27,7 @@ engine::ScrollView* ScrollViewAt(engine::SceneObject& o, engine::Vec2 p) {
 }  // namespace
 
 void InputTranslator::Press(int64_t id, float px, float py, engine::Scene& scene, const CanvasMap& map) {
+    scene.focus().Hide();
     Finger& f = fingers_[id];
     f.position = {px, map.windowHeight - py};
     f.queued.push_back(engine::TouchPhase::Began);
@@ -53,6 +54,7 @@ void InputTranslator::Release(int64_t id, float px, float py, engine::Scene& sce
 }
 
 void InputTranslator::Scroll(float wheelY, float px, float py, engine::Scene& scene, const CanvasMap& map) {
+    scene.focus().Hide();
     engine::ScrollView* sv = ScrollViewAt(*scene.root(), map.ToReference(px, py));
     if (!sv || !sv->content.get() || sv->lineSpacing <= 0) return;
     const engine::SceneObject* view = sv->object();
@@ -106,7 +108,7 @@ InputTranslator::Effect InputTranslator::Handle(const SDL_Event& e, engine::Scen
                 return Effect::Redraw;
             }
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) return Effect::ToggleFullscreen;
-            return Effect::None;
+            return Key(e, scene) ? Effect::Redraw : Effect::None;
         case SDL_KEYUP: return Effect::None;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -123,6 +125,32 @@ InputTranslator::Effect InputTranslator::Handle(const SDL_Event& e, engine::Scen
             }
         default: return Effect::None;
     }
+}
+
+bool InputTranslator::Key(const SDL_Event& e, engine::Scene& scene) {
+    using engine::Key;
+    const SDL_Keycode sym = e.key.keysym.sym;
+    const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+    engine::KeyPress k;
+    switch (sym) {
+        case SDLK_UP: k.key = Key::Up; break;
+        case SDLK_DOWN: k.key = Key::Down; break;
+        case SDLK_LEFT: k.key = Key::Left; break;
+        case SDLK_RIGHT: k.key = Key::Right; break;
+        case SDLK_TAB: k.key = shift ? Key::Previous : Key::Next; break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE: k.key = Key::Press; break;
+        default:
+            if (sym < SDLK_a || sym > SDLK_z || (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0)
+                return false;
+            k.key = Key::Letter;
+            k.letter = static_cast<char>('a' + (sym - SDLK_a));
+    }
+    // A held arrow or Tab walks on; a held Enter, Space or letter acts once.
+    if (e.key.repeat && (k.key == Key::Press || k.key == Key::Letter)) return false;
+    scene.QueueKey(k);
+    return true;
 }
 
 void InputTranslator::ApplyFrame(engine::Scene& scene) {

@@ -18,7 +18,9 @@ namespace desktop {
 // change is seen by the scene for at least one frame. Escape (and the Android back key) is the
 // back key: each press, and each auto-repeat of a held key, is down for exactly one frame. The game
 // reads the key as a held state; a desktop key stays down for several frames of an ordinary press,
-// which would open and at once close the exit popup, so a press counts once.
+// which would open and at once close the exit popup, so a press counts once. The arrows, Tab
+// (Shift+Tab back), Enter, Space and the letters go to the scene's keyboard focus; a click, a
+// touch or the wheel hides the focus.
 class InputTranslator {
 public:
     // What an event asks of the loop besides input.
@@ -46,6 +48,8 @@ private:
     void Press(int64_t id, float px, float py, engine::Scene& scene, const CanvasMap& map);
     void Move(int64_t id, float px, float py, const CanvasMap& map);
     void Release(int64_t id, float px, float py, engine::Scene& scene, const CanvasMap& map);
+    // Queues a key the focus acts on; false when the key means nothing to it.
+    static bool Key(const SDL_Event& e, engine::Scene& scene);
     void Scroll(float wheelY, float px, float py, engine::Scene& scene, const CanvasMap& map);
 
     std::map<int64_t, Finger> fingers_;

@@ -50,6 +50,21 @@ void DumpScene(JsonWriter& w, HeadlessApp& app) {
     w.EndArray();
 }
 
+void DumpFocus(JsonWriter& w, HeadlessApp& app) {
+    const engine::Focus& focus = app.scene().focus();
+    w.BeginObject();
+    w.Field("shown", focus.IsShown());
+    w.Key("focused");
+    if (const engine::SceneObject* o = focus.Shown())
+        w.Value(o->Path());
+    else
+        w.Null();
+    w.Key("order").BeginArray();
+    for (const engine::SceneObject* o : focus.Order()) w.Value(o->Path());
+    w.EndArray();
+    w.EndObject();
+}
+
 void DumpPanels(JsonWriter& w, HeadlessApp& app) {
     const quillory::WiringContext& c = app.ctx();
     w.BeginObject();

@@ -27,6 +27,7 @@ const Section kSections[] = {
          w.EndObject();
      }},
     {"scene", DumpScene},
+    {"focus", DumpFocus},
     {"panels", DumpPanels},
     {"game", DumpGame},
     {"deck", DumpDeck},

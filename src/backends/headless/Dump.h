@@ -17,6 +17,7 @@ std::vector<std::string> DumpSectionNames();
 
 // Sections, each written as the value of its key. Each subsystem keeps its own in its own file.
 void DumpScene(JsonWriter& w, HeadlessApp& app);        // the scene tree
+void DumpFocus(JsonWriter& w, HeadlessApp& app);        // the keyboard focus and what the keys reach
 void DumpRecordings(JsonWriter& w, HeadlessApp& app);   // sounds, vibrations, addresses, SDK calls...
 void DumpPanels(JsonWriter& w, HeadlessApp& app);       // every panel: shown or not
 void DumpGame(JsonWriter& w, HeadlessApp& app);         // controller flags, clock, header texts, undo

@@ -335,9 +335,11 @@ void BuildGame(WiringContext& ctx) {
     IconButton(b, bar, "RestartBtn", {-576, 0}, "restart", "GameScript.BottomBtnFn(0)");
     IconButton(b, bar, "SettingsBtn", {-472, 0}, "settings", "GameScript.BottomBtnFn(1)");
     engine::SceneObject* undo = IconButton(b, bar, "UndoBtn", {368, 0}, "undo", "GameScript.UndoFn");
-    IconButton(b, bar, "HintBtn", {472, 0}, "hint", "GameScript.BottomBtnFn(2)");
+    engine::SceneObject* hint = IconButton(b, bar, "HintBtn", {472, 0}, "hint", "GameScript.BottomBtnFn(2)");
     IconButton(b, bar, "QuitBtn", {576, 0}, "quit", "GameScript.BottomBtnFn(3)");
     game->undoBtn = undo;
+    undo->GetComponent<engine::Button>()->shortcut = 'u';
+    hint->GetComponent<engine::Button>()->shortcut = 'h';
     undo->GetComponent<engine::Image>()->color.a = 0.5f;
     undo->GetChild(0)->GetComponent<engine::Image>()->color.a = 0.5f;  // the glyph dims with it
 

@@ -45,6 +45,11 @@ void BuildScene(WiringContext& ctx) {
     BuildSaveNotices(ctx);
     FitPopupWindows(ctx);
     if (ctx.alignment && ctx.saveNotice) ctx.alignment->KeepOnBottomEdge(ctx.saveNotice->toast.get());
+    // The keyboard focus ring, drawn over every layer.
+    engine::SceneObject* ring =
+        engine::UiBuilder(scene).Picture(ctx.canvas, "FocusRing", {{0, 0}, {0, 0}}, "ui/focus")->object();
+    ring->SetActive(false);
+    scene.focus().SetMarker(ring, 8);
     // Every part has registered its operations: bind every button and toggle of the canvas, or
     // stop here naming each one that calls nothing.
     engine::UiBuilder(scene).Bind(ctx.canvas);
