@@ -4,9 +4,9 @@
 
 #include "ads/AnalyticsEvents.h"
 #include "cards/Card.h"
+#include "cards/PlaceHolderManagerScript.h"
 #include "cards/SoundManagerScript.h"
 #include "engine/Scene.h"
-#include "cards/PlaceHolderManagerScript.h"
 #include "game/DeckManager.h"
 #include "game/GameScript.h"
 #include "game/StoredKeys.h"

@@ -86,7 +86,7 @@ struct FocusFixture : ::testing::Test {
 
 TEST_F(FocusFixture, TabGoesInReadingOrderFromTheLargestControlAndWraps) {
     EXPECT_EQ(Order(), (std::vector<std::string>{"A", "B", "C", "D", "E", "F"}));  // not the one off the screen
-    Send(Key::Next);  // the first key only shows the focus
+    Send(Key::Next);                                                               // the first key only shows the focus
     EXPECT_EQ(Focused(), "E");
     const std::vector<std::pair<engine::Key, std::string>> walk = {
         {Key::Next, "F"}, {Key::Next, "A"}, {Key::Previous, "F"}, {Key::Previous, "E"}, {Key::Previous, "D"}};

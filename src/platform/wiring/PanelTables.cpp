@@ -82,6 +82,10 @@ const char* const kScoringText =
     "played, and score plus one for each card left in the columns. A course has 9 or 18 holes and is won "
     "when its hole scores add up to 0 or less.";
 
+const char* const kKeysText =
+    "Keys: the arrows and Tab move the gold ring, Enter or Space plays the card or presses the button it "
+    "is on, N draws, H shows a hint, U undoes, Escape goes back.";
+
 std::vector<PanelTable> MakeTables() {
     std::vector<PanelTable> t;
     t.push_back({"ExitPopup",
@@ -170,7 +174,8 @@ std::vector<PanelTable> MakeTables() {
                  {Label("RulesTitle", {{0, 178}, {960, 36}}, "The game", Heading()),
                   Label("Rules", {{0, 64}, {960, 180}}, kRulesText, Paragraph()),
                   Label("ScoringTitle", {{0, -52}, {960, 36}}, "Scoring", Heading()),
-                  Label("Scoring", {{0, -152}, {960, 152}}, kScoringText, Paragraph()),
+                  Label("Scoring", {{0, -140}, {960, 128}}, kScoringText, Paragraph()),
+                  Label("Keys", {{0, -244}, {960, 56}}, kKeysText, Paragraph()),
                   Close("HelpBackScript.MoveBack", "hides the panel; during play clears the game popup flag")}});
     // The texts are filled each time the screen is shown.
     t.push_back({"FinishScreen",
