@@ -134,8 +134,8 @@ TEST_F(Keyboard, AWholeNineHoleCourseIsPlayedWithKeysOnly) {
         engine::SceneObject* button = nullptr;
         for (const char* name : wanted)
             if (!button) button = Reachable(name);
-        const bool atTable = Shown(ctx.gamePopup) && !button && game && game->CanPressBtns() && !game->isGameCompleted &&
-                             Settled();
+        const bool atTable =
+            Shown(ctx.gamePopup) && !button && game && game->CanPressBtns() && !game->isGameCompleted && Settled();
         if (!atTable) {
             if (button) {
                 if (button->name() == std::string("ContinueBtn")) ++holesSeen;
