@@ -56,8 +56,7 @@ bool SpriteLibrary::Known(const std::string& id) {
     static const char* fixed[] = {"card/shadow",   "card/base",         "card/glow",   "end/win",   "end/lost",
                                   "end/turn",      "ad/daily",          "ad/rewarded", "ad/banner", "ui/panel",
                                   "ui/button",     "ui/button_primary", "ui/pill",     "ui/circle", "ui/toggle_on",
-                                  "ui/toggle_off", "ui/logo",           "ui/icon",     "ad/stats",
-                                  "ui/focus"};
+                                  "ui/toggle_off", "ui/logo",           "ui/icon",     "ad/stats",  "ui/focus"};
     for (const char* f : fixed)
         if (id == f) return true;
     return false;

@@ -375,7 +375,8 @@ void Scene::FreeGraveyard() {
 
 double Scene::NextWakeTime() const {
     if (!posted_.empty() || !tapObjects_.empty() || !tapPoints_.empty() || !keys_.empty() ||
-        tweens_->AdvancingCount() > 0) return time_;
+        tweens_->AdvancingCount() > 0)
+        return time_;
     for (Component* c : toStart_)
         if (c->life_->alive && c->awoken_ && !c->started_ && c->object_->activeInHierarchy() && IsLive(c->object_))
             return time_;
