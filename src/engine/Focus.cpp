@@ -77,7 +77,8 @@ Focus::Reach Focus::Gather() const {
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        if (!o->activeInHierarchy()) continue;
+        // Under a full-screen ad only the ad lives: the keys reach nothing else.
+        if (!o->activeInHierarchy() || !scene_.IsLive(o)) continue;
         for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
         if (o->size.x == 0 || o->size.y == 0) continue;
         const Box b = WorldBox(*o);
