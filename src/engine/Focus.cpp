@@ -77,8 +77,7 @@ Focus::Reach Focus::Gather() const {
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        // Under a full-screen ad only the ad lives: the keys reach nothing else.
-        if (!o->activeInHierarchy() || !scene_.IsLive(o)) continue;
+        if (!o->activeInHierarchy()) continue;
         for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
         if (o->size.x == 0 || o->size.y == 0) continue;
         const Box b = WorldBox(*o);
@@ -89,7 +88,10 @@ Focus::Reach Focus::Gather() const {
             focusable.clear();
             r.shortcuts.clear();
         }
-        if (!Receiver(*o) || std::fabs(b.centre.x) > view.x / 2 || std::fabs(b.centre.y) > view.y / 2) continue;
+        // Under a full-screen ad only the ad lives: the keys reach nothing else.
+        if (!Receiver(*o) || !scene_.IsLive(o) || std::fabs(b.centre.x) > view.x / 2 ||
+            std::fabs(b.centre.y) > view.y / 2)
+            continue;
         if (TakesFocus(*o)) focusable.push_back(o);
         if (Shortcut(*o) != 0) r.shortcuts.push_back(o);
     }
