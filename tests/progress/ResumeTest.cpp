@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <random>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -31,11 +30,19 @@ bool Shown(const engine::SceneObject* o) { return o && o->activeInHierarchy(); }
 // The table as the dumps show it: the piles, every card (place, faces, flags) and the controller,
 // without the solver's progress and the clock, which go on by themselves and are checked apart.
 // The clock flag of a hole that has ended is left out too: the clock no longer counts either way.
+// Drops `"name":value,` (a value with no comma in it) from a dump.
+std::string WithoutField(std::string dump, const std::string& name) {
+    const size_t at = dump.find("\"" + name + "\":");
+    const size_t comma = at == std::string::npos ? at : dump.find(',', at);
+    return comma == std::string::npos ? dump : dump.erase(at, comma + 1 - at);
+}
+
 std::string Table(headless::HeadlessApp& app) {
     std::string game = headless::Dump(app, "game");
-    game = std::regex_replace(game, std::regex(R"(,"par":.*\})"), "}");
-    game = std::regex_replace(game, std::regex(R"("totalTime":\d+,|"timeTxt":"[^"]*",)"), "");
-    if (app.ctx().game->isGameCompleted) game = std::regex_replace(game, std::regex(R"("isClockRunning":\w+,)"), "");
+    const size_t par = game.find(",\"par\":");  // the solver's fields come last
+    if (par != std::string::npos) game = game.substr(0, par) + "}}";
+    game = WithoutField(WithoutField(game, "totalTime"), "timeTxt");
+    if (app.ctx().game->isGameCompleted) game = WithoutField(game, "isClockRunning");
     return headless::Dump(app, "deck") + "\n" + headless::Dump(app, "cards") + "\n" + game;
 }
 
