@@ -15,6 +15,7 @@
 #include "game/CreateCardsScript.h"
 #include "game/DeckManager.h"
 #include "game/RandomnessScript.h"
+#include "game/Statistics.h"
 #include "game/StoredKeys.h"
 #include "game/UndoDataScript.h"
 #include "leaderboard/GPGSScript.h"
@@ -225,6 +226,7 @@ void GameScript::RestartBtnListener(int i) {
         keys::IsNewGame.Write(prefs, 1);
         for (const StoredKey& hole : keys::kHoleScores) hole.Write(prefs, keys::kUnplayedHole);
         prefs.SetRecord(platform::Preferences::Record::SavedHole, std::string());
+        stats::CourseStarted(prefs);
         prefs.EndGroup();
         RestartGame();
     } else if (i == 1) {
@@ -483,6 +485,7 @@ void GameScript::UpdateData(const std::string& s) {
         return;
     }
     platform::WriteGroup holeEnd(prefs);  // the hole's score and the course's counters go together
+    stats::CountHole(prefs, s == "win");
     const int32_t hole = keys::CurrHoles.ReadChecked(prefs);
     if (const StoredKey* key = keys::HoleScore(hole)) key->Write(prefs, score);
     keys::CurrHoles.Write(prefs, hole + 1);
@@ -565,7 +568,10 @@ void GameScript::SetWinningData() {
         best.Write(prefs, *value);
         return value;
     };
-    if (keys::LastMode.Read(prefs) == 2) {
+    const bool daily = keys::LastMode.Read(prefs) == 2;
+    if (const std::optional<int32_t> score = keys::CurrScore.ReadValid(prefs))
+        stats::CountCourse(prefs, keys::TotalHoles.ReadChecked(prefs), daily, *score);
+    if (daily) {
         // A daily course has a best and a leaderboard of its own; the bests of the courses
         // chosen by length stay as they are.
         const std::optional<int32_t> score = keys::CurrScore.ReadValid(prefs);

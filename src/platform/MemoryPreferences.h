@@ -20,6 +20,11 @@ public:
     void EndGroup() override;
     std::string GetRecord(Record which) override;
     void SetRecord(Record which, const std::string& data) override;
+    int32_t GetStat(const std::string& name, int32_t defaultValue) override;
+    void SetStat(const std::string& name, int32_t value) override;
+    bool HasStat(const std::string& name) override;
+    // The committed statistics, by name.
+    const std::map<std::string, int32_t>& Stats() const { return stats_; }
 
     // The committed values, every key in key order, for tests that compare whole states. Writes of
     // an open group are not among them yet.
@@ -37,6 +42,8 @@ private:
     std::map<std::string, int32_t> group_;  // writes of the open group
     std::map<Record, std::string> records_;
     std::map<Record, std::string> groupRecords_;  // record writes of the open group
+    std::map<std::string, int32_t> stats_;
+    std::map<std::string, int32_t> groupStats_;  // statistics writes of the open group
     int depth_ = 0;
     int commits_ = 0;
 };

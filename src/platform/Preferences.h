@@ -49,6 +49,22 @@ public:
         (void)data;
     }
 
+    // Statistics: named counters kept apart from the settings and the course (the file store keeps
+    // them in a table of their own). A write joins the open group like SetInt, so the counters of
+    // an event commit with its integers. The defaults keep nothing, for stores that pass calls through.
+    virtual int32_t GetStat(const std::string& name, int32_t defaultValue) {
+        (void)name;
+        return defaultValue;
+    }
+    virtual void SetStat(const std::string& name, int32_t value) {
+        (void)name;
+        (void)value;
+    }
+    virtual bool HasStat(const std::string& name) {
+        (void)name;
+        return false;
+    }
+
     virtual SaveState GetSaveState() const { return SaveState::Saved; }
     // Tries once more to commit writes held back, waiting at most `waitMs` milliseconds for the
     // file; true when nothing is held back any more.

@@ -121,6 +121,7 @@ struct Table {
 constexpr Table kTables[] = {
     {1, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)"},
     {2, "CREATE TABLE IF NOT EXISTS saved_hole(slot INTEGER PRIMARY KEY, record BLOB NOT NULL)"},
+    {3, "CREATE TABLE IF NOT EXISTS stats(name TEXT PRIMARY KEY, value INTEGER NOT NULL)"},
 };
 static_assert(sizeof kTables / sizeof kTables[0] == SqlitePreferences::kSchemaVersion, "one table a version");
 
@@ -165,6 +166,7 @@ SqlitePreferences::SqlitePreferences(const std::string& path, DebugLog& log)
         if (!aside.empty()) {
             values_.clear();
             records_.clear();
+            stats_.clear();
             PrepareFile(path_);
             std::string freshWhy;
             if (Open(path_, false, freshWhy) == OpenResult::Ok) {
@@ -181,6 +183,7 @@ SqlitePreferences::SqlitePreferences(const std::string& path, DebugLog& log)
         const bool full = diskFull_;
         values_.clear();
         records_.clear();
+        stats_.clear();
         std::string readWhy;
         if (OpenReadOnly(readWhy) == OpenResult::Ok) {
             Close();
@@ -196,6 +199,7 @@ SqlitePreferences::SqlitePreferences(const std::string& path, DebugLog& log)
 
     values_.clear();
     records_.clear();
+    stats_.clear();
     _log.LogError("Preferences: cannot use " + path_ + " (" + why + "); keeping values in memory for this session");
     notice_ = MemoryNotice(folder_);
     std::string memoryWhy;
@@ -250,7 +254,7 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& target,
     }
     if (readOnly) {
         std::string loadWhy;
-        if (!LoadValues(loadWhy) || !LoadRecords(loadWhy)) {
+        if (!LoadValues(loadWhy) || !LoadRecords(loadWhy) || !LoadStats(loadWhy)) {
             why = loadWhy;
             Close();
             return OpenResult::Unavailable;
@@ -281,6 +285,15 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& target,
     rc = sqlite3_prepare_v3(db_, "DELETE FROM saved_hole WHERE slot = ?1", -1, SQLITE_PREPARE_PERSISTENT, &eraseRecord_,
                             nullptr);
     if (rc != SQLITE_OK) return fail(rc, true);
+    rc = sqlite3_prepare_v3(db_,
+                            "INSERT INTO stats(name, value) VALUES(?1, ?2) "
+                            "ON CONFLICT(name) DO UPDATE SET value = excluded.value",
+                            -1, SQLITE_PREPARE_PERSISTENT, &setStat_, nullptr);
+    // A file of a newer build may keep its statistics elsewhere: they are then kept for this session only.
+    if (rc != SQLITE_OK) {
+        setStat_ = nullptr;
+        _log.Log("Preferences: " + path_ + " has no statistics table this build knows; statistics are not saved");
+    }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (target != ":memory:") {
         rc = RunPragma(db_, "PRAGMA journal_mode=WAL", row);
@@ -290,7 +303,7 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& target,
         if (rc != SQLITE_OK) return fail(rc, false);
     }
     std::string loadWhy;
-    if (!LoadValues(loadWhy) || !LoadRecords(loadWhy)) {
+    if (!LoadValues(loadWhy) || !LoadRecords(loadWhy) || !LoadStats(loadWhy)) {
         why = loadWhy;
         const int code = sqlite3_errcode(db_);
         return fail(code, false);
@@ -305,11 +318,13 @@ SqlitePreferences::OpenResult SqlitePreferences::OpenReadOnly(std::string& why) 
     if (result == OpenResult::Ok) return result;
     values_.clear();
     records_.clear();
+    stats_.clear();
     std::string immutableWhy;
     result = Open(UriOf(path_, "immutable=1"), true, immutableWhy);
     if (result != OpenResult::Ok) {
         values_.clear();
         records_.clear();
+        stats_.clear();
         why += "; " + immutableWhy;
     }
     return result;
@@ -364,6 +379,27 @@ int SqlitePreferences::UpgradeSchema() {
     return rc;
 }
 
+bool SqlitePreferences::LoadStats(std::string& why) {
+    sqlite3_stmt* all = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT name, value FROM stats", -1, &all, nullptr);
+    if (rc != SQLITE_OK) {
+        // A store of an older build, read only, has no statistics yet.
+        if ((rc & 0xff) == SQLITE_ERROR) return true;
+        why = sqlite3_errmsg(db_);
+        return false;
+    }
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        int32_t value = 0;
+        // A counter that is not a number counts as not kept.
+        if (text != nullptr && ColumnAsInt(all, 1, value))
+            stats_[std::string(text, static_cast<size_t>(sqlite3_column_bytes(all, 0)))] = value;
+    }
+    if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
+    sqlite3_finalize(all);
+    return rc == SQLITE_DONE;
+}
+
 bool SqlitePreferences::LoadRecords(std::string& why) {
     sqlite3_stmt* all = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT slot, record FROM saved_hole", -1, &all, nullptr);
@@ -394,6 +430,8 @@ void SqlitePreferences::Close() {
     setRecord_ = nullptr;
     sqlite3_finalize(eraseRecord_);
     eraseRecord_ = nullptr;
+    sqlite3_finalize(setStat_);
+    setStat_ = nullptr;
     // close_v2 waits for statements that another user of Handle() may still hold.
     if (db_ != nullptr) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -444,11 +482,31 @@ void SqlitePreferences::BeginGroup() { ++depth_; }
 void SqlitePreferences::EndGroup() {
     if (depth_ == 0) return;  // an unmatched end has nothing to commit
     if (--depth_ > 0) return;
-    if (group_.empty() && groupRecords_.empty()) return;
+    if (group_.empty() && groupRecords_.empty() && groupStats_.empty()) return;
+    for (const auto& [name, value] : groupStats_) heldStats_[name] = value;
+    groupStats_.clear();
     for (const auto& [key, value] : group_) Hold(key, value);
     for (const auto& [which, data] : groupRecords_) heldRecords_[which] = data;
     group_.clear();
     groupRecords_.clear();
+    if (!waiting_) CommitHeld(kFrameWaitMs);
+}
+
+int32_t SqlitePreferences::GetStat(const std::string& name, int32_t defaultValue) {
+    const auto it = stats_.find(name);
+    return it == stats_.end() ? defaultValue : it->second;
+}
+
+bool SqlitePreferences::HasStat(const std::string& name) { return stats_.count(name) != 0; }
+
+void SqlitePreferences::SetStat(const std::string& name, int32_t value) {
+    stats_[name] = value;
+    if (!persistent_) return;
+    if (depth_ > 0) {
+        groupStats_[name] = value;
+        return;
+    }
+    heldStats_[name] = value;
     if (!waiting_) CommitHeld(kFrameWaitMs);
 }
 
@@ -493,6 +551,7 @@ void SqlitePreferences::Hold(const std::string& key, int32_t value) {
 bool SqlitePreferences::CommitHeld(int waitMs) {
     if (HeldWrites() == 0) return true;
     if (set_ == nullptr || setRecord_ == nullptr || eraseRecord_ == nullptr) return false;
+    if (setStat_ == nullptr) heldStats_.clear();
     busyBudget_ = waitMs;
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
@@ -516,6 +575,14 @@ bool SqlitePreferences::CommitHeld(int waitMs) {
             sqlite3_clear_bindings(statement);
             rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
         }
+        for (auto it = heldStats_.begin(); rc == SQLITE_OK && it != heldStats_.end(); ++it) {
+            sqlite3_bind_text(setStat_, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+            sqlite3_bind_int(setStat_, 2, it->second);
+            rc = sqlite3_step(setStat_);
+            sqlite3_reset(setStat_);
+            sqlite3_clear_bindings(setStat_);
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        }
         if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     }
     const std::string error = rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
@@ -533,6 +600,7 @@ bool SqlitePreferences::CommitHeld(int waitMs) {
     held_.clear();
     heldAt_.clear();
     heldRecords_.clear();
+    heldStats_.clear();
     if (waiting_) {
         waiting_ = false;
         _log.Log("Preferences: the values held in memory are written to " + path_);

@@ -15,7 +15,8 @@ struct sqlite3_stmt;
 namespace platform {
 
 // The preferences store on one SQLite file: table prefs(key, value) for the integers, table
-// saved_hole(slot, record) for the records, WAL journal. Every value is read
+// saved_hole(slot, record) for the records, table stats(name, value) for the statistics, WAL
+// journal. Every value is read
 // into memory when the store opens, so reads never touch the file and never wait. Each write outside
 // a group, and each group, is one transaction.
 //
@@ -33,7 +34,7 @@ public:
     // The schema version this build writes (`PRAGMA user_version`; files of the first builds read 0).
     // Opening creates every table of this version that is missing and raises the file's version to
     // it; a file of a newer build keeps its version, and its tables of ours are used as they are.
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     SqlitePreferences(const std::string& path, DebugLog& log);
     ~SqlitePreferences() override;
@@ -49,6 +50,9 @@ public:
     void EndGroup() override;
     std::string GetRecord(Record which) override;
     void SetRecord(Record which, const std::string& data) override;
+    int32_t GetStat(const std::string& name, int32_t defaultValue) override;
+    void SetStat(const std::string& name, int32_t value) override;
+    bool HasStat(const std::string& name) override;
     SaveState GetSaveState() const override;
     bool RetryHeldWrites(int waitMs) override;
     std::string Notice() const override { return notice_; }
@@ -59,8 +63,8 @@ public:
     // null only if SQLite could not even open an in-memory database.
     sqlite3* Handle() { return db_; }
     const std::string& Path() const { return path_; }
-    // How many writes are held back (records included).
-    size_t HeldWrites() const { return held_.size() + heldRecords_.size(); }
+    // How many writes are held back (records and statistics included).
+    size_t HeldWrites() const { return held_.size() + heldRecords_.size() + heldStats_.size(); }
     // How many 1 ms waits for a lock there have been in all; each attempt makes at most its budget of them.
     long BusyWaits() const { return busyWaits_; }
 
@@ -76,6 +80,7 @@ private:
     OpenResult OpenReadOnly(std::string& why);
     bool LoadValues(std::string& why);
     bool LoadRecords(std::string& why);
+    bool LoadStats(std::string& why);
     int UpgradeSchema();
     void Close();
     std::string SetAside(std::string& why);
@@ -90,6 +95,7 @@ private:
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* setRecord_ = nullptr;
     sqlite3_stmt* eraseRecord_ = nullptr;
+    sqlite3_stmt* setStat_ = nullptr;
     bool persistent_ = false;
     std::string notice_;
     std::map<std::string, Stored> values_;
@@ -102,8 +108,12 @@ private:
     std::map<Record, std::string> records_;       // every record kept, none empty
     std::map<Record, std::string> groupRecords_;  // record writes of the open group
     std::map<Record, std::string> heldRecords_;   // latest record writes not yet committed ("" erases)
-    bool diskFull_ = false;                       // opening for writing failed for want of space
-    bool waiting_ = false;                        // a commit has failed and not yet succeeded since
+    // The statistics (table stats), as the values: all in memory, group writes, held writes.
+    std::map<std::string, int32_t> stats_;
+    std::map<std::string, int32_t> groupStats_;
+    std::map<std::string, int32_t> heldStats_;
+    bool diskFull_ = false;  // opening for writing failed for want of space
+    bool waiting_ = false;   // a commit has failed and not yet succeeded since
     int busyBudget_ = 0;
     long busyWaits_ = 0;
     std::chrono::steady_clock::time_point busySince_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/RandomnessScript.h"
+#include "game/Statistics.h"
 #include "game/StoredKeys.h"
 #include "platform/Services.h"
 #include "screens/OverviewHandleScript.h"
@@ -63,6 +64,7 @@ void GameSelectionScript::ResetAllData() {
     keys::CurrTime.Write(prefs, 0);
     keys::IsNewGame.Write(prefs, 1);
     prefs.SetRecord(platform::Preferences::Record::SavedHole, std::string());  // the old course's hole goes with it
+    stats::CourseStarted(prefs);
 }
 
 }  // namespace quillory

@@ -3,6 +3,7 @@
 #include "cards/SoundManagerScript.h"
 #include "engine/Ui.h"
 #include "game/GameScript.h"
+#include "game/Statistics.h"
 #include "game/StoredKeys.h"
 #include "platform/Services.h"
 #include "screens/BackKey.h"
@@ -35,6 +36,19 @@ void StatScript::OnEnable() {
         SetEntry(2, "--");
     }
     SetEntry(6, NumberText(keys::HolesAtOrUnderPar.ReadValid(prefs)));
+    // Over every counted hole and course, from the statistics table.
+    SetEntry(7, std::to_string(stats::Count(prefs, stats::kHolesPlayed)));
+    SetEntry(8, std::to_string(stats::Count(prefs, stats::kHolesWon)));
+    const std::optional<int32_t> rate = stats::WinRate(prefs);
+    SetEntry(9, rate ? std::to_string(*rate) + "%" : std::string(kAbsentText));
+    SetEntry(10, std::to_string(stats::Count(prefs, stats::kCurrentRun)));
+    SetEntry(11, std::to_string(stats::Count(prefs, stats::kLongestRun)));
+    SetEntry(12, NumberText(stats::BestCourse(prefs, 9)));
+    SetEntry(13, NumberText(stats::BestCourse(prefs, 18)));
+    SetEntry(14, std::to_string(stats::Count(prefs, stats::kCoursesFinished)));
+    SetEntry(15, std::to_string(stats::Count(prefs, stats::kDailyCoursesFinished)));
+    SetEntry(16, keys::DailyHighScore.IsStored(prefs) ? NumberText(keys::DailyHighScore.ReadValid(prefs))
+                                                      : std::string(kAbsentText));
     if (keys::HighScore.IsStored(prefs)) {
         SetEntry(1, NumberText(keys::HighScore.ReadValid(prefs)));
         SetEntry(3, time(keys::bTime));

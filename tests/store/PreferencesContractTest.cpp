@@ -169,3 +169,25 @@ TEST(MemoryPreferencesTest, ARecordCommitsWithItsGroupAndAnUnchangedOneNotAtAll)
     EXPECT_EQ(commits, 2);
     EXPECT_EQ(seen, "");
 }
+// Statistics live apart from the integers under the same names, and commit with their group.
+TYPED_TEST(PreferencesContractTest, StatisticsAreKeptApartAndCommitWithTheirGroup) {
+    auto& prefs = this->Prefs();
+    EXPECT_EQ(prefs.GetStat("HolesPlayed", -1), -1);
+    EXPECT_FALSE(prefs.HasStat("HolesPlayed"));
+    prefs.SetInt("HolesPlayed", 7);
+    EXPECT_FALSE(prefs.HasStat("HolesPlayed"));
+    prefs.SetStat("HolesPlayed", 3);
+    EXPECT_EQ(prefs.GetStat("HolesPlayed", 0), 3);
+    EXPECT_EQ(prefs.GetInt("HolesPlayed"), 7);
+    {
+        platform::WriteGroup group(prefs);
+        prefs.SetInt("CurrHoles", 4);
+        prefs.SetStat("HolesPlayed", 4);
+        prefs.SetStat("HolesWon", 1);
+        EXPECT_EQ(prefs.GetStat("HolesPlayed", 0), 4);  // read back before the group ends
+        EXPECT_TRUE(prefs.HasStat("HolesWon"));
+    }
+    EXPECT_EQ(prefs.GetStat("HolesPlayed", 0), 4);
+    EXPECT_EQ(prefs.GetStat("HolesWon", 0), 1);
+    EXPECT_EQ(prefs.GetInt("CurrHoles"), 4);
+}

@@ -671,3 +671,41 @@ TEST(SqlitePreferencesTest, ARefusedRecordIsHeldAndWrittenLater) {
     EXPECT_EQ(reopened.GetRecord(Record::SetAsideHole), "bad");
     EXPECT_EQ(reopened.GetInt("CurrMoves"), 5);
 }
+
+// The statistics have their table in the file: they survive reopening, wait with the integers
+// when the file is busy, and a group killed before its end leaves neither of them.
+TEST(SqlitePreferencesTest, StatisticsShareTheFileTheGroupsAndTheHeldWrites) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    RecordingLog log;
+    {
+        SqlitePreferences prefs(path, log);
+        prefs.SetStat("HolesPlayed", 2);
+        ASSERT_EQ(sqlite3_exec(prefs.Handle(), "PRAGMA query_only=1", nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            platform::WriteGroup group(prefs);
+            prefs.SetInt("CurrHoles", 3);
+            prefs.SetStat("HolesPlayed", 3);
+        }
+        EXPECT_EQ(prefs.HeldWrites(), 2u);
+        EXPECT_EQ(prefs.GetStat("HolesPlayed", 0), 3);
+        EXPECT_EQ(PragmaText(prefs.Handle(), "SELECT value FROM stats WHERE name = 'HolesPlayed'"), "2");
+        ASSERT_EQ(sqlite3_exec(prefs.Handle(), "PRAGMA query_only=0", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_TRUE(prefs.RetryHeldWrites(0));
+        EXPECT_EQ(PragmaText(prefs.Handle(), "SELECT value FROM stats WHERE name = 'HolesPlayed'"), "3");
+    }
+    {
+        SqlitePreferences reopened(path, log);
+        EXPECT_EQ(reopened.GetStat("HolesPlayed", 0), 3);
+        EXPECT_FALSE(reopened.HasKey("HolesPlayed"));
+    }
+    WriteThenGetKilled(path, [](SqlitePreferences& prefs) {
+        prefs.BeginGroup();
+        prefs.SetInt("CurrHoles", 4);
+        prefs.SetStat("HolesPlayed", 4);
+    });
+    SqlitePreferences afterKill(path, log);
+    EXPECT_EQ(afterKill.GetInt("CurrHoles"), 3);
+    EXPECT_EQ(afterKill.GetStat("HolesPlayed", 0), 3);
+    EXPECT_TRUE(log.errors.size() <= 1u);  // the refused write's one line
+}

@@ -393,37 +393,53 @@ void BuildStats(WiringContext& ctx) {
     SceneObject* window = nullptr;
     SceneObject* popup = ctx.statsPanel =
         Popup(b, ctx.overlayLayer, "StatsPanel", {760, kStatsHeight}, "Statistics", window);
-    b.Label(window, "CurrentTitle", {{60, 120}, {220, 36}}, "This course", Ink(24, true, kSoftInk));
-    b.Label(window, "BestTitle", {{260, 120}, {220, 36}}, "Best", Ink(24, true, kSoftInk));
-    const char* rows[3] = {"Score", "Time", "Moves"};
     StatScript* script = ctx.stats = popup->AddComponent<StatScript>();
-    script->TxtVals.resize(7);
+    script->TxtVals.resize(17);
+    // One value: a pill with its text, entry `index` of the panel.
+    const auto value = [&](int index, Vec2 centre, Vec2 size, float font) {
+        SceneObject* v = b.Box(window, "Value" + std::to_string(index), {centre, size});
+        b.Fill(v, "ui/pill", kCell, false);
+        b.Write(v, "--", Ink(font, true));
+        script->TxtVals[static_cast<size_t>(index)] = engine::RefTo(v);
+    };
+
+    // The course in play beside the bests: entries 0, 2, 4 and 1, 3, 5.
+    b.Label(window, "CurrentTitle", {{60, 178}, {200, 30}}, "This course", Ink(20, true, kSoftInk));
+    b.Label(window, "BestTitle", {{260, 178}, {200, 30}}, "Best", Ink(20, true, kSoftInk));
+    const char* rows[3] = {"Score", "Time", "Moves"};
     for (int r = 0; r < 3; ++r) {
-        const float y = 50 - 80.0f * r;
-        b.Label(window, std::string("Label") + rows[r], {{-220, y}, {240, 56}}, rows[r],
-                Ink(30, false, kInk, engine::TextAlign::Left));
-        // Entries 0, 2, 4 are the course in play, 1, 3, 5 the bests.
-        for (int col = 0; col < 2; ++col) {
-            const int index = 2 * r + col;
-            SceneObject* value =
-                b.Box(window, "Value" + std::to_string(index), {{col == 0 ? 60.0f : 260.0f, y}, {180, 60}});
-            b.Fill(value, "ui/pill", kCell, false);
-            b.Write(value, "--", Ink(30, true));
-            script->TxtVals[index] = engine::RefTo(value);
-        }
+        const float y = 138 - 44.0f * r;
+        b.Label(window, std::string("Label") + rows[r], {{-220, y}, {240, 40}}, rows[r],
+                Ink(24, false, kInk, engine::TextAlign::Left));
+        for (int col = 0; col < 2; ++col) value(2 * r + col, {col == 0 ? 60.0f : 260.0f, y}, {180, 38}, 24);
     }
-    // Entry 6: over every hole played, in the bests' column.
-    b.Label(window, "LabelPar", {{-220, -190}, {240, 56}}, "Holes at or under par",
-            Ink(24, false, kInk, engine::TextAlign::Left));
-    SceneObject* parValue = b.Box(window, "Value6", {{260, -190}, {180, 60}});
-    b.Fill(parValue, "ui/pill", kCell, false);
-    auto* parText = parValue->AddComponent<engine::Text>();
-    parText->text = "0";
-    parText->fontSize = 30;
-    parText->bold = true;
-    parText->color = kInk;
-    script->TxtVals[6] = engine::RefTo(parValue);
-    b.Label(window, "Note", {{0, -244}, {680, 32}}, "Bests count finished courses only.", Ink(20, false, kSoftInk));
+
+    // Over every hole and course played: two columns of a caption and its value.
+    b.Picture(window, "Divider", {{0, 16}, {680, 2}}, "", kSoftInk);
+    struct Entry {
+        int index;
+        const char* caption;
+    };
+    const Entry left[] = {{7, "Holes played"}, {8, "Holes won"},    {9, "Hole win rate"},
+                          {10, "Current run"}, {11, "Longest run"}, {6, "At or under par"}};
+    const Entry right[] = {{12, "Best 9 holes"},
+                           {13, "Best 18 holes"},
+                           {16, "Best daily"},
+                           {14, "Courses finished"},
+                           {15, "Daily finished"}};
+    const auto column = [&](const Entry* entries, size_t count, float x) {
+        for (size_t i = 0; i < count; ++i) {
+            const float y = -16 - 38.0f * static_cast<float>(i);
+            const std::string n = std::to_string(entries[i].index);
+            b.Label(window, "Label" + n, {{x - 60, y}, {220, 34}}, entries[i].caption,
+                    Ink(20, false, kInk, engine::TextAlign::Left));
+            value(entries[i].index, {x + 105, y}, {100, 32}, 20);
+        }
+    };
+    column(left, sizeof left / sizeof left[0], -170);
+    column(right, sizeof right / sizeof right[0], 170);
+    b.Label(window, "Note", {{0, -250}, {680, 28}}, "Bests count finished courses only; replays count nowhere.",
+            Ink(18, false, kSoftInk));
     CloseButton(b, window, "StatScript.ShowPanel(false)");
     popup->AddComponent<StatBackScript>();
 }
