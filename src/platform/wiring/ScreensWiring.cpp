@@ -404,18 +404,18 @@ void BuildStats(WiringContext& ctx) {
     };
 
     // The course in play beside the bests: entries 0, 2, 4 and 1, 3, 5.
-    b.Label(window, "CurrentTitle", {{60, 178}, {200, 30}}, "This course", Ink(20, true, kSoftInk));
-    b.Label(window, "BestTitle", {{260, 178}, {200, 30}}, "Best", Ink(20, true, kSoftInk));
+    b.Label(window, "CurrentTitle", {{60, 222}, {200, 30}}, "This course", Ink(20, true, kSoftInk));
+    b.Label(window, "BestTitle", {{260, 222}, {200, 30}}, "Best", Ink(20, true, kSoftInk));
     const char* rows[3] = {"Score", "Time", "Moves"};
     for (int r = 0; r < 3; ++r) {
-        const float y = 138 - 44.0f * r;
+        const float y = 178 - 48.0f * r;
         b.Label(window, std::string("Label") + rows[r], {{-220, y}, {240, 40}}, rows[r],
                 Ink(24, false, kInk, engine::TextAlign::Left));
-        for (int col = 0; col < 2; ++col) value(2 * r + col, {col == 0 ? 60.0f : 260.0f, y}, {180, 38}, 24);
+        for (int col = 0; col < 2; ++col) value(2 * r + col, {col == 0 ? 60.0f : 260.0f, y}, {180, 40}, 24);
     }
 
     // Over every hole and course played: two columns of a caption and its value.
-    b.Picture(window, "Divider", {{0, 16}, {680, 2}}, "", kSoftInk);
+    b.Picture(window, "Divider", {{0, 40}, {680, 2}}, "", kSoftInk);
     struct Entry {
         int index;
         const char* caption;
@@ -429,7 +429,7 @@ void BuildStats(WiringContext& ctx) {
                            {15, "Daily finished"}};
     const auto column = [&](const Entry* entries, size_t count, float x) {
         for (size_t i = 0; i < count; ++i) {
-            const float y = -16 - 38.0f * static_cast<float>(i);
+            const float y = -2 - 42.0f * static_cast<float>(i);
             const std::string n = std::to_string(entries[i].index);
             b.Label(window, "Label" + n, {{x - 60, y}, {220, 34}}, entries[i].caption,
                     Ink(20, false, kInk, engine::TextAlign::Left));
@@ -438,7 +438,7 @@ void BuildStats(WiringContext& ctx) {
     };
     column(left, sizeof left / sizeof left[0], -170);
     column(right, sizeof right / sizeof right[0], 170);
-    b.Label(window, "Note", {{0, -250}, {680, 28}}, "Bests count finished courses only; replays count nowhere.",
+    b.Label(window, "Note", {{0, -270}, {680, 28}}, "Bests count finished courses only; replays count nowhere.",
             Ink(18, false, kSoftInk));
     CloseButton(b, window, "StatScript.ShowPanel(false)");
     popup->AddComponent<StatBackScript>();
