@@ -68,6 +68,13 @@ void AlignmentManagerScript::GrowWithScreen(const std::vector<engine::SceneObjec
     grown.push_back(std::move(g));
 }
 
+void AlignmentManagerScript::GrowFromEnds(engine::SceneObject* rowObject) {
+    if (!rowObject) return;
+    Row r{engine::RefTo(rowObject), {}};
+    for (const auto& c : rowObject->children()) r.children.push_back({engine::RefTo(c.get()), c->localPosition});
+    rows.push_back(std::move(r));
+}
+
 float AlignmentManagerScript::UprightGrowth(engine::Vec2 visible) {
     return std::max(1.0f, std::min(visible.x / 720.0f, visible.y / 1280.0f));
 }
@@ -95,6 +102,26 @@ void AlignmentManagerScript::AlignToScreen(engine::Vec2 visible) {
         if (engine::SceneObject* o = p.object.get()) o->localPosition = {p.reference.x, p.reference.y + shift, 0};
     for (const Placed& p : bottomEdge)
         if (engine::SceneObject* o = p.object.get()) o->localPosition = {p.reference.x, p.reference.y - shift, 0};
+
+    for (const Row& r : rows) {
+        const engine::SceneObject* row = r.row.get();
+        if (!row) continue;
+        const float end = row->size.x / 2;
+        // The nearest neighbours must not meet: the gap between two children shrinks by nothing,
+        // it grows with them, so only the row's middle limits the growth.
+        float a = growth;
+        for (const Placed& p : r.children)
+            if (const engine::SceneObject* o = p.object.get(); o && std::fabs(p.reference.x) > o->size.x / 2)
+                a = std::min(a, end / (end - std::fabs(p.reference.x) + o->size.x / 2));
+        a = std::max(a, 1.0f);
+        for (const Placed& p : r.children)
+            if (engine::SceneObject* o = p.object.get()) {
+                const float fromEnd = (end - std::fabs(p.reference.x)) * a;
+                const float x = p.reference.x < 0 ? -(end - fromEnd) : end - fromEnd;
+                o->localPosition = {x, p.reference.y + o->size.y / 2 * (a - 1), 0};
+                o->localScale = {a, a, 1};
+            }
+    }
 
     // The table: as built, its bottom row shares the bar's row; when the room between the header
     // and the bar's buttons holds the whole table at a larger scale, it takes that room instead,

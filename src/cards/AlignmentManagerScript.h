@@ -36,6 +36,10 @@ public:
     // screen; on an upright one, whose canvas is 1280 units wide however narrow it is, the size
     // it would have on a landscape screen as wide (1280 units over 720 of width).
     static float UprightGrowth(engine::Vec2 visible);
+    // A row whose children sit towards its two ends (the bottom bar's buttons): on an upright
+    // screen they grow as the popups do, each kept as far from its end as before in its own
+    // grown units, with its bottom where it was.
+    void GrowFromEnds(engine::SceneObject* row);
 
     // Places everything for a screen that shows `visible` reference units around the canvas centre.
     void AlignToScreen(engine::Vec2 visible);
@@ -56,6 +60,11 @@ private:
     };
     std::vector<Placed> topEdge, bottomEdge, tableGroups;
     std::vector<Grown> grown;
+    struct Row {
+        engine::Ref<engine::SceneObject> row;
+        std::vector<Placed> children;
+    };
+    std::vector<Row> rows;
     engine::Vec2 tableCentre, tableSize;
     engine::Ref<engine::SceneObject> header, bottomBar;
     float tableScale = 1;

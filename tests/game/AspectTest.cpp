@@ -63,11 +63,20 @@ TEST_F(AspectTest, TurningTheScreenLaysTheSceneOutAgain) {
         // 720 pixels hold the seven columns with cards of at least 64 of them.
         EXPECT_GE(100 * cards->WorldScale().x * 720 / 1280, 64) << turn;
         EXPECT_GT(settings->localScale.x, 1.5f);  // grown to stay as readable as on a landscape screen
+        // The bar's buttons grow from its ends, inside the width and clear of one another.
+        const engine::SceneObject* undo = bar->FindChild("UndoBtn");
+        const engine::SceneObject* hint = bar->FindChild("HintBtn");
+        const engine::SceneObject* quit = bar->FindChild("QuitBtn");
+        EXPECT_GT(hint->localScale.x, 1.5f);
+        EXPECT_LE(quit->localPosition.x + quit->size.x * quit->localScale.x / 2, 640);
+        EXPECT_GE(hint->localPosition.x - undo->localPosition.x, hint->size.x * hint->localScale.x);
 
         P().SetScreenSize(1280, 720);
         P().StepFrame();
         EXPECT_EQ(header->localPosition, headerAt);
         EXPECT_EQ(bar->localPosition, barAt);
+        EXPECT_EQ(bar->FindChild("HintBtn")->localPosition, (engine::Vec3{472, 0, 0}));
+        EXPECT_EQ(bar->FindChild("HintBtn")->localScale, (engine::Vec3{1, 1, 1}));
         EXPECT_EQ(cards->localPosition, (engine::Vec3{0, 0, 0}));
         EXPECT_EQ(cards->localScale, (engine::Vec3{1, 1, 1}));
         EXPECT_EQ(ctx.alignment->TableScale(), 1);

@@ -349,6 +349,7 @@ void BuildGame(WiringContext& ctx) {
     // the bar's buttons.
     alignment->KeepOnTopEdge(header);
     alignment->KeepOnBottomEdge(bar);
+    alignment->GrowFromEnds(bar);
     constexpr float kTableLeft = kColumnX0 - kCardSize.x / 2 - 20;
     constexpr float kTableTop = kColumnTopY + kCardSize.y / 2 + 10;
     constexpr float kTableBottom = kStockRowY - kCardSize.y / 2 - 30;
