@@ -568,9 +568,16 @@ void GameScript::SetWinningData() {
         best.Write(prefs, *value);
         return value;
     };
+    courseSetLengthBest = false;
     const bool daily = keys::LastMode.Read(prefs) == 2;
-    if (const std::optional<int32_t> score = keys::CurrScore.ReadValid(prefs))
-        stats::CountCourse(prefs, keys::TotalHoles.ReadChecked(prefs), daily, *score);
+    if (const std::optional<int32_t> score = keys::CurrScore.ReadValid(prefs)) {
+        const int holes = keys::TotalHoles.ReadChecked(prefs);
+        const std::optional<int32_t> lengthBest = stats::BestCourse(prefs, holes);
+        stats::CountCourse(prefs, holes, daily, *score);
+        // The end panel measures a course against the best of its own length.
+        courseSetLengthBest =
+            !daily && (!lengthBest || *score < *lengthBest) && stats::BestCourse(prefs, holes) == *score;
+    }
     if (daily) {
         // A daily course has a best and a leaderboard of its own; the bests of the courses
         // chosen by length stay as they are.
@@ -867,6 +874,8 @@ void GameScript::LayOutSavedHole(const SavedHole& saved) {
         if (engine::SceneObject* obj = place(index, waste, origin, origin != SavedHole::kFromStock))
             obj->SetAsLastSibling();
     }
+    // As in play, only the pile's top cards cast a shadow.
+    deck.ShadeWastePile();
     const engine::Vec3 stock = _placeHolderManager ? _placeHolderManager->StockAnchor() : engine::Vec3{};
     for (size_t k = 0; k < saved.stock.size(); ++k) {
         engine::Vec3 to = stock;

@@ -135,7 +135,8 @@ public:
     engine::SceneObject* holeBanner = nullptr;  // "Hole cleared" or "No more moves", in its Text
     int32_t totalTime = 0;
     bool isPopupActive = false;
-    bool courseSetBest = false;  // the course that ended last lowered the best course score
+    bool courseSetBest = false;        // the course that ended last lowered the best course score
+    bool courseSetLengthBest = false;  // ... or the best course score of its own length (9 or 18)
     int32_t Cards_Distributed = -1;
     engine::Ref<engine::SceneObject> glowImg;  // empty once its card is destroyed
     std::vector<std::string> bg;               // table background sprite per theme

@@ -2,6 +2,7 @@
 
 #include "cards/SoundManagerScript.h"
 #include "game/GameScript.h"
+#include "game/Statistics.h"
 #include "game/StoredKeys.h"
 #include "platform/Services.h"
 #include "screens/BackKey.h"
@@ -18,21 +19,25 @@ void PanelEndScript::OnEnable() {
     SetShown(winImg.get(), won);
     SetShown(lostImg.get(), !won);
     SetShown(rotateImg.get(), won);
-    const bool newBest = GameScript::Instance && GameScript::Instance->courseSetBest;
     if (auto* t = scoreTxt.get()) t->text = ScoreLine(keys::CurrScore.ReadValid(prefs));
     if (auto* t = bestTxt.get()) {
         // A daily course is measured against the daily best, every other course against the best
-        // course.
+        // course of its own length.
         const bool daily = GameSelectionScript::IsDailyCourse(prefs);
-        t->text = BestLine((daily ? keys::DailyHighScore : keys::HighScore).ReadValid(prefs), newBest, daily);
+        const GameScript* game = GameScript::Instance;
+        const int holes = keys::TotalHoles.ReadChecked(prefs);
+        const bool newBest = game && (daily ? game->courseSetBest : game->courseSetLengthBest);
+        const std::optional<int32_t> best =
+            daily ? keys::DailyHighScore.ReadValid(prefs) : stats::BestCourse(prefs, holes);
+        t->text = BestLine(best, newBest, daily ? 0 : holes);
         t->bold = newBest;
     }
 }
 
 std::string PanelEndScript::ScoreLine(std::optional<int32_t> score) { return "Course score: " + NumberText(score); }
 
-std::string PanelEndScript::BestLine(std::optional<int32_t> best, bool newBest, bool daily) {
-    const std::string what = daily ? "daily score" : "course score";
+std::string PanelEndScript::BestLine(std::optional<int32_t> best, bool newBest, int holes) {
+    const std::string what = holes > 0 ? std::to_string(holes) + "-hole score" : "daily score";
     // A best of kNoBest is none yet; a new best is always a stored one.
     if (newBest && best) return "New best " + what + "!";
     if (!best || *best >= keys::kNoBest) return "Best " + what + ": " + std::string(kAbsentText);

@@ -27,9 +27,10 @@ public:
     void PlayAgainBtnListener();
 
     // The score lines, for a course score and the best as stored now (absent: none yet) when
-    // this course did or did not set that best; a daily course has a best of its own.
+    // this course did or did not set that best: the best of a course of `holes` holes, or with
+    // `holes` 0 the daily best.
     static std::string ScoreLine(std::optional<int32_t> score);
-    static std::string BestLine(std::optional<int32_t> best, bool newBest, bool daily = false);
+    static std::string BestLine(std::optional<int32_t> best, bool newBest, int holes);
 
     engine::Ref<engine::SceneObject> lostImg;
     engine::Ref<engine::SceneObject> winImg;

@@ -13,6 +13,8 @@
 
 #include "backends/headless/Dump.h"
 #include "backends/headless/GameDump.h"
+#include "cards/Card.h"
+#include "cards/ImageHolder.h"
 #include "game/SavedHole.h"
 #include "platform/MemoryPreferences.h"
 #include "platform/SqlitePreferences.h"
@@ -280,6 +282,15 @@ TEST(ResumeTest, AfterAQuitOrARelaunchContinueBringsBackTheSameTable) {
         ASSERT_EQ(ContinueAndSettle(app), "");
         EXPECT_EQ(Table(app), table);
         EXPECT_EQ(app.ctx().game->holesTxt->text, "2");
+        // As in play, only the waste pile's top two cards cast a shadow.
+        size_t shaded = 0;
+        const std::vector<int>& waste = app.ctx().deck->usedDeckArray;
+        for (const int i : waste) {
+            const auto* card = headless::CardObject(app, i)->GetComponent<quillory::Card>();
+            if (card->_imageHolder->shadow->object()->activeSelf()) ++shaded;
+        }
+        ASSERT_GE(waste.size(), 3u);
+        EXPECT_EQ(shaded, 2u);
         EXPECT_EQ(app.platform().prefs().GetInt("currentSeedValue"), seed);  // no seed was taken
         EXPECT_EQ(ErrorLines(app), 0);
 

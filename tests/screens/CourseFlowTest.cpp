@@ -1,6 +1,7 @@
 // A whole course as a player goes through it, from the splash to the end panel and back home,
 // and the scorecard's rules on stored hole scores.
 #include "ScreensFixture.h"
+#include "game/Statistics.h"
 #include "game/StoredKeys.h"
 #include "screens/GameSelectionScript.h"
 #include "screens/HolesPageScript.h"
@@ -86,16 +87,19 @@ TEST_F(CourseFlowTest, EndPanelTellsTheScoreAndTheBestAndPlaysAgain) {
         int best;  // kNoBest: no course finished before
         std::string scoreLine, bestLine;
         bool newBest;
-        bool daily = false;  // measured against the daily best, which `best` is then
+        bool daily = false;                     // measured against the daily best, which `best` is then
+        int overall = quillory::keys::kNoBest;  // a best course of the other length, stored as "HighScore"
     };
     const int none = quillory::keys::kNoBest;
     const Case cases[] = {
-        {"the first course", 9, -4, none, "Course score: -4", "New best course score!", true},
-        {"a lower score than the best", 18, -12, -3, "Course score: -12", "New best course score!", true},
-        {"the best's equal", 9, -5, -5, "Course score: -5", "Best course score: -5", false},
-        {"over the best, and over even", 18, 7, -9, "Course score: 7", "Best course score: -9", false},
+        {"the first course", 9, -4, none, "Course score: -4", "New best 9-hole score!", true},
+        {"a lower score than the best", 18, -12, -3, "Course score: -12", "New best 18-hole score!", true},
+        {"the best's equal", 9, -5, -5, "Course score: -5", "Best 9-hole score: -5", false},
+        {"over the best, and over even", 18, 7, -9, "Course score: 7", "Best 18-hole score: -9", false},
         {"a daily course under the daily best", 9, -6, -3, "Course score: -6", "New best daily score!", true, true},
         {"a daily course over the daily best", 9, 2, -3, "Course score: 2", "Best daily score: -3", false, true},
+        {"a 9-hole best under an 18-hole best", 9, -4, -2, "Course score: -4", "New best 9-hole score!", true, false,
+         -20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,14 +112,25 @@ TEST_F(CourseFlowTest, EndPanelTellsTheScoreAndTheBestAndPlaysAgain) {
         Prefs().SetInt("IsNewGame", 0);
         const char* bestKey = c.daily ? "DailyHighScore" : "HighScore";
         if (c.daily) Prefs().SetInt("LastMode", 2);
-        if (c.best != none) Prefs().SetInt(bestKey, c.best);
+        const char* lengthBest = c.holes == 9 ? quillory::stats::kBest9 : quillory::stats::kBest18;
+        if (c.best != none) {
+            Prefs().SetInt(bestKey, c.best);
+            if (!c.daily) Prefs().SetStat(lengthBest, c.best);
+        }
+        if (c.overall != none) Prefs().SetInt(bestKey, c.overall);
+        // What each best holds once the course is over: the overall one keeps a lower other length's.
+        const int bestAfter = c.newBest ? c.score : c.best;
+        const int storedAfter = c.overall != none ? std::min(c.overall, bestAfter) : bestAfter;
         for (int h = 0; h < c.holes; ++h) Prefs().SetInt("ScoreHole" + std::to_string(h), h == 0 ? c.score : 0);
         Ctx().overview->ShowGamePanel();  // the stored course is over: the end panel shows
         ASSERT_TRUE(Shown(Ctx().endPopup));
         EXPECT_EQ(TextOf(Find(Ctx().endPopup, "ScoreTxt")), c.scoreLine);
         EXPECT_EQ(TextOf(Find(Ctx().endPopup, "BestTxt")), c.bestLine);
         EXPECT_EQ(Find(Ctx().endPopup, "BestTxt")->GetComponent<engine::Text>()->bold, c.newBest);
-        EXPECT_EQ(Prefs().GetInt(bestKey, 0), c.newBest ? c.score : c.best);
+        EXPECT_EQ(Prefs().GetInt(bestKey, 0), storedAfter);
+        if (!c.daily) {
+            EXPECT_EQ(Prefs().GetStat(lengthBest, 0), bestAfter);
+        }
         // The turning rays go with the trophy only.
         const bool won = c.score <= 0;
         EXPECT_EQ(Shown(Find(Ctx().endPopup, "TurnImg")), won);
@@ -134,8 +149,8 @@ TEST_F(CourseFlowTest, EndPanelTellsTheScoreAndTheBestAndPlaysAgain) {
         EXPECT_EQ(Prefs().GetInt("ScoreHole0", 0), quillory::keys::kUnplayedHole);
         EXPECT_EQ(G().holesTxt->text, "1");
         EXPECT_EQ(D().dealerDeckArray.size(), 16u);
-        EXPECT_EQ(Prefs().GetInt(bestKey, 0), c.newBest ? c.score : c.best);  // bests stay
-        EXPECT_EQ(Prefs().GetInt("LastMode", 0), 1);  // a course chosen by length, daily or not before
+        EXPECT_EQ(Prefs().GetInt(bestKey, 0), storedAfter);  // bests stay
+        EXPECT_EQ(Prefs().GetInt("LastMode", 0), 1);         // a course chosen by length, daily or not before
         EXPECT_FALSE(G().isGameCompleted);
     }
 }
