@@ -190,4 +190,62 @@ TEST_F(Keyboard, AWholeNineHoleCourseIsPlayedWithKeysOnly) {
     EXPECT_FALSE(Shown(ctx.endPopup));
 }
 
+// The letters do what their buttons do, wherever the focus is, and only at the table: H marks the
+// card the hint button marks, U takes back a draw as the undo button does, N draws; Escape is the
+// back key.
+TEST_F(Keyboard, LettersPressTheTablesButtonsAndEscapeIsTheBackKey) {
+    ASSERT_TRUE(session.ok()) << session.error();
+    Frames(120);  // past the splash
+    const quillory::WiringContext& ctx = session.ctx();
+    // H, U and N on home press nothing.
+    for (const SDL_Keycode key : {SDLK_h, SDLK_u, SDLK_n}) Press(key);
+    EXPECT_TRUE(Shown(ctx.homePopup));
+    EXPECT_FALSE(Shown(ctx.gamePopup));
+    // A course by keys, to the first hole's table.
+    for (const char* name : {"PlayBtn", "Holes9Btn"}) {
+        engine::SceneObject* button = Reachable(name);
+        ASSERT_TRUE(button) << name;
+        ASSERT_TRUE(TabTo(button)) << name;
+        Press(SDLK_RETURN);
+        Frames(10);
+    }
+    quillory::GameScript* game = quillory::GameScript::Instance;
+    ASSERT_TRUE(game);
+    for (int i = 0; i < 600 && !(game->CanPressBtns() && Settled()); ++i) {
+        // The hole start's house ad, when one is up, is closed by keys too.
+        if (engine::SceneObject* close = Reachable("Close")) {
+            ASSERT_TRUE(TabTo(close));
+            Press(SDLK_RETURN);
+        }
+        Frame();
+    }
+    ASSERT_TRUE(game->CanPressBtns() && Settled());
+    const quillory::DeckManager& deck = *game->_deckManager;
+
+    // H: the card the hint button would mark (a playable column top, else the stock's top).
+    Press(SDLK_h);
+    const engine::SceneObject* playable = PlayableColumnTop();
+    const quillory::Card* stockTop = deck.CardAt(deck.dealerDeckArray.front());
+    ASSERT_TRUE(game->glowImg);
+    EXPECT_EQ(game->glowImg.get(), playable ? playable : stockTop->object());
+
+    // N draws; U takes the draw back, as the undo button does; a second U finds nothing to undo.
+    const size_t stock = deck.dealerDeckArray.size();
+    Press(SDLK_n);
+    Frames(30);
+    ASSERT_EQ(deck.dealerDeckArray.size(), stock - 1);
+    Press(SDLK_u);
+    Frames(30);
+    EXPECT_EQ(deck.dealerDeckArray.size(), stock);
+    EXPECT_TRUE(game->undoData.empty());
+    Press(SDLK_u);
+    Frames(30);
+    EXPECT_EQ(deck.dealerDeckArray.size(), stock) << "the opening card is never undone";
+
+    // Escape is the back key: at the table it asks before leaving the course.
+    Press(SDLK_ESCAPE);
+    Frames(30);
+    EXPECT_TRUE(Shown(ctx.quitPopup));
+}
+
 }  // namespace
