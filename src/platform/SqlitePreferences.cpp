@@ -330,26 +330,34 @@ SqlitePreferences::OpenResult SqlitePreferences::OpenReadOnly(std::string& why) 
     return result;
 }
 
-bool SqlitePreferences::LoadValues(std::string& why) {
+// Reads every row of `select` into `row`. A table the file does not have (a read-only store of an
+// older build, or one that never got its tables) holds nothing yet.
+bool SqlitePreferences::ReadRows(const char* select, const std::function<void(sqlite3_stmt*)>& row, std::string& why) {
     sqlite3_stmt* all = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &all, nullptr);
+    int rc = sqlite3_prepare_v2(db_, select, -1, &all, nullptr);
     if (rc != SQLITE_OK) {
-        // A read-only store that never got its table holds nothing yet.
         if ((rc & 0xff) == SQLITE_ERROR) return true;
         why = sqlite3_errmsg(db_);
         return false;
     }
-    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
-        if (text == nullptr) continue;
-        const std::string key(text, static_cast<size_t>(sqlite3_column_bytes(all, 0)));
-        Stored stored;
-        stored.numeric = ColumnAsInt(all, 1, stored.value);
-        values_[key] = stored;
-    }
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) row(all);
     if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
     sqlite3_finalize(all);
     return rc == SQLITE_DONE;
+}
+
+bool SqlitePreferences::LoadValues(std::string& why) {
+    return ReadRows(
+        "SELECT key, value FROM prefs",
+        [this](sqlite3_stmt* all) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+            if (text == nullptr) return;
+            const std::string key(text, static_cast<size_t>(sqlite3_column_bytes(all, 0)));
+            Stored stored;
+            stored.numeric = ColumnAsInt(all, 1, stored.value);
+            values_[key] = stored;
+        },
+        why);
 }
 
 // Creates the tables a file of an older build lacks and raises its version, in one transaction; a
@@ -380,47 +388,32 @@ int SqlitePreferences::UpgradeSchema() {
 }
 
 bool SqlitePreferences::LoadStats(std::string& why) {
-    sqlite3_stmt* all = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT name, value FROM stats", -1, &all, nullptr);
-    if (rc != SQLITE_OK) {
-        // A store of an older build, read only, has no statistics yet.
-        if ((rc & 0xff) == SQLITE_ERROR) return true;
-        why = sqlite3_errmsg(db_);
-        return false;
-    }
-    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
-        int32_t value = 0;
-        // A counter that is not a number counts as not kept.
-        if (text != nullptr && ColumnAsInt(all, 1, value))
-            stats_[std::string(text, static_cast<size_t>(sqlite3_column_bytes(all, 0)))] = value;
-    }
-    if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
-    sqlite3_finalize(all);
-    return rc == SQLITE_DONE;
+    return ReadRows(
+        "SELECT name, value FROM stats",
+        [this](sqlite3_stmt* all) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+            int32_t value = 0;
+            // A counter that is not a number counts as not kept.
+            if (text != nullptr && ColumnAsInt(all, 1, value))
+                stats_[std::string(text, static_cast<size_t>(sqlite3_column_bytes(all, 0)))] = value;
+        },
+        why);
 }
 
 bool SqlitePreferences::LoadRecords(std::string& why) {
-    sqlite3_stmt* all = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT slot, record FROM saved_hole", -1, &all, nullptr);
-    if (rc != SQLITE_OK) {
-        // A read-only store of an older build has no such table: it holds no records.
-        if ((rc & 0xff) == SQLITE_ERROR) return true;
-        why = sqlite3_errmsg(db_);
-        return false;
-    }
-    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-        const sqlite3_int64 slot = sqlite3_column_int64(all, 0);
-        // Slots this build does not know (a newer build's) are left alone in the file.
-        if (slot != static_cast<int>(Record::SavedHole) && slot != static_cast<int>(Record::SetAsideHole)) continue;
-        const void* bytes = sqlite3_column_blob(all, 1);
-        const int size = sqlite3_column_bytes(all, 1);
-        if (bytes == nullptr || size <= 0) continue;
-        records_[static_cast<Record>(slot)] = std::string(static_cast<const char*>(bytes), static_cast<size_t>(size));
-    }
-    if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
-    sqlite3_finalize(all);
-    return rc == SQLITE_DONE;
+    return ReadRows(
+        "SELECT slot, record FROM saved_hole",
+        [this](sqlite3_stmt* all) {
+            const sqlite3_int64 slot = sqlite3_column_int64(all, 0);
+            // Slots this build does not know (a newer build's) are left alone in the file.
+            if (slot != static_cast<int>(Record::SavedHole) && slot != static_cast<int>(Record::SetAsideHole)) return;
+            const void* bytes = sqlite3_column_blob(all, 1);
+            const int size = sqlite3_column_bytes(all, 1);
+            if (bytes == nullptr || size <= 0) return;
+            records_[static_cast<Record>(slot)] =
+                std::string(static_cast<const char*>(bytes), static_cast<size_t>(size));
+        },
+        why);
 }
 
 void SqlitePreferences::Close() {

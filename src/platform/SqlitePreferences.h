@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -78,6 +79,7 @@ private:
 
     OpenResult Open(const std::string& target, bool readOnly, std::string& why);
     OpenResult OpenReadOnly(std::string& why);
+    bool ReadRows(const char* select, const std::function<void(sqlite3_stmt*)>& row, std::string& why);
     bool LoadValues(std::string& why);
     bool LoadRecords(std::string& why);
     bool LoadStats(std::string& why);
