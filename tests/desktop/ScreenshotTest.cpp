@@ -52,6 +52,9 @@ const std::vector<Panel>& Panels() {
         {"table", kToTable, true},
         {"table-midnight", "set ThemeSelected 1\n" + kToTable, true},
         {"table-dark-deck", kToTable + "call CardImageManager SetCardFace 3\nadvance 0.5\n", true},
+        // The keyboard focus on both tables: the first key shows it, the second moves it.
+        {"table-focus", kToTable + "key right\nkey right\nadvance 0.3\n"},
+        {"table-midnight-focus", "set ThemeSelected 1\n" + kToTable + "key right\nkey right\nadvance 0.3\n"},
         {"settings", kToTable + "call OverviewHandleScript ShowSettingPanel\nadvance 1\n"},
         {"help", kToTable + "call OverviewHandleScript ShowHelpPanel\nadvance 1\n"},
         {"scorecard", kToTable + "call OverviewHandleScript ShowHolePanel\nadvance 1\n"},
@@ -239,6 +242,11 @@ TEST_P(Screens, EveryPanelFitsTheWindowWithEveryTextInsideItsBox) {
         const FrameReport& report = frame.report();
         ASSERT_FALSE(report.images.empty()) << where;
         CheckShape(session, report, size, where);
+        // The focus ring is drawn after a key, and only then.
+        const bool keyed = std::string(p.name).find("-focus") != std::string::npos;
+        const bool ringDrawn = std::any_of(report.images.begin(), report.images.end(),
+                                           [](const FrameReport::Image& i) { return i.sprite == "ui/focus"; });
+        EXPECT_EQ(ringDrawn, keyed) << where;
         for (const auto& t : report.texts) {
             EXPECT_TRUE(t.fit.fits) << where << ": " << t.path << " \"" << t.text << "\"";
             if (t.box.w > 0 && t.box.h > 0) {
