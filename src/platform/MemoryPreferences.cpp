@@ -2,49 +2,45 @@
 
 namespace platform {
 
-int32_t MemoryPreferences::GetInt(const std::string& key, int32_t defaultValue) {
+// The integers and the statistics are each a committed map and the open group's writes over it.
+int32_t MemoryPreferences::Read(const Map& committed, const Map& group, const std::string& key,
+                                int32_t defaultValue) const {
     if (depth_ > 0) {
-        const auto it = group_.find(key);
-        if (it != group_.end()) return it->second;
+        const auto it = group.find(key);
+        if (it != group.end()) return it->second;
     }
-    const auto it = values_.find(key);
-    return it == values_.end() ? defaultValue : it->second;
+    const auto it = committed.find(key);
+    return it == committed.end() ? defaultValue : it->second;
 }
 
-void MemoryPreferences::SetInt(const std::string& key, int32_t value) {
+void MemoryPreferences::Write(Map& committed, Map& group, const std::string& key, int32_t value) {
     if (depth_ > 0) {
-        group_[key] = value;
+        group[key] = value;
         return;
     }
-    values_[key] = value;
+    committed[key] = value;
     Commit();
 }
 
-bool MemoryPreferences::HasKey(const std::string& key) {
-    return values_.count(key) != 0 || (depth_ > 0 && group_.count(key) != 0);
+bool MemoryPreferences::Holds(const Map& committed, const Map& group, const std::string& key) const {
+    return committed.count(key) != 0 || (depth_ > 0 && group.count(key) != 0);
 }
+
+int32_t MemoryPreferences::GetInt(const std::string& key, int32_t defaultValue) {
+    return Read(values_, group_, key, defaultValue);
+}
+
+void MemoryPreferences::SetInt(const std::string& key, int32_t value) { Write(values_, group_, key, value); }
+
+bool MemoryPreferences::HasKey(const std::string& key) { return Holds(values_, group_, key); }
 
 int32_t MemoryPreferences::GetStat(const std::string& name, int32_t defaultValue) {
-    if (depth_ > 0) {
-        const auto it = groupStats_.find(name);
-        if (it != groupStats_.end()) return it->second;
-    }
-    const auto it = stats_.find(name);
-    return it == stats_.end() ? defaultValue : it->second;
+    return Read(stats_, groupStats_, name, defaultValue);
 }
 
-void MemoryPreferences::SetStat(const std::string& name, int32_t value) {
-    if (depth_ > 0) {
-        groupStats_[name] = value;
-        return;
-    }
-    stats_[name] = value;
-    Commit();
-}
+void MemoryPreferences::SetStat(const std::string& name, int32_t value) { Write(stats_, groupStats_, name, value); }
 
-bool MemoryPreferences::HasStat(const std::string& name) {
-    return stats_.count(name) != 0 || (depth_ > 0 && groupStats_.count(name) != 0);
-}
+bool MemoryPreferences::HasStat(const std::string& name) { return Holds(stats_, groupStats_, name); }
 
 void MemoryPreferences::BeginGroup() { ++depth_; }
 

@@ -38,6 +38,11 @@ public:
 private:
     void Commit();
 
+    using Map = std::map<std::string, int32_t>;
+    int32_t Read(const Map& committed, const Map& group, const std::string& key, int32_t defaultValue) const;
+    void Write(Map& committed, Map& group, const std::string& key, int32_t value);
+    bool Holds(const Map& committed, const Map& group, const std::string& key) const;
+
     std::map<std::string, int32_t> values_;
     std::map<std::string, int32_t> group_;  // writes of the open group
     std::map<Record, std::string> records_;

@@ -37,30 +37,12 @@ bool TranspositionTable::Find(uint64_t key, Entry* out) const {
     }
 }
 
-void TranspositionTable::Put(uint64_t key, const Entry& entry) {
-    // Kept at most 5/8 full, so a probe always ends at a free slot.
-    bool full = (count_ + 1) * 8 > slots_.size() * 5;
-    if (full && bits_ < maxBits_) {
-        Grow();
-        full = false;
-    }
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = Slot(key);; i = (i + 1) & mask) {
-        const uint64_t s = slots_[i];
-        if (!(s & kTaken)) {
-            if (full) return;
-            slots_[i] = Pack(key, entry);
-            ++count_;
-            return;
-        }
-        if ((s & kKeyMask) == key) {
-            slots_[i] = Pack(key, entry);
-            return;
-        }
-    }
-}
+void TranspositionTable::Put(uint64_t key, const Entry& entry) { Place(key, entry, true); }
 
-bool TranspositionTable::Insert(uint64_t key, const Entry& entry) {
+bool TranspositionTable::Insert(uint64_t key, const Entry& entry) { return Place(key, entry, false); }
+
+bool TranspositionTable::Place(uint64_t key, const Entry& entry, bool replace) {
+    // Kept at most 5/8 full, so a probe always ends at a free slot.
     bool full = (count_ + 1) * 8 > slots_.size() * 5;
     if (full && bits_ < maxBits_) {
         Grow();
@@ -76,7 +58,10 @@ bool TranspositionTable::Insert(uint64_t key, const Entry& entry) {
             }
             return true;
         }
-        if ((s & kKeyMask) == key) return false;
+        if ((s & kKeyMask) == key) {
+            if (replace) slots_[i] = Pack(key, entry);
+            return false;
+        }
     }
 }
 

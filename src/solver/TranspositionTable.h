@@ -35,6 +35,8 @@ private:
     static constexpr uint64_t kTaken = uint64_t{1} << 52;
     size_t Slot(uint64_t key) const;
     void Grow();
+    // Put and Insert: true when `key` was not there (a full table then drops the entry).
+    bool Place(uint64_t key, const Entry& entry, bool replace);
 
     std::vector<uint64_t> slots_;
     size_t count_ = 0;
