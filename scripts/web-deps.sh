@@ -70,7 +70,8 @@ run emcmake cmake -S "$(srcdir libpng1.6)" -B b-png "${static[@]}" -DPNG_SHARED=
 run cmake --build b-png -j"$jobs"
 run cmake --install b-png
 
-run emcmake cmake -S "$(srcdir freetype)" -B b-ft "${static[@]}" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+run emcmake cmake -S "$(srcdir freetype)" -B b-ft "${static[@]}" -DFT_REQUIRE_ZLIB=ON \
+  -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 run cmake --build b-ft -j"$jobs"
 run cmake --install b-ft

@@ -178,7 +178,11 @@ bool SdlAudioDevice::Open() {
     if (deviceId_ == 0) return silent(SDL_GetError());
     open_ = true;
     // The music is the long one: it is made beside the game while the short clips are made here.
+#if defined(__EMSCRIPTEN__)
+    // The browser build has no threads: the music is made when it is first asked for.
+#else
     musicThread_ = std::thread([this] { musicSamples_ = art::SoundSynth::Music(kRate); });
+#endif
     for (const char* name : {"click", "card", "deal"}) clips_[name] = art::SoundSynth::Clip(name, kRate);
     SDL_PauseAudioDevice(deviceId_, 0);
     log_.Log("sound device open");
@@ -190,7 +194,11 @@ bool SdlAudioDevice::Open() {
 const std::vector<int16_t>* SdlAudioDevice::Samples(const std::string& clip) {
     if (!open_) return nullptr;
     if (clip == "music" && !musicReady_) {
+#if defined(__EMSCRIPTEN__)
+        musicSamples_ = art::SoundSynth::Music(kRate);
+#else
         if (musicThread_.joinable()) musicThread_.join();
+#endif
         // A map keeps each clip in place as others are added: a playing clip never moves.
         clips_["music"] = std::move(musicSamples_);
         musicReady_ = true;
