@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="$(bash scripts/web-deps.sh)"
-jobs="$(nproc)"
+jobs="${QUILLORY_JOBS:-$(nproc)}"
 # Debian's emscripten finds its node modules (acorn) here.
 export NODE_PATH=/usr/share/nodejs
 

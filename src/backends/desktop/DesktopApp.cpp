@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <unistd.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -24,6 +27,10 @@ constexpr double kLongestStep = 0.25;
 // The longest catch-up after sleeping past what was due (a suspended machine does not run the
 // game on waking).
 constexpr double kLongestSleep = 5.0;
+#if defined(__EMSCRIPTEN__)
+// The time a browser frame gives to making pictures ready while nothing moves.
+constexpr double kPrewarmPerFrame = 0.008;
+#endif
 // A card's size in reference units (the card template's).
 constexpr float kCardWidth = 100, kCardHeight = 140;
 
@@ -94,6 +101,10 @@ bool DesktopApp::CreateWindow() {
     softwareRenderer_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // The software renderer may say it has vsync, but its present never waits for the display.
     vsync_ = !softwareRenderer_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+#if defined(__EMSCRIPTEN__)
+    // The browser shows each frame at its own next refresh.
+    vsync_ = true;
+#endif
     platform_->log().Log(std::string("renderer: ") + info.name +
                          (vsync_ ? " with vsync" : ", frames paced by the clock"));
     textures_ = std::make_unique<TextureCache>(renderer_, *library_, softwareRenderer_);
@@ -117,9 +128,9 @@ void DesktopApp::UpdateScreenSize() {
     platform_->scene().input().screenHeight = static_cast<float>(pixelH_);
 }
 
-double DesktopApp::TimeUntilDue() const {
+double DesktopApp::TimeUntilDue(double lag) const {
     engine::Scene& scene = platform_->scene();
-    double until = scene.NextWakeTime() - scene.time();
+    double until = scene.NextWakeTime() - scene.time() - lag;
     for (const auto& r : platform_->notifications().PendingReminders())
         until = std::min(until, r.due - services::LocalNotifications::SteadyNow());
     return until;
@@ -256,6 +267,10 @@ int DesktopApp::Run() {
     Draw(Seconds());
     SDL_ShowWindow(window_);
     Present(true);
+#if defined(__EMSCRIPTEN__)
+    // The page's measurements read when the first frame went to the canvas.
+    EM_ASM({ performance.mark("quillory-first-frame"); });
+#endif
     sceneClock_ = Seconds();
     auto ms = [](double t) { return std::to_string(static_cast<int>(t * 1000)); };
     platform_->log().Log("window " + ms(windowAt) + " ms, scene " + ms(sceneAt) + " ms, first frame shown " +
@@ -265,103 +280,147 @@ int DesktopApp::Run() {
     platform_->audio().Open();
     QueuePrewarm();
 
-    bool running = true;
-    bool stepNow = false;
+#if defined(__EMSCRIPTEN__)
+    // The browser owns the loop: it calls one pass a frame (requestAnimationFrame) and paces the
+    // frames itself. Run() does not return: the page goes on running the game from here.
+    emscripten_set_main_loop_arg(&DesktopApp::WebFrame, this, 0, 1);
+    return 0;
+#else
+    while (LoopOnce()) {
+    }
+    Finish();
+    return 0;
+#endif
+}
+
+#if defined(__EMSCRIPTEN__)
+void DesktopApp::WebFrame(void* app) {
+    auto* self = static_cast<DesktopApp*>(app);
+    if (self->LoopOnce()) return;
+    // The game quit (the home screen's exit popup): a page cannot close itself, so the loop stops
+    // and the page is told.
+    emscripten_cancel_main_loop();
+    self->Finish();
+    EM_ASM({
+        if (Module["onGameQuit"]) Module["onGameQuit"]();
+    });
+}
+#endif
+
+void DesktopApp::StepAndMaybeDraw(double longest) {
     // The scene steps to the time its frame will be shown at: on the cadence each step is one
     // frame long exactly. With vsync the present waits for the display instead, and the step
     // is the time that passed.
-    auto stepAndMaybeDraw = [&](double longest) {
-        const double now = Seconds();
-        const double showAt = vsync_ ? now : pacer_.ShowTime(now);
-        Step(std::clamp(showAt - sceneClock_, 0.0, longest));
-        sceneClock_ = showAt;
-        const double t0 = Seconds();
-        const uint64_t sig = SceneRenderer::Signature(platform_->scene(), pixelW_, pixelH_);
-        signatureSeconds_ += Seconds() - t0;
-        const bool changed = sig != lastSignature_;
-        lastSignature_ = sig;
-        if (changed || needDraw_) {
-            Draw(showAt);
-            needDraw_ = false;
-        }
-        // Something moved: it may go on moving, so the next frame follows at once.
-        stepNow = changed;
-    };
-    while (running) {
-        if (options_.quitAfter > 0 && Seconds() >= options_.quitAfter) break;
-        engine::Scene& scene = platform_->scene();
-        const double due = TimeUntilDue();
-        const bool busy = stepNow || needDraw_ || input_.HasPending() || due <= 0;
-        SDL_Event e;
-        bool have = false;
-        if (busy) {
-            have = SDL_PollEvent(&e) != 0;
-        } else if (PrewarmStep()) {
-            have = SDL_PollEvent(&e) != 0;
-            if (!have) continue;
-        } else {
-            // Nothing moves: sleep until input arrives or something falls due. Everything that
-            // can fall due is in `due` (the scene's routines, the local services' timers among
-            // them, and the reminders): nothing else wakes the loop.
-            double wait = due;
-            if (options_.quitAfter > 0) wait = std::min(wait, options_.quitAfter - Seconds());
-            if (std::isfinite(wait)) {
-                constexpr double kLongestWaitMs = std::numeric_limits<int>::max();
-                const int ms = static_cast<int>(std::clamp(std::ceil(wait * 1000), 1.0, kLongestWaitMs));
-                have = SDL_WaitEventTimeout(&e, ms) != 0;
-            } else {
-                have = SDL_WaitEvent(&e) != 0;
-            }
-            // The scene catches up with the time it slept through before new input counts, so
-            // its routines keep real time and a tap starts its animations from a fresh frame. A
-            // wait longer than kLongestSleep is made up in full, up to what was due.
-            const double catchUp = std::isfinite(wait) ? std::max(kLongestSleep, wait + kLongestStep) : kLongestSleep;
-            stepAndMaybeDraw(catchUp);
-            platform_->notifications().Poll();
-            if (!have) continue;
-        }
-        while (have) {
-            const CanvasMap map = CanvasMap::ForScene(scene, static_cast<float>(pixelW_), static_cast<float>(pixelH_));
-            switch (input_.Handle(e, scene, map, pixelsPerPoint_)) {
-                case InputTranslator::Effect::Quit: running = false; break;
-                case InputTranslator::Effect::Resize:
-                    UpdateScreenSize();
-                    needDraw_ = forceFull_ = true;
-                    QueuePrewarm();
-                    break;
-                case InputTranslator::Effect::ToggleFullscreen: {
-                    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                    UpdateScreenSize();
-                    needDraw_ = forceFull_ = true;
-                    break;
-                }
-                case InputTranslator::Effect::Background:
-                    if (!background_) {
-                        background_ = true;
-                        scene.SetApplicationPaused(true);
-                        stepNow = true;
-                    }
-                    break;
-                case InputTranslator::Effect::Foreground:
-                    if (background_) {
-                        background_ = false;
-                        scene.SetApplicationPaused(false);
-                        needDraw_ = forceFull_ = true;
-                    }
-                    break;
-                case InputTranslator::Effect::Redraw: stepNow = true; break;
-                case InputTranslator::Effect::Expose: needDraw_ = forceFull_ = true; break;
-                case InputTranslator::Effect::None: break;
-            }
-            have = SDL_PollEvent(&e) != 0;
-        }
-        platform_->notifications().Poll();
-        if (platform_->app().QuitRequested()) running = false;
-        if (!running) break;
-        stepAndMaybeDraw(kLongestStep);
-        if (platform_->app().QuitRequested()) running = false;
+    const double now = Seconds();
+    const double showAt = vsync_ ? now : pacer_.ShowTime(now);
+    Step(std::clamp(showAt - sceneClock_, 0.0, longest));
+    sceneClock_ = showAt;
+    const double t0 = Seconds();
+    const uint64_t sig = SceneRenderer::Signature(platform_->scene(), pixelW_, pixelH_);
+    signatureSeconds_ += Seconds() - t0;
+    const bool changed = sig != lastSignature_;
+    lastSignature_ = sig;
+    if (changed || needDraw_) {
+        Draw(showAt);
+        needDraw_ = false;
     }
+    // Something moved: it may go on moving, so the next frame follows at once.
+    stepNow_ = changed;
+}
+
+bool DesktopApp::LoopOnce() {
+    if (options_.quitAfter > 0 && Seconds() >= options_.quitAfter) return false;
+    engine::Scene& scene = platform_->scene();
+    const double due = TimeUntilDue();
+    const bool busy = stepNow_ || needDraw_ || input_.HasPending() || due <= 0;
+    SDL_Event e;
+    bool have = false;
+    if (busy) {
+        have = SDL_PollEvent(&e) != 0;
+    } else if (PrewarmStep()) {
+#if defined(__EMSCRIPTEN__)
+        // A pass is one browser frame: a few more pictures fit in it.
+        const double until = Seconds() + kPrewarmPerFrame;
+        while (Seconds() < until && PrewarmStep()) {
+        }
+#endif
+        have = SDL_PollEvent(&e) != 0;
+        if (!have) return true;
+    } else {
+#if defined(__EMSCRIPTEN__)
+        // Nothing may block in a browser: the pass ends here, and the browser calls the next one
+        // at its next frame, until input comes or the time the scene has not stepped through
+        // reaches what was due.
+        have = SDL_PollEvent(&e) != 0;
+        if (!have && TimeUntilDue(Seconds() - sceneClock_) > 0) return true;
+        const double wait = due;
+#else
+        // Nothing moves: sleep until input arrives or something falls due. Everything that
+        // can fall due is in `due` (the scene's routines, the local services' timers among
+        // them, and the reminders): nothing else wakes the loop.
+        double wait = due;
+        if (options_.quitAfter > 0) wait = std::min(wait, options_.quitAfter - Seconds());
+        if (std::isfinite(wait)) {
+            constexpr double kLongestWaitMs = std::numeric_limits<int>::max();
+            const int ms = static_cast<int>(std::clamp(std::ceil(wait * 1000), 1.0, kLongestWaitMs));
+            have = SDL_WaitEventTimeout(&e, ms) != 0;
+        } else {
+            have = SDL_WaitEvent(&e) != 0;
+        }
+#endif
+        // The scene catches up with the time it slept through before new input counts, so
+        // its routines keep real time and a tap starts its animations from a fresh frame. A
+        // wait longer than kLongestSleep is made up in full, up to what was due.
+        const double catchUp = std::isfinite(wait) ? std::max(kLongestSleep, wait + kLongestStep) : kLongestSleep;
+        StepAndMaybeDraw(catchUp);
+        platform_->notifications().Poll();
+        if (!have) return true;
+    }
+    bool running = true;
+    while (have) {
+        const CanvasMap map = CanvasMap::ForScene(scene, static_cast<float>(pixelW_), static_cast<float>(pixelH_));
+        switch (input_.Handle(e, scene, map, pixelsPerPoint_)) {
+            case InputTranslator::Effect::Quit: running = false; break;
+            case InputTranslator::Effect::Resize:
+                UpdateScreenSize();
+                needDraw_ = forceFull_ = true;
+                QueuePrewarm();
+                break;
+            case InputTranslator::Effect::ToggleFullscreen: {
+                const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                UpdateScreenSize();
+                needDraw_ = forceFull_ = true;
+                break;
+            }
+            case InputTranslator::Effect::Background:
+                if (!background_) {
+                    background_ = true;
+                    scene.SetApplicationPaused(true);
+                    stepNow_ = true;
+                }
+                break;
+            case InputTranslator::Effect::Foreground:
+                if (background_) {
+                    background_ = false;
+                    scene.SetApplicationPaused(false);
+                    needDraw_ = forceFull_ = true;
+                }
+                break;
+            case InputTranslator::Effect::Redraw: stepNow_ = true; break;
+            case InputTranslator::Effect::Expose: needDraw_ = forceFull_ = true; break;
+            case InputTranslator::Effect::None: break;
+        }
+        have = SDL_PollEvent(&e) != 0;
+    }
+    platform_->notifications().Poll();
+    if (platform_->app().QuitRequested()) running = false;
+    if (!running) return false;
+    StepAndMaybeDraw(kLongestStep);
+    return !platform_->app().QuitRequested();
+}
+
+void DesktopApp::Finish() {
     WriteFrameLog();
     auto us = [](double t, uint64_t n) {
         return std::to_string(n ? static_cast<int>(t * 1e6 / static_cast<double>(n)) : 0);
@@ -381,7 +440,6 @@ int DesktopApp::Run() {
         " us, longest with no picture to draw " + us(longestPlainDraw_, 1) + " us, " + std::to_string(slowFrames_) +
         " over 4 ms), steps " + std::to_string(steps_) + " (" + us(stepSeconds_, steps_) + " us, digest " +
         us(signatureSeconds_, steps_) + " us each; longest after the start " + us(longestStep_, 1) + " us)");
-    return 0;
 }
 
 }  // namespace desktop

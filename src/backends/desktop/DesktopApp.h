@@ -40,7 +40,8 @@ public:
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
 
-    // Runs until the window closes or the game quits; the process exit status.
+    // Starts the game and runs its loop until the window closes or the game quits; the process
+    // exit status. In a browser the loop is the browser's and Run() does not return.
     int Run();
 
     // Frames drawn and steps run so far, for the measurements in the log.
@@ -57,8 +58,21 @@ private:
     void Present(bool whole);
     void WriteFrameLog() const;
     double Seconds() const;
-    // Seconds until the scene or a service next needs a frame (+inf: nothing is due).
-    double TimeUntilDue() const;
+    // Seconds until the scene or a service next needs a frame (+inf: nothing is due), `lag`
+    // seconds of wall-clock time after the scene's last step.
+    double TimeUntilDue(double lag = 0) const;
+    // One pass of the loop: the input that came, a step, a frame when something changed. On the
+    // desktop it sleeps on the event queue while nothing is due; in a browser it returns at once
+    // and the browser calls the next pass at its next frame. False: the game is leaving.
+    bool LoopOnce();
+    // Steps the scene to the time its frame will be shown at (by `longest` at most) and draws the
+    // frame when something changed.
+    void StepAndMaybeDraw(double longest);
+    // The frame log and the closing figures in the log.
+    void Finish();
+#if defined(__EMSCRIPTEN__)
+    static void WebFrame(void* app);
+#endif
     void QueuePrewarm();
     // Makes one waiting picture ready; false when none waits.
     bool PrewarmStep();
@@ -84,6 +98,8 @@ private:
     bool background_ = false;
     bool vsync_ = false;
     bool softwareRenderer_ = false;
+    // Something moved in the last frame: the next one follows at once.
+    bool stepNow_ = false;
     FramePacer pacer_;
     // The wall-clock time the scene's time stands for.
     double sceneClock_ = 0;
