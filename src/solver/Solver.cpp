@@ -546,6 +546,41 @@ Move Search::ToMove(int move) {
     return Move{Move::kPlay, static_cast<uint8_t>(move)};
 }
 
+bool Search::Restart(const Position& from) {
+    if (question_ != Question::kWinnable || !from.Fits() || from.stock.size() > stockRanks_.size()) return false;
+    State root;
+    for (size_t c = 0; c < kColumns; ++c) {
+        const std::vector<int>& column = from.columns[c];
+        if (column.size() > columnRanks_[c].size()) return false;
+        for (size_t i = 0; i < column.size(); ++i)
+            if (RankOf(column[i]) != columnRanks_[c][i]) return false;
+        root.heights[c] = static_cast<uint8_t>(column.size());
+    }
+    const size_t drawn = stockRanks_.size() - from.stock.size();
+    for (size_t i = 0; i < from.stock.size(); ++i)
+        if (RankOf(from.stock[i]) != stockRanks_[drawn + i]) return false;
+    root.drawn = static_cast<uint8_t>(drawn);
+    root.waste = static_cast<uint8_t>(from.waste >= 0 ? RankOf(from.waste) : 0);
+
+    root_ = root;
+    rootCards_ = CardsOf(root_);
+    answer_ = Answer();
+    done_ = false;
+    phase_ = Phase::kWin;
+    rootPending_ = false;
+    stack_.clear();
+    int score = 0;
+    if (Terminal(root_, &score)) {
+        answer_.winnable = score <= 0 ? Verdict::kYes : Verdict::kNo;
+        answer_.bestKnown = true;
+        answer_.best = score;
+        Finish(true);
+        return true;
+    }
+    Push(root_, rootCards_, kInf, kNoBound);
+    return true;
+}
+
 Answer Winnable(const Position& p, uint64_t nodeBudget) {
     Search search(p, Question::kWinnable, nodeBudget);
     search.Advance(nodeBudget + 1);

@@ -46,6 +46,11 @@ public:
     // Searches at most `maxNodes` more positions; true once the answer is final (proven, or
     // unknown because the budget is spent).
     bool Advance(uint64_t maxNodes);
+    // A `kWinnable` search asks again from `from`, a position its start leads to (every column a
+    // prefix of the start's, the stock a suffix of it), with a fresh answer and budget. The table
+    // is kept: its keys are the start's, and a position's "no win from here" is true whichever
+    // root it was found from. False, and nothing changes, for `kBest` or any other position.
+    bool Restart(const Position& from);
     bool Done() const { return done_; }
     const Answer& answer() const { return answer_; }
     uint64_t nodes() const { return answer_.nodes; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -304,6 +305,83 @@ TEST(Solver, PilesTooTallForThePackedStateAnswerUnknown) {
     const Answer a = solver::Best(p);
     EXPECT_EQ(a.winnable, Verdict::kUnknown);
     EXPECT_FALSE(a.bestKnown);
+}
+
+// One search asked again from every table that play and undo reach answers each as a fresh search
+// would, also when its full table drops entries: what one root proved holds for the next.
+TEST(Solver, RestartAnswersEveryLaterTableAsAFreshSearch) {
+    std::mt19937 rng(15);
+    int won = 0;
+    int lost = 0;
+    for (int i = 0; i < 400; ++i) {
+        const Position p = RandomSmallPosition(rng);
+        size_t cards = p.stock.size();
+        for (const auto& c : p.columns) cards += c.size();
+        if (cards > 13) continue;
+        solver::Search kept(p, solver::Question::kWinnable);
+        solver::Search tiny(p, solver::Question::kWinnable, solver::Search::kDefaultBudget, {size_t{1} << 21, 5});
+        std::vector<Position> seen{p};
+        Table t(p);
+        for (int step = 0; step < 10; ++step) {
+            if (step % 3 == 2) {
+                t = Table(seen[rng() % seen.size()]);  // back to an earlier table, as an undo goes
+            } else {
+                const std::vector<Move> moves = t.LegalMoves();
+                if (moves.empty()) break;
+                t.Apply(moves[rng() % moves.size()]);
+                seen.push_back(t.position());
+            }
+            Exhaustive truth;
+            Explore(t, &truth);
+            for (solver::Search* search : {&kept, &tiny}) {
+                SCOPED_TRACE("position " + std::to_string(i) + ", step " + std::to_string(step) +
+                             (search == &tiny ? ", tiny table" : ""));
+                ASSERT_TRUE(search->Restart(t.position()));
+                search->Advance(solver::Search::kDefaultBudget + 1);
+                const Answer& a = search->answer();
+                ASSERT_EQ(a.winnable, truth.winnable ? Verdict::kYes : Verdict::kNo);
+                if (truth.winnable) {
+                    EXPECT_LE(Replay(t.position(), a.winLine), 0);
+                }
+            }
+            ++(truth.winnable ? won : lost);
+        }
+    }
+    EXPECT_GT(won, 100);
+    EXPECT_GT(lost, 100);
+}
+
+TEST(Solver, RestartRefusesTablesItsStartDoesNotLeadTo) {
+    const Position start = FullDeal(7, 0);
+    // Another card of another rank than `v`.
+    auto otherRank = [](int v) { return v % 13 == 12 ? v - 1 : v + 1; };
+    struct Case {
+        const char* name;
+        std::function<void(Position&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a column taller than the start's", [](Position& p) { p.columns[0].push_back(p.stock.back()); }},
+        {"a column card of another rank", [&](Position& p) { p.columns[2][0] = otherRank(p.columns[2][0]); }},
+        {"a stock longer than the start's", [](Position& p) { p.stock.insert(p.stock.begin(), 0); }},
+        {"a stock that is not the start's tail", [&](Position& p) { p.stock[3] = otherRank(p.stock[3]); }},
+        {"a pile too tall to pack", [](Position& p) { p.columns[1].assign(solver::kMaxPileSize + 1, solver::kJoker); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        solver::Search search(start, solver::Question::kWinnable);
+        search.Advance(solver::Search::kDefaultBudget + 1);
+        const Answer before = search.answer();
+        Position p = start;
+        c.change(p);
+        EXPECT_FALSE(search.Restart(p));
+        // Nothing changed: the answer for the start stands.
+        EXPECT_TRUE(search.Done());
+        EXPECT_EQ(search.answer().winnable, before.winnable);
+        EXPECT_EQ(search.nodes(), before.nodes);
+    }
+    // `best` keeps a table of another kind, which no later root could use.
+    solver::Search best(start, solver::Question::kBest);
+    EXPECT_FALSE(best.Restart(start));
 }
 
 }  // namespace
