@@ -25,10 +25,16 @@ void ParScript::StartDeal() {
     std::vector<int> values;
     for (int i = 0; i < kCardsPerDeal; ++i) values.push_back(DeckValue(deck, i));
     // The opening position follows from the card order alone, so the search starts with the deal.
-    parSearch_ = std::make_unique<solver::Search>(solver::Position::FromDeal(values), solver::Question::kBest);
+    opening_ = solver::Position::FromDeal(values);
+    parSearch_ = std::make_unique<solver::Search>(opening_, solver::Question::kBest);
     lastFrameNodes += parSearch_->nodes();  // the first position, taken when the search is made
+    parLearnt_ = false;
+    // Nothing learnt of another deal holds for this one.
     markSearch_.reset();
-    tableSignature_.clear();
+    known_.clear();
+    table_.reset();
+    cameFrom_.reset();
+    searching_ = false;
     parKnown_ = false;
     mark_ = solver::Verdict::kUnknown;
     // The hole this deal is: no par is known for it yet, whatever an older course left there.
@@ -76,6 +82,111 @@ bool ParScript::TableSettled(solver::Position* out) const {
     return true;
 }
 
+ParScript::TableKey ParScript::KeyOf(const solver::Position& p) {
+    TableKey key;
+    key.reserve(solver::kColumns + 2);
+    for (const auto& column : p.columns) key.push_back(static_cast<int>(column.size()));
+    key.push_back(static_cast<int>(p.stock.size()));
+    key.push_back(p.waste);
+    return key;
+}
+
+std::optional<solver::Move> ParScript::MoveBetween(const solver::Position& before, const solver::Position& after) {
+    const solver::Table from(before);
+    for (const solver::Move& m : from.LegalMoves()) {
+        solver::Table t = from;
+        t.Apply(m);
+        const solver::Position& p = t.position();
+        if (p.waste == after.waste && p.stock == after.stock && p.columns == after.columns) return m;
+    }
+    return std::nullopt;
+}
+
+void ParScript::Learn(const solver::Position& p, const Known& known) {
+    known_.emplace(KeyOf(p), known);
+    if (known.verdict != solver::Verdict::kYes) return;
+    // Each table the winning line passes through is won by the rest of the line.
+    solver::Table t(p);
+    for (size_t i = 0; i < known.line.size(); ++i) {
+        if (!t.Apply(known.line[i])) return;
+        const auto rest = known.line.begin() + static_cast<std::ptrdiff_t>(i + 1);
+        known_.emplace(KeyOf(t.position()),
+                       Known{solver::Verdict::kYes, std::vector<solver::Move>(rest, known.line.end())});
+    }
+}
+
+void ParScript::AskMark(const solver::Position& table) {
+    const std::optional<solver::Position> before = table_;
+    table_ = table;
+    cameFrom_.reset();
+    searching_ = false;
+    mark_ = solver::Verdict::kUnknown;
+    if (const auto it = known_.find(KeyOf(table)); it != known_.end()) {
+        mark_ = it->second.verdict;
+        return;
+    }
+    const std::optional<solver::Move> move = before ? MoveBetween(*before, table) : std::nullopt;
+    if (move) {
+        // No move can turn a lost table into one that can be won.
+        const auto prev = known_.find(KeyOf(*before));
+        if (prev != known_.end() && prev->second.verdict == solver::Verdict::kNo) {
+            Learn(table, Known{solver::Verdict::kNo, {}});
+            mark_ = solver::Verdict::kNo;
+            return;
+        }
+        cameFrom_.emplace(*before, *move);
+    }
+    // Every move and every undo to a table not seen yet asks again, from the table as it now
+    // stands, with what the earlier searches of the deal found.
+    solver::SearchLimits limits;
+    limits.tableBits = kMarkTableBits;
+    if (!markSearch_)
+        markSearch_ = std::make_unique<solver::Search>(opening_, solver::Question::kWinnable,
+                                                       solver::Search::kDefaultBudget, limits);
+    if (!markSearch_->Restart(table))
+        markSearch_ = std::make_unique<solver::Search>(table, solver::Question::kWinnable,
+                                                       solver::Search::kDefaultBudget, limits);
+    lastFrameNodes += markSearch_->nodes();
+    searching_ = true;
+}
+
+void ParScript::TakeAnswers() {
+    if (parSearch_ && parSearch_->Done()) {
+        const solver::Answer& a = parSearch_->answer();
+        if (a.bestKnown) {
+            parKnown_ = true;
+            par_ = a.best;
+        }
+        // The par search answers whether the opening table can be won, with a line when it can.
+        if (!parLearnt_ && a.winnable != solver::Verdict::kUnknown)
+            Learn(opening_, Known{a.winnable, a.winLine.empty() ? a.bestLine : a.winLine});
+        parLearnt_ = true;
+    }
+    if (searching_ && markSearch_->Done()) {
+        const solver::Answer& a = markSearch_->answer();
+        Learn(*table_, Known{a.winnable, a.winLine});
+        if (cameFrom_ && a.winnable == solver::Verdict::kYes) {
+            // The table before the move wins by the move and the line found.
+            std::vector<solver::Move> line{cameFrom_->second};
+            line.insert(line.end(), a.winLine.begin(), a.winLine.end());
+            Learn(cameFrom_->first, Known{solver::Verdict::kYes, line});
+        }
+        searching_ = false;
+        cameFrom_.reset();
+    }
+    if (searching_ && table_) {
+        // Another search may have answered for this table meanwhile.
+        if (const auto it = known_.find(KeyOf(*table_)); it != known_.end()) {
+            mark_ = it->second.verdict;
+            searching_ = false;
+            cameFrom_.reset();
+        }
+    }
+    if (!searching_ && table_) {
+        if (const auto it = known_.find(KeyOf(*table_)); it != known_.end()) mark_ = it->second.verdict;
+    }
+}
+
 void ParScript::Update(float) {
     lastFrameNodes = 0;
     if (!_deckManager) return;
@@ -93,22 +204,11 @@ void ParScript::Update(float) {
     RecordHole();
 
     solver::Position table;
-    if (deal && TableSettled(&table)) {
-        std::vector<int> signature{static_cast<int>(deck.dealerDeckArray.size()),
-                                   static_cast<int>(deck.usedDeckArray.size())};
-        for (const auto& column : deck.tableauDeckArray) signature.push_back(static_cast<int>(column.size()));
-        if (signature != tableSignature_) {
-            // Every move and every undo asks again, from the table as it now stands.
-            tableSignature_ = signature;
-            markSearch_ = std::make_unique<solver::Search>(table, solver::Question::kWinnable);
-            lastFrameNodes += markSearch_->nodes();
-            mark_ = solver::Verdict::kUnknown;
-        }
-    }
+    if (deal && TableSettled(&table) && (!table_ || KeyOf(table) != KeyOf(*table_))) AskMark(table);
 
     // The par first, then the mark, within one slice together.
     uint64_t left = lastFrameNodes < kSliceNodes ? kSliceNodes - lastFrameNodes : 0;
-    for (solver::Search* search : {parSearch_.get(), markSearch_.get()}) {
+    for (solver::Search* search : {parSearch_.get(), searching_ ? markSearch_.get() : nullptr}) {
         if (!search || search->Done() || left == 0) continue;
         const uint64_t before = search->nodes();
         search->Advance(left);
@@ -116,11 +216,7 @@ void ParScript::Update(float) {
         lastFrameNodes += used;
         left = used < left ? left - used : 0;
     }
-    if (parSearch_ && parSearch_->Done() && parSearch_->answer().bestKnown) {
-        parKnown_ = true;
-        par_ = parSearch_->answer().best;
-    }
-    if (markSearch_ && markSearch_->Done()) mark_ = markSearch_->answer().winnable;
+    TakeAnswers();
     RecordHole();
     Show();
 }

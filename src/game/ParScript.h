@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -15,10 +18,18 @@ class DeckManager;
 // The hole's par (the best score its deal allows) and whether the hole can still be won from the
 // table as it stands, found by the solver a slice of positions a frame so that no frame waits for
 // it. Both show in the header while the "Par" setting is on.
+//
+// The mark searches only what the hole has not yet told it. Every verdict is kept by position for
+// the rest of the hole (an undo goes back to a known one), a forward move from a lost table is
+// lost, every table along a winning line can be won, and the searches of one hole share their
+// transposition table: they are all of the same deal, so what one proved stays true for the next.
 class ParScript : public engine::Component {
 public:
     // About 1.4 ms of search on the development machine, inside the 2 ms a frame may give it.
     static constexpr uint64_t kSliceNodes = 1500;
+    // The mark's shared table stops growing at 2^19 slots (4 MiB); past that it drops new entries,
+    // which costs positions searched again, never a different verdict.
+    static constexpr int kMarkTableBits = 19;
 
     const char* TypeName() const override { return "ParScript"; }
     void Update(float dt) override;
@@ -40,9 +51,26 @@ public:
     engine::SceneObject* parBox = nullptr;  // the header box, hidden while the setting is off
 
 private:
+    // What the mark knows of one table of the hole; `line` wins from it when it can be won.
+    struct Known {
+        solver::Verdict verdict = solver::Verdict::kUnknown;
+        std::vector<solver::Move> line;
+    };
+    // A table of the hole: the column heights, the stock left and the waste card.
+    using TableKey = std::vector<int>;
+    static TableKey KeyOf(const solver::Position& p);
+    // The forward move (a draw or a play) that makes `after` of `before`, if there is one.
+    static std::optional<solver::Move> MoveBetween(const solver::Position& before, const solver::Position& after);
+
     void StartDeal();
     // The table as it stands, or false while the deal or the end of the hole moves cards.
     bool TableSettled(solver::Position* out) const;
+    // A new table: its verdict from what is known, or a search that starts this frame.
+    void AskMark(const solver::Position& table);
+    // Keeps `known` for `p`, and for a table that can be won every table its line passes as well.
+    void Learn(const solver::Position& p, const Known& known);
+    // The verdicts that searches brought this frame.
+    void TakeAnswers();
     void Show();
 
     // Writes the hole's par once its score is stored and the par is proven, and counts the hole
@@ -52,9 +80,15 @@ private:
     const void* deal_ = nullptr;  // the first card object of the deal searched
     int hole_ = -1;               // the hole index of that deal
     bool recorded_ = false;
-    std::vector<int> tableSignature_;  // pile sizes the mark was searched for
+    solver::Position opening_;  // the deal's opening table, where the mark's searches start
+    bool parLearnt_ = false;    // the par search's verdict for the opening table is in known_
+    std::map<TableKey, Known> known_;
+    std::optional<solver::Position> table_;  // the table the mark is for
+    // While the mark's search runs: the table before the move that made this one, and that move.
+    std::optional<std::pair<solver::Position, solver::Move>> cameFrom_;
+    bool searching_ = false;
     std::unique_ptr<solver::Search> parSearch_;
-    std::unique_ptr<solver::Search> markSearch_;
+    std::unique_ptr<solver::Search> markSearch_;  // reused through the hole by Search::Restart
     bool parKnown_ = false;
     int par_ = 0;
     solver::Verdict mark_ = solver::Verdict::kUnknown;

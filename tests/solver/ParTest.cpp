@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "backends/headless/GameDump.h"
 #include "backends/headless/HeadlessApp.h"
@@ -118,5 +119,132 @@ TEST_F(ParInGame, TheSettingOffHidesTheParAndSearchesNothing) {
     EXPECT_TRUE(Par().parBox->activeSelf());
     EXPECT_EQ(Par().Par(), solver::Best(headless::SeedPosition(2)).best);
 }
+
+// The mark through play and undo, checked against the solver run afresh on a copy of the table.
+class ParMarkInGame : public ParInGame {
+protected:
+    // Deals the seed and waits until the par and the opening table's mark are known: from then on
+    // every position a frame searches is the mark's.
+    void Open(int32_t seed) {
+        opening = headless::SeedPosition(seed);
+        history = {opening};
+        Deal(seed);
+        while ((!Dealt() || !Par().ParKnown() || Par().StillWinnable() == solver::Verdict::kUnknown) && frames < 20000)
+            Frame();
+        ASSERT_TRUE(Par().ParKnown());
+    }
+    const solver::Position& Now() const { return history.back(); }
+    void Make(const solver::Move& m) {
+        quillory::DeckManager& d = *app.ctx().deck;
+        if (m.kind == solver::Move::kDraw)
+            app.scene().TapNow(headless::CardObject(app, d.dealerDeckArray.front()));
+        else
+            app.scene().TapNow(headless::CardObject(app, d.tableauDeckArray[m.column].back()));
+        solver::Table t(Now());
+        ASSERT_TRUE(t.Apply(m));
+        history.push_back(t.position());
+        lastWasDraw = m.kind == solver::Move::kDraw;
+    }
+    // Only a draw can be taken back, and only the last one.
+    void Undo() {
+        ASSERT_TRUE(lastWasDraw);
+        app.ctx().game->UndoFn();
+        history.pop_back();
+        lastWasDraw = false;
+    }
+    // The game's piles are the copy's: no tap was lost to an animation.
+    void ExpectPilesMatch() {
+        const quillory::DeckManager& d = *app.ctx().deck;
+        ASSERT_EQ(d.dealerDeckArray.size(), Now().stock.size());
+        for (size_t c = 0; c < solver::kColumns; ++c) ASSERT_EQ(d.tableauDeckArray[c].size(), Now().columns[c].size());
+    }
+    // Frames until the moved card has landed and the mark is known again.
+    void Settle() {
+        for (int i = 0; i < 12; ++i) Frame();
+        for (int guard = 0; Par().StillWinnable() == solver::Verdict::kUnknown && guard < 5000; ++guard) Frame();
+    }
+    void ExpectMarkIsAFreshSearchs() {
+        const solver::Verdict fresh = solver::Winnable(Now()).winnable;
+        ASSERT_EQ(Par().StillWinnable(), fresh);
+        EXPECT_EQ(Par().markTxt->text,
+                  fresh == solver::Verdict::kYes ? ParScript::kWinnableText : ParScript::kLostText);
+    }
+    solver::Position opening;
+    std::vector<solver::Position> history;  // the tables of the hole so far, the last one on show
+    bool lastWasDraw = false;
+};
+
+class ParMarkOverSeeds : public ParMarkInGame, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(ParMarkOverSeeds, EveryMarkShownIsAFreshSearchsThroughPlayAndUndo) {
+    Open(GetParam());
+    ExpectMarkIsAFreshSearchs();
+    int undos = 0;
+    for (int step = 0; step < 30; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        if (step % 3 == 2 && lastWasDraw) {
+            // Back to a table shown before: its mark at once, with no search.
+            Undo();
+            Frame();
+            ExpectPilesMatch();
+            EXPECT_EQ(Par().lastFrameNodes, 0u);
+            ExpectMarkIsAFreshSearchs();
+            Settle();
+            ++undos;
+            continue;
+        }
+        solver::Table t(Now());
+        if (t.End() != solver::HoleEnd::kNone) break;
+        // Draws first, which lose most deals soon, then plays: both kinds of mark are met.
+        const std::vector<solver::Move> moves = t.LegalMoves();
+        Make(step < 12 ? moves.back() : moves.front());
+        Settle();
+        ExpectPilesMatch();
+        ExpectMarkIsAFreshSearchs();
+    }
+    EXPECT_GT(undos, 2);
+}
+INSTANTIATE_TEST_SUITE_P(Seeds, ParMarkOverSeeds, ::testing::Values(1, 3, 8, 13, 19));
+
+TEST_F(ParMarkInGame, AfterAProvenLossEveryForwardMoveIsLostWithoutASearch) {
+    Open(3);
+    while (Par().StillWinnable() != solver::Verdict::kNo && !Now().stock.empty()) {
+        Make(solver::Move{solver::Move::kDraw, solver::Move::kNoColumn});
+        Settle();
+    }
+    ASSERT_EQ(Par().StillWinnable(), solver::Verdict::kNo);
+    int moves = 0;
+    for (solver::Table t(Now()); t.End() == solver::HoleEnd::kNone; t = solver::Table(Now())) {
+        // Plays before draws, so the columns shrink as well.
+        Make(t.LegalMoves().front());
+        ++moves;
+        for (int i = 0; i < 12; ++i) {
+            Frame();
+            ASSERT_EQ(Par().lastFrameNodes, 0u);
+            if (i == 0 && solver::Table(Now()).End() == solver::HoleEnd::kNone) {
+                ASSERT_EQ(Par().markTxt->text, ParScript::kLostText);
+            }
+        }
+    }
+    EXPECT_GT(moves, 5);
+}
+
+class ParLineOverSeeds : public ParMarkOverSeeds {};
+
+TEST_P(ParLineOverSeeds, FollowingAWinningLineNeverSearches) {
+    const solver::Answer best = solver::Best(headless::SeedPosition(GetParam()));
+    ASSERT_EQ(best.winnable, solver::Verdict::kYes);
+    Open(GetParam());
+    // The par search's line is the line the mark knows for the opening table.
+    for (size_t i = 0; i + 1 < best.winLine.size(); ++i) {
+        Make(best.winLine[i]);
+        for (int f = 0; f < 12; ++f) {
+            Frame();
+            ASSERT_EQ(Par().lastFrameNodes, 0u) << "move " << i;
+            ASSERT_EQ(Par().markTxt->text, ParScript::kWinnableText) << "move " << i;
+        }
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Seeds, ParLineOverSeeds, ::testing::Values(1, 4, 6));
 
 }  // namespace
