@@ -1,7 +1,8 @@
 // The in-game par and mark while cards are turned from the stock, as the desktop comparison does
 // (bench/peers): each seed's first hole dealt, its par and mark found, then 12 cards turned one
 // every 24 frames (0.4 s). The counters give the positions searched per frame of that stretch and
-// its headless frame time, with the Par setting on (/1) and off (/0); QUILLORY_PAR_SEEDS says how many seeds (20 unless told).
+// its headless frame time, with the Par setting on (/1) and off (/0); QUILLORY_PAR_SEEDS says how many seeds (20 unless
+// told).
 //   taskset -c 12-14 build/quillory_bench --benchmark_filter=ParWhileTurning
 #include <benchmark/benchmark.h>
 
@@ -36,7 +37,9 @@ void BM_ParWhileTurningCards(benchmark::State& state) {
             player.StartCourse(9);
             player.WaitForDeal();
             const quillory::ParScript& par = *app.ctx().par;
-            for (int f = 0; f < 20000 && state.range(0) && (!par.ParKnown() || par.StillWinnable() == solver::Verdict::kUnknown); ++f)
+            for (int f = 0;
+                 f < 20000 && state.range(0) && (!par.ParKnown() || par.StillWinnable() == solver::Verdict::kUnknown);
+                 ++f)
                 app.platform().StepFrame();
             quillory::DeckManager& d = *app.ctx().deck;
             const auto start = std::chrono::steady_clock::now();
