@@ -8,8 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-# emscripten compiles; dpkg-dev unpacks the source packages; tcl generates SQLite's amalgamation.
-QUILLORY_PACKAGES+=(emscripten dpkg-dev tcl)
+# emscripten compiles; dpkg-dev unpacks the source packages; tcl generates SQLite's amalgamation;
+# fontTools cuts the fonts down to the characters the game draws (scripts/web-fonts.py).
+QUILLORY_PACKAGES+=(emscripten dpkg-dev tcl python3-fonttools)
 root="${QUILLORY_WEB_CACHE:-$HOME/.cache/quillory-web}"
 quillory_install_packages "$root" >&2
 
