@@ -1,0 +1,125 @@
+// The web build's figures, measured in headless chromium against the built site served on
+// 127.0.0.1 by this script itself:
+//   - the total transfer, gzipped: every file the page loads, plus the manifest and its icons
+//     (which a phone fetches when the game is added to its home screen), each gzipped at level 9
+//     as a static server would send it;
+//   - navigation to the first frame of the splash: the page's "quillory-first-frame" performance
+//     mark, set when the first frame has gone to the canvas; the median of several cold loads;
+//   - frame time while dealing: the time spent in the game's loop body in each browser frame
+//     (emscripten's pre/post main loop hooks), from the tap on "9 holes" until the deal is over.
+//
+//   NODE_PATH=DIR/node_modules node bench/web/figures.js [SITE_DIR] [RUNS]
+// SITE_DIR defaults to build-web/site, RUNS (cold loads for the first frame) to 9. Needs
+// playwright-core (npm) and Debian's chromium. Not part of CI: run it by hand on the reserved
+// cores, e.g. flock /work/.cores-9-11.lock taskset -c 9-11 node bench/web/figures.js
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const { chromium } = require('playwright-core');
+
+const site = path.resolve(process.argv[2] || 'build-web/site');
+const runs = Number(process.argv[3] || 9);
+const kinds = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream',
+};
+
+function serve() {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(site, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': kinds[path.extname(file)] || 'application/octet-stream',
+                         'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const gzipped = file => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+const median = xs => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+const quantile = (xs, q) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(q * s.length))]; };
+
+async function main() {
+  const server = await serve();
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  // A fresh profile of its own (playwright makes one for each launch).
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium', headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+           '--disable-sync', '--no-first-run'],
+  });
+  const viewport = { width: 1280, height: 720 };
+
+  // Cold loads: a fresh context (no cache) each time.
+  const firstFrames = [];
+  const loaded = new Set();
+  for (let i = 0; i < runs; ++i) {
+    const ctx = await browser.newContext({ viewport });
+    const page = await ctx.newPage();
+    page.on('response', r => { if (r.status() === 200) loaded.add(new URL(r.url()).pathname); });
+    await page.goto(url);
+    const at = await page.waitForFunction(
+      () => performance.getEntriesByName('quillory-first-frame')[0]?.startTime, null, { timeout: 30000 });
+    firstFrames.push(await at.jsonValue());
+    await ctx.close();
+  }
+
+  // What a phone adds to its home screen with: the manifest and its icons.
+  const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+  const files = new Set([...loaded].map(p => (p === '/' ? 'index.html' : p.slice(1))));
+  files.add('manifest.webmanifest');
+  for (const icon of manifest.icons || []) files.add(icon.src);
+  let total = 0;
+  const sizes = [];
+  for (const f of [...files].sort()) {
+    const g = gzipped(path.join(site, f));
+    total += g;
+    sizes.push(`${f} ${g}`);
+  }
+
+  // Frame time while dealing: the loop body's time in each browser frame from the tap that
+  // starts a course until the deal has settled.
+  const ctx = await browser.newContext({ viewport });
+  const page = await ctx.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => performance.getEntriesByName('quillory-first-frame').length > 0);
+  await page.evaluate(() => {
+    window.figureFrames = null;
+    let t0 = 0;
+    Module.preMainLoop = () => { t0 = performance.now(); };
+    Module.postMainLoop = () => { if (window.figureFrames) window.figureFrames.push(performance.now() - t0); };
+  });
+  await page.waitForTimeout(4000);  // the splash gives way to home
+  const at = (x, y) => ({ x: viewport.width * x, y: viewport.height * y });
+  let p = at(440 / 1280, 320 / 720);  // Play
+  await page.mouse.click(p.x, p.y);
+  await page.waitForTimeout(1500);
+  await page.evaluate(() => { window.figureFrames = []; });
+  p = at(490 / 1280, 400 / 720);  // 9 holes
+  await page.mouse.click(p.x, p.y);
+  await page.waitForTimeout(4000);
+  const frames = await page.evaluate(() => window.figureFrames);
+  await page.screenshot({ path: path.join(os.tmpdir(), 'quillory-figures-table.png') });
+  await ctx.close();
+  await browser.close();
+  server.close();
+
+  const busy = frames.filter(t => t > 0.2);  // passes that stepped or drew (idle ones take ~0.02 ms)
+  const ms = t => t.toFixed(2);
+  console.log(`total transfer, gzipped: ${total} bytes (${(total / 1048576).toFixed(2)} MiB): ${sizes.join(', ')}`);
+  console.log(`navigation to the first frame: median ${ms(median(firstFrames))} ms over ${runs} cold loads ` +
+              `(${firstFrames.map(ms).join(' ')})`);
+  console.log(`frame time while dealing: ${frames.length} browser frames, ${busy.length} with work: ` +
+              `median ${ms(median(busy))} ms, 95th percentile ${ms(quantile(busy, 0.95))} ms, ` +
+              `longest ${ms(Math.max(...frames))} ms, ${frames.filter(t => t > 8).length} over 8 ms`);
+}
+
+main().catch(e => { console.error(e); process.exit(1); });
