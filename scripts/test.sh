@@ -2,7 +2,8 @@
 # Builds everything with GCC and warnings as errors and runs every test; builds again with
 # AddressSanitizer and UndefinedBehaviorSanitizer (LeakSanitizer on) and runs every test again;
 # runs the libFuzzer harnesses for a bounded time (QUILLORY_FUZZ_SECONDS each, default 10); then
-# builds with Clang, warnings as errors, runs every test once more and runs clang-tidy over src/.
+# builds with Clang, warnings as errors, runs every test once more and runs clang-tidy over src/;
+# last builds the web target (scripts/web.sh) and plays it in Debian's chromium (tests/web/run.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -64,3 +65,15 @@ ctest_run build-ci-clang
 
 echo "== clang-tidy (.clang-tidy) over src/, on the Clang build's compile database"
 bash scripts/tidy.sh build-ci-clang
+
+echo "== Web build (Debian's emscripten) and the browser test (playwright-core driving Debian's chromium)"
+# The wasm libraries come from a cache outside the clone; without it web-deps.sh builds them first.
+web_prefix="$(bash scripts/web-deps.sh)"
+if [ -f "$web_prefix/build-seconds" ]; then
+  echo "web libraries: $web_prefix; an uncached build of them takes $(cat "$web_prefix/build-seconds") s (measured when it was built)"
+else
+  echo "web libraries: $web_prefix; an uncached build of them takes about 10.5 minutes (docs/web.md's figure; this set was built before builds recorded their time)"
+fi
+bash scripts/web.sh
+# The reload check waits for the store to persist in the browser.
+QUILLORY_WEB_TEST_RELOAD="${QUILLORY_WEB_TEST_RELOAD:-0}" bash tests/web/run.sh

@@ -43,7 +43,7 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 start=$SECONDS
-echo "web-deps: building the web libraries into $prefix (one time per set of package versions)" >&2
+echo "web-deps: building the web libraries into $prefix (one time per set of package versions; about 10.5 minutes)" >&2
 rm -rf "$prefix" "$prefix.work"
 work="$prefix.work"
 mkdir -p "$work" "$prefix"
@@ -115,6 +115,8 @@ EOF
 
 cd /
 rm -rf "$work"
+# How long this build took, for CI to state what a machine without the cache pays.
+echo "$((SECONDS - start))" >"$prefix/build-seconds"
 touch "$prefix/.complete"
 echo "web-deps: built in $((SECONDS - start)) s" >&2
 echo "$prefix"

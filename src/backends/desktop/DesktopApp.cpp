@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "backends/desktop/AssetPaths.h"
+#include "backends/desktop/PageProbe.h"
 #include "content/GameContent.h"
 #include "game/StoredKeys.h"
 
@@ -260,6 +261,12 @@ int DesktopApp::Run() {
     const double windowAt = Seconds();
     platform_->BuildScene();
     const double sceneAt = Seconds();
+    // The browser test reads the table through the page (a no-op on the desktop).
+    ExposePageProbe([this](const std::string& path) {
+        const CanvasMap map =
+            CanvasMap::ForScene(platform_->scene(), static_cast<float>(pixelW_), static_cast<float>(pixelH_));
+        return PageProbe(platform_->ctx(), map, path);
+    });
     UpdateScreenSize();
     // The first frame: one step so every component has started, drawn, then shown with the
     // window (pixels sent before the window is mapped are lost).
