@@ -20,7 +20,8 @@ struct Rect {
 // The rectangle the probe gives for each card, by card index.
 std::map<int, Rect> CardRects(const std::string& json) {
     std::map<int, Rect> rects;
-    static const std::regex card(R"re("sequence":(\d+),[^{}]*?"rect":\[([-\d.e]+),([-\d.e]+),([-\d.e]+),([-\d.e]+)\])re");
+    static const std::regex card(
+        R"re("sequence":(\d+),[^{}]*?"rect":\[([-\d.e]+),([-\d.e]+),([-\d.e]+),([-\d.e]+)\])re");
     for (std::sregex_iterator it(json.begin(), json.end(), card), end; it != end; ++it) {
         const std::smatch& m = *it;
         rects[std::stoi(m[1])] = {std::stof(m[2]), std::stof(m[3]), std::stof(m[4]), std::stof(m[5])};
@@ -80,7 +81,8 @@ TEST(PageProbe, AnObjectIsFoundByItsPathWithItsTextOrSaysItIsMissing) {
     EXPECT_NE(play.find(R"("text":"Play")"), std::string::npos) << play;
     const std::string hidden = desktop::PageProbe(app.ctx(), map, "Canvas/Base/HomePanel/ContinueBtn");
     EXPECT_NE(hidden.find(R"("found":true,"shown":false)"), std::string::npos) << hidden;
-    EXPECT_EQ(desktop::PageProbe(app.ctx(), map, "Canvas/NoSuchThing"), R"({"path":"Canvas/NoSuchThing","found":false})");
+    EXPECT_EQ(desktop::PageProbe(app.ctx(), map, "Canvas/NoSuchThing"),
+              R"({"path":"Canvas/NoSuchThing","found":false})");
 }
 
 }  // namespace

@@ -160,10 +160,9 @@ class Session {
       const m = window.Module;
       if (!m || typeof m._quillory_probe !== 'function' || !m.HEAPU8 || !m.calledRun) return null;
       const bytes = new TextEncoder().encode(p + '\0');
-      const at = m._malloc(bytes.length);
-      m.HEAPU8.set(bytes, at);
-      const answer = m._quillory_probe(at);
-      m._free(at);
+      if (bytes.length > m._quillory_probe_path_size()) throw new Error(`probe path too long: ${p}`);
+      m.HEAPU8.set(bytes, m._quillory_probe_path());
+      const answer = m._quillory_probe();
       const heap = m.HEAPU8;
       let end = answer;
       while (heap[end] !== 0) ++end;
@@ -290,8 +289,8 @@ function movesOf(state) {
 // skipped, since each stands on the one before.
 async function playThrough(t, session, prefix) {
   let failed = false;
-  const check = async (name, fn) => {
-    await t.test(name, { skip: failed && 'an earlier check failed' }, async () => {
+  const check = async (name, fn, { always = false } = {}) => {
+    await t.test(name, { skip: failed && !always && 'an earlier check failed' }, async () => {
       try {
         await fn();
       } catch (e) {
@@ -414,7 +413,7 @@ async function playThrough(t, session, prefix) {
 
   await check('nothing went wrong in the page', async () => {
     if (session.pageErrors.length) throw new PageError('expected no uncaught errors in the page');
-  });
+  }, { always: true });
 }
 
 test('desktop window, 1280 x 720, mouse', async (t) => {

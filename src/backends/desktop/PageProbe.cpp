@@ -176,12 +176,22 @@ void ExposePageProbe(std::function<std::string(const std::string& path)> /*probe
 }  // namespace desktop
 
 #if defined(__EMSCRIPTEN__)
-// Called by the page with a UTF-8 path in the wasm heap (or null); the answer is a UTF-8 string in
-// the heap that stays valid until the next call. Plain exports only: no runtime helpers needed.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* quillory_probe(const char* path) {
+namespace {
+// The page writes the path here (UTF-8, NUL-ended), so asking needs no allocation across the
+// boundary and no runtime helpers beyond the heap itself.
+char probePath[1024];
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE char* quillory_probe_path() { return probePath; }
+extern "C" EMSCRIPTEN_KEEPALIVE int quillory_probe_path_size() { return static_cast<int>(sizeof probePath); }
+
+// The answer for the path written at quillory_probe_path(): UTF-8, NUL-ended, in the heap, valid
+// until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quillory_probe() {
     static std::string answer;
+    probePath[sizeof probePath - 1] = '\0';
     const auto& probe = desktop::ExposedProbe();
-    answer = probe ? probe(path ? path : "") : std::string("{}");
+    answer = probe ? probe(probePath) : std::string("{}");
     return answer.c_str();
 }
 #endif

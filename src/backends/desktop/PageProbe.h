@@ -15,8 +15,8 @@ namespace desktop {
 //   path "Canvas/...": {"path", "found", "shown", "rect":[x,y,w,h], "text"} of that scene object
 std::string PageProbe(const quillory::WiringContext& ctx, const CanvasMap& map, const std::string& path);
 
-// In the web build, the page's exported quillory_probe(path) answers through `probe` (a no-op on
-// the desktop). The answer stays valid until the next call.
+// In the web build, the page's exported quillory_probe() answers through `probe` for the path the
+// page wrote at quillory_probe_path() (a no-op on the desktop).
 void ExposePageProbe(std::function<std::string(const std::string& path)> probe);
 
 }  // namespace desktop
