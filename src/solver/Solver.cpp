@@ -55,7 +55,7 @@ Search::Search(const Position& start, Question question, uint64_t nodeBudget, co
 }
 
 uint64_t Search::Key(const State& s) const {
-    uint64_t key = s.drawn * drawnScale_;
+    uint64_t key = 0;
     uint64_t playable = 0;
     const uint16_t on = playableOn_[s.waste];
     for (size_t c = 0; c < kColumns; ++c) {
@@ -63,7 +63,8 @@ uint64_t Search::Key(const State& s) const {
         key += h * heightScale_[c];
         if (h > 0) playable |= ((on >> columnRanks_[c][h - 1u]) & 1u) << c;
     }
-    return key * wasteRadix_ + (wasteRadix_ == 16 ? s.waste : playable);
+    key = key * wasteRadix_ + (wasteRadix_ == 16 ? s.waste : playable);
+    return key | static_cast<uint64_t>(s.drawn) << groupBits_;
 }
 
 void Search::BuildKeys() {
@@ -75,11 +76,14 @@ void Search::BuildKeys() {
         heightScale_[c] = scale;
         scale *= columnRanks_[c].size() + 1;
     }
-    drawnScale_ = scale;
-    scale *= stockRanks_.size() + 1;
-    // Piles of at most 63 cards keep the key within 52 bits with the rank; the column mask needs
-    // seven bits.
-    wasteRadix_ = scale <= (uint64_t{1} << 45) ? 128 : 16;
+    // The draws (at most 63, six bits) go above the heights and the waste, which the table hashes
+    // alone: the entries of one heights and waste sit side by side. Piles of at most 63 cards keep
+    // the key within 52 bits with the waste's rank; the column mask needs three bits more.
+    wasteRadix_ = scale <= (uint64_t{1} << 39) ? 128 : 16;
+    const uint64_t groups = scale * wasteRadix_;
+    groupBits_ = 0;
+    while (groupBits_ < 46 && (uint64_t{1} << groupBits_) < groups) ++groupBits_;
+    table_.SetGroupBits(groupBits_);
 }
 
 uint64_t Search::Pack(const State& s) {
@@ -157,10 +161,8 @@ void Search::ExpandFewest() {
     }
     for (size_t m = 0; m < count; ++m) {
         const int move = moves[m];
-        const State child = Child(s, move);
-        int score = 0;
-        if (Terminal(child, &score)) {
-            if (score > 0) continue;
+        State child = Child(s, move);
+        if (move != kDraw && left == 1) {
             // Every position a win with fewer draws could pass through is searched, and this win
             // takes no more draws than the bound of the position it came from: it is the best.
             if (!TraceLine(s, move)) {
@@ -169,14 +171,28 @@ void Search::ExpandFewest() {
             }
             answer_.winnable = Verdict::kYes;
             answer_.bestKnown = true;
-            answer_.best = score;
+            answer_.best = -StockLeft(child);
             Finish(true);
             return;
         }
+        // A position whose waste takes no column top has one move, the draw: go on to the next
+        // card that plays. None left, and the hole is lost.
+        if (!SkipUnplayable(&child)) continue;
+        // A play's position is not searched when one with the same heights, a waste that takes
+        // the same column tops or more, and no more draws is: whatever this one reaches, that one
+        // reaches with the same draws, the draws it has to spare made before the next draw. (A
+        // draw's position is never left out that way: the line of draws it belongs to would break.)
         const uint64_t key = Key(child);
-        if (!table_.Insert(key, {s.waste, false, move})) continue;  // already reached
+        // A waste that takes every top (a joker's) covers every other waste of the same heights.
+        if (move != kDraw && child.waste != kJokerRank) {
+            State any = child;
+            any.waste = kJokerRank;
+            if (table_.GroupHasFewer(Key(any), true)) continue;
+        }
+        if (!table_.InsertUnlessFewer(key, {s.waste, false, move}, move != kDraw)) continue;
         RankCounts childCards = cards;
-        if (move != kDraw) --childCards[child.waste];
+        if (move != kDraw)
+            --childCards[columnRanks_[static_cast<size_t>(move)][child.heights[static_cast<size_t>(move)]]];
         const int draws = DrawsBound(child, childCards);
         if (draws < 0) continue;
         // Every win on from the child is a win on from `s` as well (the draws made are part of
@@ -188,18 +204,65 @@ void Search::ExpandFewest() {
     }
 }
 
+bool Search::SkipUnplayable(State* s) const {
+    const uint16_t accepts = Accepts(*s);
+    while (!((accepts >> s->waste) & 1u)) {
+        if (s->drawn >= stockRanks_.size()) return false;
+        s->waste = stockRanks_[s->drawn++];
+    }
+    return true;
+}
+
+uint16_t Search::Accepts(const State& s) const {
+    uint16_t accepts = 0;
+    for (size_t c = 0; c < kColumns; ++c) {
+        const uint8_t h = s.heights[c];
+        if (h > 0) accepts = static_cast<uint16_t>(accepts | playableOn_[columnRanks_[c][h - 1u]]);
+    }
+    return accepts;
+}
+
 bool Search::TraceLine(State last, int move) {
     std::vector<Move> line{ToMove(move)};
     const uint64_t root = Key(root_);
     for (State s = last; Key(s) != root;) {
         TranspositionTable::Entry e;
         if (line.size() > kMaxLine || !table_.Find(Key(s), &e)) return false;
-        line.push_back(ToMove(e.move));
-        if (e.move == kDraw)
-            --s.drawn;
-        else
-            ++s.heights[static_cast<size_t>(e.move)];
-        s.waste = static_cast<uint8_t>(e.value);
+        // `s` came from its parent by a draw or a play, then by draws past cards that play on
+        // none of its tops. Any parent the table holds will do: positions alike in their key
+        // have the same moves to the same positions.
+        State parent = s;
+        const uint16_t accepts = Accepts(s);
+        bool drawsAfter = true;
+        if (e.move != kDraw) {
+            const size_t c = static_cast<size_t>(e.move);
+            State played = s;
+            played.waste = columnRanks_[c][s.heights[c]];
+            drawsAfter = Key(played) != Key(s);
+            ++parent.heights[c];
+        }
+        parent.waste = static_cast<uint8_t>(e.value);
+        bool found = false;
+        int draws = 0;
+        if (!drawsAfter) {
+            found = true;
+        } else {
+            // The last draw brought the waste; the draws before it brought cards no top takes.
+            for (int d = s.drawn - 1; d >= 0; --d) {
+                parent.drawn = static_cast<uint8_t>(d);
+                ++draws;
+                TranspositionTable::Entry pe;
+                if (Key(parent) == root || table_.Find(Key(parent), &pe)) {
+                    found = true;
+                    break;
+                }
+                if (d > 0 && ((accepts >> stockRanks_[static_cast<size_t>(d - 1)]) & 1u)) break;
+            }
+        }
+        if (!found) return false;
+        for (int i = 0; i < draws; ++i) line.push_back(ToMove(kDraw));
+        if (e.move != kDraw) line.push_back(ToMove(e.move));
+        s = parent;
     }
     std::reverse(line.begin(), line.end());
     answer_.winLine = line;
@@ -422,33 +485,36 @@ void Search::StartIteration() {
     PushRootNext(beta, WinBound(root_, rootCards_));
 }
 
+namespace {
+// The rank at place p of the round of ranks two at a time.
+constexpr int StepRank(int p) { return (2 * p) % 13 + 1; }
+}  // namespace
+
+const std::array<uint8_t, 26> Search::kStepRanks = [] {
+    std::array<uint8_t, 26> ranks{};
+    for (size_t i = 0; i < ranks.size(); ++i) ranks[i] = static_cast<uint8_t>(StepRank(static_cast<int>(i % 13)));
+    return ranks;
+}();
+
 void Search::BuildRankSets() {
-    // X = {r, r+2, r+4, ...} around the ring of ranks, grown while it stays apart from its
-    // neighbours; the stock prefix counts say how soon the draws bring partners of X.
+    // The arc of place p and length k + 1: X = the ranks at places p .. p + k, its neighbours those
+    // at p + 6 .. p + 7 + k; the stock counts say how soon the draws bring partners of X.
     const size_t n = stockRanks_.size();
-    for (int r = 1; r <= 13; ++r) {
-        uint16_t set = 0;
-        uint16_t neighbours = 0;
-        RankChain& chain = chains_[static_cast<size_t>(r)];
-        for (int k = 0; k < 7; ++k) {
-            const int x = (r - 1 + 2 * k) % 13 + 1;
-            if ((set | neighbours) & (1u << x)) break;
-            set = static_cast<uint16_t>(set | (1u << x));
-            RankChain::Link link;
-            link.rank = static_cast<uint8_t>(x);
-            for (int nb : {x == 1 ? 13 : x - 1, x == 13 ? 1 : x + 1}) {
-                if (neighbours & (1u << nb)) continue;
-                neighbours = static_cast<uint16_t>(neighbours | (1u << nb));
-                link.newNeighbours[link.newCount++] = static_cast<uint8_t>(nb);
-            }
-            link.partners = static_cast<uint16_t>(neighbours | (1u << kJokerRank));
-            link.reach = static_cast<uint16_t>(set | neighbours);
-            link.set = set;
-            link.stockPrefix.assign(n + 1, 0);
+    for (int p = 0; p < 13; ++p) {
+        for (int k = 0; k < static_cast<int>(kArcLinks); ++k) {
+            RankArc& arc = arcs_[static_cast<size_t>(p) * kArcLinks + static_cast<size_t>(k)];
+            uint16_t neighbours = 0;
+            for (int i = 0; i <= k; ++i) arc.set = static_cast<uint16_t>(arc.set | (1u << StepRank(p + i)));
+            for (int i = 6; i <= 7 + k; ++i) neighbours = static_cast<uint16_t>(neighbours | (1u << StepRank(p + i)));
+            arc.partners = static_cast<uint16_t>(neighbours | (1u << kJokerRank));
+            arc.reach = static_cast<uint16_t>(arc.set | neighbours);
+            arc.prefix.assign(n + 1, 0);
             for (size_t i = 0; i < n; ++i)
-                link.stockPrefix[i + 1] =
-                    static_cast<uint8_t>(link.stockPrefix[i] + ((link.partners >> stockRanks_[i]) & 1u));
-            chain.links.push_back(link);
+                arc.prefix[i + 1] = static_cast<uint8_t>(arc.prefix[i] + ((arc.partners >> stockRanks_[i]) & 1u));
+            arc.total = arc.prefix[n];
+            arc.cardsFor.assign(static_cast<size_t>(arc.total) + 1, 0);
+            for (size_t i = n; i > 0; --i) arc.cardsFor[arc.prefix[i]] = static_cast<uint8_t>(i);
+            arc.cardsFor[0] = 0;
         }
     }
 }
@@ -458,59 +524,67 @@ int Search::WinBound(const State& s, const RankCounts& cards) const {
     int draws = 0;
     // The waste top can only precede one of the column tops playable on it now.
     uint16_t firstPlays = 0;
-    for (int c = 0; c < kColumns; ++c) {
-        const uint8_t h = s.heights[static_cast<size_t>(c)];
+    const uint16_t on = playableOn_[s.waste];
+    for (size_t c = 0; c < kColumns; ++c) {
+        const uint8_t h = s.heights[c];
         if (h == 0) continue;
-        const uint8_t top = columnRanks_[static_cast<size_t>(c)][h - 1u];
-        if (CanPlayOn(top, s.waste)) firstPlays = static_cast<uint16_t>(firstPlays | (1u << top));
+        firstPlays = static_cast<uint16_t>(firstPlays | (on & (1u << columnRanks_[c][h - 1u])));
     }
+    // The column cards along the round, twice over, summed: any run of places is a difference.
+    std::array<int, 27> sum;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled below
+    sum[0] = 0;
+    for (size_t i = 0; i < 26; ++i) sum[i + 1] = sum[i] + cards[kStepRanks[i]];
+    const int jokers = cards[kJokerRank];
     // The arc of each starting rank that lacks the most partners in the columns, for the union below.
-    std::array<int, 14> arcDeficit{};
-    std::array<const RankChain::Link*, 14> arc{};
-    for (int r = 1; r <= 13; ++r) {
-        if (cards[static_cast<size_t>(r)] == 0) continue;
-        int need = 0;
-        int partners = 0;
-        for (const RankChain::Link& link : chains_[static_cast<size_t>(r)].links) {
-            need += cards[link.rank];
-            for (int i = 0; i < link.newCount; ++i) partners += cards[link.newNeighbours[i]];
-            if (need - partners > arcDeficit[static_cast<size_t>(r)]) {
-                arcDeficit[static_cast<size_t>(r)] = need - partners;
-                arc[static_cast<size_t>(r)] = &link;
+    std::array<int8_t, 14> arcDeficit{};
+    std::array<uint8_t, 14> arcOf{};
+    uint16_t starts = 0;  // the ranks with such an arc, as bits
+    for (size_t p = 0; p < 13; ++p) {
+        const size_t r = kStepRanks[p];
+        if (cards[r] == 0) continue;
+        const int base = sum[p + 6] - sum[p];
+        for (size_t k = 0; k < kArcLinks; ++k) {
+            // The cards of X less their partners in the columns.
+            const int lack = sum[p + k + 1] - sum[p + k + 8] + base;
+            if (lack <= 0) continue;
+            const size_t index = p * kArcLinks + k;
+            const RankArc& arc = arcs_[index];
+            if (lack > arcDeficit[r]) {
+                arcDeficit[r] = static_cast<int8_t>(lack);
+                arcOf[r] = static_cast<uint8_t>(index);
+                starts = static_cast<uint16_t>(starts | (1u << r));
             }
             // Every card of X needs its own predecessor: a column card of a neighbouring rank, a
             // joker, the waste top or a drawn card; what the columns and the waste lack, the
             // draws must bring.
-            const int deficit = need - partners - cards[kJokerRank] - ((link.set & firstPlays) ? 1 : 0);
-            if (deficit <= draws) continue;
-            const uint8_t* prefix = link.stockPrefix.data();
-            const int base = prefix[s.drawn];
-            int i = s.drawn + draws;
-            while (i < s.drawn + left && prefix[i] - base < deficit) ++i;
-            if (prefix[i] - base < deficit) return 1;  // the stock cannot bring enough
-            draws = i - s.drawn;
+            const int deficit = lack - jokers - ((arc.set & firstPlays) ? 1 : 0);
+            if (deficit <= 0) continue;
+            const int wanted = arc.prefix[s.drawn] + deficit;
+            if (wanted > arc.total) return 1;  // the stock cannot bring enough
+            draws = std::max(draws, arc.cardsFor[static_cast<size_t>(wanted)] - s.drawn);
         }
     }
     // Arcs apart from each other add up their needs, while the jokers count only once.
     uint16_t reach = 0;
     uint16_t covered = 0;
     uint16_t partners = 1u << kJokerRank;
-    int deficit = -cards[kJokerRank];
-    for (;;) {
-        int pick = 0;
-        for (int r = 1; r <= 13; ++r)
-            if (arcDeficit[static_cast<size_t>(r)] > (pick ? arcDeficit[static_cast<size_t>(pick)] : 0) &&
-                !(arc[static_cast<size_t>(r)]->reach & reach))
-                pick = r;
+    int deficit = -jokers;
+    while (starts) {
+        size_t pick = 0;
+        for (uint16_t rest = starts; rest; rest = static_cast<uint16_t>(rest & (rest - 1))) {
+            const size_t r = static_cast<size_t>(__builtin_ctz(rest));
+            if (arcDeficit[r] > (pick ? arcDeficit[pick] : 0) && !(arcs_[arcOf[r]].reach & reach)) pick = r;
+        }
         if (!pick) break;
-        reach = static_cast<uint16_t>(reach | arc[static_cast<size_t>(pick)]->reach);
-        covered = static_cast<uint16_t>(covered | arc[static_cast<size_t>(pick)]->set);
-        partners = static_cast<uint16_t>(partners | arc[static_cast<size_t>(pick)]->partners);
-        deficit += arcDeficit[static_cast<size_t>(pick)];
-        arcDeficit[static_cast<size_t>(pick)] = 0;
+        const RankArc& arc = arcs_[arcOf[pick]];
+        reach = static_cast<uint16_t>(reach | arc.reach);
+        covered = static_cast<uint16_t>(covered | arc.set);
+        partners = static_cast<uint16_t>(partners | arc.partners);
+        deficit += arcDeficit[pick];
+        starts = static_cast<uint16_t>(starts & ~(1u << pick));
     }
     deficit -= (covered & firstPlays) ? 1 : 0;
-    if (deficit > draws) {
+    if (deficit > 0) {
         int found = 0;
         int i = s.drawn;
         while (i < s.drawn + left && found < deficit) found += (partners >> stockRanks_[static_cast<size_t>(i++)]) & 1u;

@@ -1,9 +1,10 @@
 #pragma once
 // Exact answers for a hole: can every column still be emptied (`winnable`), and the lowest hole
-// score reachable (`best`), each with one line of moves. A depth-first search over positions
-// keyed by the column heights, the stock position and the waste top's rank, with a transposition
-// table, move ordering and the bound a position's stock already fixes. It runs in slices of a
-// bounded number of positions and answers "unknown" once its budget is spent.
+// score reachable (`best`), each with one line of moves. Positions are keyed by the column heights,
+// the stock position and which column tops the waste takes; `best` searches them in the order of
+// the fewest draws a win through them could take, `winnable` depth first, both with a
+// transposition table, move ordering and the bound a position's stock already fixes. It runs in
+// slices of a bounded number of positions and answers "unknown" once its budget is spent.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -75,7 +76,9 @@ private:
         int8_t bound = 0;  // no value below it can be reached from here
     };
     // `best` starts with kFewestDraws: positions in the order of the fewest draws a win through
-    // them could take, each searched once, so the first win reached takes the fewest draws. Should
+    // them could take, each searched once, so the first win reached takes the fewest draws; a
+    // play's position is left out when the same heights were reached with no more draws and a
+    // waste that takes the same column tops or more, and a waste that takes none draws on. Should
     // its open list outgrow its limit, it starts over depth first: kWin looks for any win, and kBest
     // asks, for 0, 1, 2 ... draws, whether a win needs no more than that. kLoss finds the fewest
     // cards left when no win exists, kLossLine a line to them.
@@ -84,6 +87,7 @@ private:
     // The table's key: the column heights, the draws and which column tops can be played on the
     // waste. Positions alike in those have the same moves to the same positions, so one entry
     // serves them all. (The waste's rank instead when the heights leave no room for the seven bits.)
+    // The draws are its top bits, above the table's group bits: a group is one heights and waste.
     uint64_t Key(const State& s) const;
     // The whole state in 52 bits, for the list of kFewestDraws.
     static uint64_t Pack(const State& s);
@@ -96,10 +100,15 @@ private:
     RankCounts CardsOf(const State& s) const;
     // One position of kFewestDraws: its moves, in the order the depth-first search tries them.
     void ExpandFewest();
+    // Draws on from `s` until its waste plays on a column top; false when the stock runs out first.
+    bool SkipUnplayable(State* s) const;
+    // The waste ranks on which some column top of `s` can be played, as bits.
+    uint16_t Accepts(const State& s) const;
     // False when the list is full.
     bool PushOpen(int draws, int cardsLeft, uint64_t packed);
-    // The win ends at `won`, reached from `last` by a play: its line back through the table, or
-    // false when an entry on the way was dropped.
+    // The win ends with `move`, a play from `last`: its line back through the table (each step a
+    // draw or a play, then the draws past cards no top takes), or false when an entry on the way
+    // was dropped.
     bool TraceLine(State last, int move);
     void StartDepthFirst();
     // The score when `s` ends the hole; false while the hole goes on.
@@ -119,25 +128,25 @@ private:
     std::vector<Move> StackLine() const;
     static Move ToMove(int move);
 
-    struct RankChain {
-        struct Link {
-            uint8_t rank = 0;
-            uint8_t newNeighbours[2] = {0, 0};
-            int newCount = 0;
-            uint16_t partners = 0;             // ranks that may precede a card of X, as bits
-            uint16_t reach = 0;                // X and its neighbours, as bits
-            uint16_t set = 0;                  // X, as bits
-            std::vector<uint8_t> stockPrefix;  // stock cards among the partners before position i
-        };
-        std::vector<Link> links;
+    // Going round the ranks two at a time (A 3 5 7 9 J K 2 4 6 8 T Q) puts every set X of the
+    // bound in a run of kArcLinks places and its neighbours in the run six places on.
+    static constexpr size_t kArcLinks = 6;
+    static const std::array<uint8_t, 26> kStepRanks;  // the round, twice over
+    struct RankArc {
+        uint16_t set = 0;               // X, as bits
+        uint16_t reach = 0;             // X and its neighbours, as bits
+        uint16_t partners = 0;          // ranks that may precede a card of X, as bits
+        uint8_t total = 0;              // partner cards in the whole stock
+        std::vector<uint8_t> prefix;    // partner cards among the first i stock cards
+        std::vector<uint8_t> cardsFor;  // the fewest stock cards that hold j partner cards
     };
 
     std::array<std::vector<uint8_t>, kColumns> columnRanks_;
     std::array<uint64_t, kColumns> heightScale_{};  // the key is a mixed-radix number
-    uint64_t drawnScale_ = 1;
+    int groupBits_ = 0;                             // the draws sit above these bits of the key
     uint64_t wasteRadix_ = 16;
     std::array<uint16_t, kJokerRank + 1> playableOn_{};  // the ranks that play on each, as bits
-    std::array<RankChain, 14> chains_;
+    std::array<RankArc, 13 * kArcLinks> arcs_;           // place p's arcs, shortest first
     std::vector<uint8_t> stockRanks_;
     State root_;
     RankCounts rootCards_{};

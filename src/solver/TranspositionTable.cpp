@@ -20,7 +20,33 @@ void TranspositionTable::Clear() {
 }
 
 size_t TranspositionTable::Slot(uint64_t key) const {
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - bits_));
+    return static_cast<size_t>(((key & groupMask_) * 0x9E3779B97F4A7C15ULL) >> (64 - bits_));
+}
+
+void TranspositionTable::SetGroupBits(int bits) {
+    groupBits_ = bits;
+    groupMask_ = (uint64_t{1} << bits) - 1;
+    // Nothing may sit where the new hash would not look.
+    Clear();
+}
+
+bool TranspositionTable::GroupHasFewer(uint64_t key, bool orSame) const {
+    const size_t mask = slots_.size() - 1;
+    const uint64_t group = key & groupMask_;
+    const uint64_t rank = (key & kKeyMask) >> groupBits_;
+    for (size_t i = Slot(key);; i = (i + 1) & mask) {
+        const uint64_t s = slots_[i];
+        if (!(s & kTaken)) return false;
+        if ((s & groupMask_) != group) continue;
+        const uint64_t other = (s & kKeyMask) >> groupBits_;
+        if (other < rank || (orSame && other == rank)) return true;
+    }
+}
+
+bool TranspositionTable::InsertUnlessFewer(uint64_t key, const Entry& entry, bool fewerBlocks) {
+    if (!fewerBlocks) return Place(key, entry, false);
+    if (GroupHasFewer(key, true)) return false;
+    return Place(key, entry, false);
 }
 
 bool TranspositionTable::Find(uint64_t key, Entry* out) const {

@@ -25,6 +25,15 @@ public:
     // Inserts the entry unless `key` is already there (then false, and nothing changes). A full
     // table drops the entry but still answers true: the key is new to it.
     bool Insert(uint64_t key, const Entry& entry);
+    // Only the low `bits` of a key choose its slot, so keys alike in them (a group) lie in one run
+    // of neighbouring slots; the bits above them are the key's rank within its group.
+    void SetGroupBits(int bits);
+    // True when `key`'s group holds a key of a lower rank (or of the same, when `orSame`).
+    bool GroupHasFewer(uint64_t key, bool orSame) const;
+    // Inserts the entry unless `key` is already there or, when `fewerBlocks`, its group holds a key
+    // of a lower rank (then false, and nothing changes). A full table drops the entry but still
+    // answers true.
+    bool InsertUnlessFewer(uint64_t key, const Entry& entry, bool fewerBlocks);
     // Back to an empty table of the initial size.
     void Clear();
     size_t size() const { return count_; }
@@ -43,6 +52,8 @@ private:
     int initialBits_ = 0;
     int bits_ = 0;
     int maxBits_ = 0;
+    int groupBits_ = 52;
+    uint64_t groupMask_ = kKeyMask;
 };
 
 }  // namespace solver

@@ -7,11 +7,13 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "solver/DealFile.h"
 #include "solver/Position.h"
 #include "solver/Solver.h"
+#include "solver/TranspositionTable.h"
 
 namespace {
 
@@ -105,6 +107,16 @@ TEST(Solver, HandMadePositionsHaveTheirKnownAnswers) {
          1,
          {}},
         {"already won: every column empty", "waste 2C\nstock 9D 8D\n" + Columns({}), Verdict::kYes, -2, {}},
+        {"draws past cards that play on no top",
+         "waste KC\nstock 5D 5S 6H 2C\n" + Columns({"7H"}),
+         Verdict::kYes,
+         -1,
+         {"d:5D", "d:5S", "d:6H", "c1:7H"}},
+        {"a play that leaves a waste no top takes, then draws",
+         "waste 4C\nstock 9D 9S 6H 2C\n" + Columns({"7H 5H"}),
+         Verdict::kYes,
+         -1,
+         {"c1:5H", "d:9D", "d:9S", "d:6H", "c1:7H"}},
     };
     for (const Known& k : cases) {
         SCOPED_TRACE(k.name);
@@ -174,6 +186,54 @@ TEST(Solver, AgreesWithExhaustiveSearchOnSmallPositions) {
     // Both kinds of answer were checked.
     EXPECT_GT(won, 50);
     EXPECT_GT(lost, 50);
+}
+
+// The best score by a plain search over every position, remembered by column heights, draws and
+// waste rank; slow, but with no bound, no order and nothing left out.
+int MemoBest(const Table& t, std::unordered_map<uint64_t, int>* memo) {
+    if (t.End() != HoleEnd::kNone) return t.Score();
+    uint64_t key = t.position().stock.size();
+    for (const auto& column : t.position().columns) key = key * 8 + column.size();
+    key = key * 16 + static_cast<uint64_t>(solver::RankOf(t.position().waste));
+    const auto found = memo->find(key);
+    if (found != memo->end()) return found->second;
+    int best = 1000;
+    for (const Move& m : t.LegalMoves()) {
+        Table next = t;
+        next.Apply(m);
+        best = std::min(best, MemoBest(next, memo));
+    }
+    memo->emplace(key, best);
+    return best;
+}
+
+// Positions too big for the exhaustive search, where heights recur with different draws and many
+// draws bring nothing: the answers and lines still agree with the plain search.
+TEST(Solver, AgreesWithAPlainSearchOnMediumPositions) {
+    std::mt19937 rng(20261224);
+    for (int i = 0; i < 60; ++i) {
+        std::vector<int> deck;
+        for (int v = 0; v < 52; ++v) deck.push_back(v);
+        for (int j = static_cast<int>(rng() % 4); j > 0; --j) deck[static_cast<size_t>(j * 7)] = solver::kJoker;
+        std::shuffle(deck.begin(), deck.end(), rng);
+        Position p;
+        size_t k = 0;
+        for (auto& column : p.columns)
+            for (int n = 1 + static_cast<int>(rng() % 4); n > 0; --n) column.push_back(deck[k++]);
+        for (int n = 6 + static_cast<int>(rng() % 8); n > 0; --n) p.stock.push_back(deck[k++]);
+        p.waste = deck[k++];
+        std::unordered_map<uint64_t, int> memo;
+        const int truth = MemoBest(Table(p), &memo);
+        const Answer best = solver::Best(p);
+        const Answer win = solver::Winnable(p);
+        ASSERT_TRUE(best.bestKnown) << "position " << i;
+        ASSERT_EQ(best.best, truth) << "position " << i;
+        ASSERT_EQ(Replay(p, best.bestLine), truth) << "position " << i;
+        ASSERT_EQ(win.winnable, truth <= 0 ? Verdict::kYes : Verdict::kNo) << "position " << i;
+        if (truth <= 0) {
+            ASSERT_LE(Replay(p, win.winLine), 0) << "position " << i;
+        }
+    }
 }
 
 // A full deal of the game's shape, from a fixed shuffle.
@@ -382,6 +442,53 @@ TEST(Solver, RestartRefusesTablesItsStartDoesNotLeadTo) {
     // `best` keeps a table of another kind, which no later root could use.
     solver::Search best(start, solver::Question::kBest);
     EXPECT_FALSE(best.Restart(start));
+}
+
+// Keys alike in their low bits form a group; within it a lower rank (the bits above) blocks a play's
+// position, while a draw's position is only ever kept out by its own key. Growing the table keeps
+// the groups, and a full table never blocks a key it dropped.
+TEST(TranspositionTable, GroupsBlockOnlyByAFewerRank) {
+    constexpr int kGroupBits = 8;
+    auto key = [](uint64_t group, uint64_t rank) { return group | rank << kGroupBits; };
+    struct Step {
+        const char* what;
+        uint64_t group;
+        uint64_t rank;
+        bool fewerBlocks;
+        bool inserted;
+    };
+    const std::vector<Step> steps = {
+        {"a new group", 5, 3, true, true},
+        {"the same key again", 5, 3, true, false},
+        {"the same key again, for a draw", 5, 3, false, false},
+        {"more draws in the group", 5, 4, true, false},
+        {"more draws, for a draw", 5, 4, false, true},
+        {"fewer draws than any", 5, 2, true, true},
+        {"another group", 6, 9, true, true},
+    };
+    solver::TranspositionTable table(4, 22);
+    table.SetGroupBits(kGroupBits);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(table.InsertUnlessFewer(key(s.group, s.rank), {0, false, 7}, s.fewerBlocks), s.inserted);
+    }
+    EXPECT_TRUE(table.GroupHasFewer(key(5, 3), false));
+    EXPECT_FALSE(table.GroupHasFewer(key(5, 2), false));
+    EXPECT_TRUE(table.GroupHasFewer(key(5, 2), true));
+    // Enough other groups to grow the table several times.
+    for (uint64_t g = 10; g < 250; ++g) table.InsertUnlessFewer(key(g, g % 5), {0, false, 0}, true);
+    EXPECT_GT(table.bytes(), size_t{16} * sizeof(uint64_t));
+    EXPECT_TRUE(table.GroupHasFewer(key(5, 3), false));
+    EXPECT_FALSE(table.InsertUnlessFewer(key(5, 6), {0, false, 0}, true));
+    solver::TranspositionTable::Entry e;
+    EXPECT_TRUE(table.Find(key(6, 9), &e));
+    EXPECT_EQ(e.move, 7);
+
+    solver::TranspositionTable full(2, 2);  // four slots, at most two taken
+    full.SetGroupBits(kGroupBits);
+    for (uint64_t g = 0; g < 6; ++g) EXPECT_TRUE(full.InsertUnlessFewer(key(g, 1), {0, false, 0}, true));
+    EXPECT_EQ(full.size(), 2u);
+    EXPECT_TRUE(full.InsertUnlessFewer(key(5, 2), {0, false, 0}, true));
 }
 
 }  // namespace
