@@ -1,6 +1,6 @@
 // The solver over the opening positions of the first seeds (1000 unless QUILLORY_SOLVER_SEEDS says
-// otherwise): each deal solved once, timed on its own; the counters give the median, the 99th
-// percentile and the slowest deal in milliseconds, and the positions searched.
+// otherwise; QUILLORY_SOLVER_COMPOSITION picks the deck): each deal solved once, timed on its own; the counters give
+// the median, the 99th percentile and the slowest deal in milliseconds, and the positions searched.
 //   taskset -c 0-11 build/quillory_bench --benchmark_filter=Solver
 // docs/solver.md has the figures, with the machine and its load when they were taken.
 #include <benchmark/benchmark.h>
@@ -14,6 +14,13 @@
 #include "solver/Solver.h"
 
 namespace {
+
+// The deck composition of the deals (0, 1 or 2; QUILLORY_SOLVER_COMPOSITION, default 0).
+int Composition() {
+    const char* env = std::getenv("QUILLORY_SOLVER_COMPOSITION");
+    const int c = env ? std::atoi(env) : 0;
+    return c >= 0 && c <= 2 ? c : 0;
+}
 
 int SeedCount() {
     const char* env = std::getenv("QUILLORY_SOLVER_SEEDS");
@@ -30,7 +37,7 @@ double Percentile(std::vector<double> v, double p) {
 void SolveSeeds(benchmark::State& state, solver::Question question) {
     const int seeds = SeedCount();
     std::vector<solver::Position> deals;
-    for (int seed = 1; seed <= seeds; ++seed) deals.push_back(headless::SeedPosition(seed));
+    for (int seed = 1; seed <= seeds; ++seed) deals.push_back(headless::SeedPosition(seed, Composition()));
     std::vector<double> ms;
     std::vector<double> nodes;
     int winnable = 0;

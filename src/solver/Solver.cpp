@@ -313,7 +313,7 @@ void Search::Push(const State& s, const RankCounts& cards, int beta, int bound) 
     f.beta = static_cast<int8_t>(beta);
     f.best = static_cast<int8_t>(kInf);
     f.bound = static_cast<int8_t>(phase_ == Phase::kWin                                  ? kNoBound
-                                  : phase_ == Phase::kLoss || phase_ == Phase::kLossLine ? 1
+                                  : phase_ == Phase::kLoss || phase_ == Phase::kLossLine ? std::max(1, bound)
                                                                                          : bound);
     // Plays before the draw, the tallest column first: the tall columns are the ones that run out
     // of partners, and a draw spends a card of the score.
@@ -353,7 +353,8 @@ bool Search::Advance(uint64_t maxNodes) {
             }
             if (answer_.nodes >= limit) return false;
             rootPending_ = false;
-            Push(root_, rootCards_, rootBeta_, rootBound_);
+            Push(root_, rootCards_, rootBeta_,
+                 phase_ == Phase::kLoss || phase_ == Phase::kLossLine ? LossBound(root_, rootCards_) : rootBound_);
         }
         Frame& f = stack_.back();
         if (f.next < f.count && f.best > f.bound) {
@@ -395,6 +396,10 @@ bool Search::Advance(uint64_t maxNodes) {
                 } else if ((phase_ == Phase::kWin || phase_ == Phase::kBest) &&
                            (value = WinBound(child, childCards)) >= window) {
                     // No win from there can reach below the window; kept, since positions recur.
+                    table_.Put(Key(child), {value, false, 0});
+                } else if ((phase_ == Phase::kLoss || phase_ == Phase::kLossLine) &&
+                           (value = LossBound(child, childCards)) >= window) {
+                    // No end from there keeps fewer cards than the window.
                     table_.Put(Key(child), {value, false, 0});
                 } else {
                     if (answer_.nodes >= budget_) {
@@ -519,9 +524,10 @@ void Search::BuildRankSets() {
     }
 }
 
-int Search::WinBound(const State& s, const RankCounts& cards) const {
+int Search::WinBound(const State& s, const RankCounts& cards, int* cardsLeft) const {
     const int left = StockLeft(s);
     int draws = 0;
+    int kept = 0;  // column cards no line can play
     // The waste top can only precede one of the column tops playable on it now.
     uint16_t firstPlays = 0;
     const uint16_t on = playableOn_[s.waste];
@@ -560,7 +566,12 @@ int Search::WinBound(const State& s, const RankCounts& cards) const {
             const int deficit = lack - jokers - ((arc.set & firstPlays) ? 1 : 0);
             if (deficit <= 0) continue;
             const int wanted = arc.prefix[s.drawn] + deficit;
-            if (wanted > arc.total) return 1;  // the stock cannot bring enough
+            if (wanted > arc.total) {
+                // The stock cannot bring enough: that many cards of X stay, win or lose.
+                if (!cardsLeft) return 1;
+                kept = std::max(kept, wanted - arc.total);
+                continue;
+            }
             draws = std::max(draws, arc.cardsFor[static_cast<size_t>(wanted)] - s.drawn);
         }
     }
@@ -588,10 +599,20 @@ int Search::WinBound(const State& s, const RankCounts& cards) const {
         int found = 0;
         int i = s.drawn;
         while (i < s.drawn + left && found < deficit) found += (partners >> stockRanks_[static_cast<size_t>(i++)]) & 1u;
-        if (found < deficit) return 1;
+        if (found < deficit) {
+            if (!cardsLeft) return 1;
+            kept = std::max(kept, deficit - found);
+        }
         draws = std::max(draws, i - s.drawn);
     }
-    return -(left - draws);
+    if (cardsLeft) *cardsLeft = kept;
+    return kept > 0 ? 1 : -(left - draws);
+}
+
+int Search::LossBound(const State& s, const RankCounts& cards) const {
+    int kept = 0;
+    WinBound(s, cards, &kept);
+    return std::max(1, kept);
 }
 
 void Search::Finish(bool known) {

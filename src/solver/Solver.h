@@ -117,7 +117,12 @@ private:
     // The lowest score a win from `s` could reach, or 1 when none can exist: for every set X of
     // ranks two apart, the cards of X each need a distinct predecessor of a neighbouring rank (a
     // column card, the waste top or a drawn card) or a joker, and the draws must bring the rest.
-    int WinBound(const State& s, const RankCounts& cards) const;
+    // With `cardsLeft`, also the column cards that stay whatever is played: the cards of a set X
+    // beyond all the predecessors the columns, the waste and the whole stock can give them.
+    int WinBound(const State& s, const RankCounts& cards, int* cardsLeft = nullptr) const;
+    // The fewest cards a lost hole from `s` can keep, at least 1: for the search over lost ends,
+    // which runs only once no win exists.
+    int LossBound(const State& s, const RankCounts& cards) const;
     void BuildRankSets();
     int StockLeft(const State& s) const { return static_cast<int>(stockRanks_.size()) - s.drawn; }
     // The next phase's root goes on the stack at the next step of Advance.
