@@ -17,7 +17,10 @@ cmake --build build-web-tools -j"$jobs" --target quillory-icon >/dev/null
 
 # Everything the wasm build links comes from the cache, never from the machine's own libraries.
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null
+# -O2: the frames while dealing are about half as long as with -Os, for 45 KB more to download
+# (docs/web.md has the figures).
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null
 cmake --build build-web -j"$jobs" --target quillory
 
 site=build-web/site

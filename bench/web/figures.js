@@ -8,8 +8,9 @@
 //   - frame time while dealing: the time spent in the game's loop body in each browser frame
 //     (emscripten's pre/post main loop hooks), from the tap on "9 holes" until the deal is over.
 //
-//   NODE_PATH=DIR/node_modules node bench/web/figures.js [SITE_DIR] [RUNS]
-// SITE_DIR defaults to build-web/site, RUNS (cold loads for the first frame) to 9. Needs
+//   NODE_PATH=DIR/node_modules node bench/web/figures.js [SITE_DIR] [RUNS] [DEALS]
+// SITE_DIR defaults to build-web/site, RUNS (cold loads for the first frame) to 9, DEALS (courses
+// started, each on a fresh page) to 3. The table's screenshot goes to the temp folder. Needs
 // playwright-core (npm) and Debian's chromium. Not part of CI: run it by hand on the reserved
 // cores, e.g. flock /work/.cores-9-11.lock taskset -c 9-11 node bench/web/figures.js
 'use strict';
@@ -22,6 +23,7 @@ const { chromium } = require('playwright-core');
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const runs = Number(process.argv[3] || 9);
+const deals = Number(process.argv[4] || 3);
 const kinds = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
   '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream',
@@ -56,6 +58,7 @@ async function main() {
     args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
            '--disable-sync', '--no-first-run'],
   });
+  // The taps below are at the home screen's Play and the new-course popup's "9 holes" here.
   const viewport = { width: 1280, height: 720 };
 
   // Cold loads: a fresh context (no cache) each time.
@@ -86,29 +89,29 @@ async function main() {
   }
 
   // Frame time while dealing: the loop body's time in each browser frame from the tap that
-  // starts a course until the deal has settled.
-  const ctx = await browser.newContext({ viewport });
-  const page = await ctx.newPage();
-  await page.goto(url);
-  await page.waitForFunction(() => performance.getEntriesByName('quillory-first-frame').length > 0);
-  await page.evaluate(() => {
-    window.figureFrames = null;
-    let t0 = 0;
-    Module.preMainLoop = () => { t0 = performance.now(); };
-    Module.postMainLoop = () => { if (window.figureFrames) window.figureFrames.push(performance.now() - t0); };
-  });
-  await page.waitForTimeout(4000);  // the splash gives way to home
-  const at = (x, y) => ({ x: viewport.width * x, y: viewport.height * y });
-  let p = at(440 / 1280, 320 / 720);  // Play
-  await page.mouse.click(p.x, p.y);
-  await page.waitForTimeout(1500);
-  await page.evaluate(() => { window.figureFrames = []; });
-  p = at(490 / 1280, 400 / 720);  // 9 holes
-  await page.mouse.click(p.x, p.y);
-  await page.waitForTimeout(4000);
-  const frames = await page.evaluate(() => window.figureFrames);
-  await page.screenshot({ path: path.join(os.tmpdir(), 'quillory-figures-table.png') });
-  await ctx.close();
+  // starts a course until the deal has settled, over `deals` fresh pages.
+  const frames = [];
+  for (let d = 0; d < deals; ++d) {
+    const ctx = await browser.newContext({ viewport });
+    const page = await ctx.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => performance.getEntriesByName('quillory-first-frame').length > 0);
+    await page.evaluate(() => {
+      window.figureFrames = null;
+      let t0 = 0;
+      Module.preMainLoop = () => { t0 = performance.now(); };
+      Module.postMainLoop = () => { if (window.figureFrames) window.figureFrames.push(performance.now() - t0); };
+    });
+    await page.waitForTimeout(4000);  // the splash gives way to home, whose pictures are made ready
+    await page.mouse.click(440, 320);  // Play
+    await page.waitForTimeout(1500);
+    await page.evaluate(() => { window.figureFrames = []; });
+    await page.mouse.click(490, 400);  // 9 holes
+    await page.waitForTimeout(3000);
+    frames.push(...await page.evaluate(() => window.figureFrames));
+    if (d === 0) await page.screenshot({ path: path.join(os.tmpdir(), 'quillory-figures-table.png') });
+    await ctx.close();
+  }
   await browser.close();
   server.close();
 
@@ -117,7 +120,7 @@ async function main() {
   console.log(`total transfer, gzipped: ${total} bytes (${(total / 1048576).toFixed(2)} MiB): ${sizes.join(', ')}`);
   console.log(`navigation to the first frame: median ${ms(median(firstFrames))} ms over ${runs} cold loads ` +
               `(${firstFrames.map(ms).join(' ')})`);
-  console.log(`frame time while dealing: ${frames.length} browser frames, ${busy.length} with work: ` +
+  console.log(`frame time while dealing: ${deals} deals, ${frames.length} browser frames, ${busy.length} with work: ` +
               `median ${ms(median(busy))} ms, 95th percentile ${ms(quantile(busy, 0.95))} ms, ` +
               `longest ${ms(Math.max(...frames))} ms, ${frames.filter(t => t > 8).length} over 8 ms`);
 }
