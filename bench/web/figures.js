@@ -8,18 +8,28 @@
 //   - frame time while dealing: the time spent in the game's loop body in each browser frame
 //     (emscripten's pre/post main loop hooks), from the tap on "9 holes" until the deal is over.
 //
-//   NODE_PATH=DIR/node_modules node bench/web/figures.js [SITE_DIR] [RUNS] [DEALS]
+//   node bench/web/figures.js [SITE_DIR] [RUNS] [DEALS]
 // SITE_DIR defaults to build-web/site, RUNS (cold loads for the first frame) to 9, DEALS (courses
 // started, each on a fresh page) to 3. The table's screenshot goes to the temp folder. Needs
-// playwright-core (npm) and Debian's chromium. Not part of CI: run it by hand on the reserved
-// cores, e.g. flock /work/.cores-9-11.lock taskset -c 9-11 node bench/web/figures.js
+// Debian's chromium and playwright-core (the copy tests/web/run.sh installs is found by itself).
+// Not part of CI: run it by hand on the reserved cores, e.g.
+//   flock /work/.cores-9-11.lock taskset -c 9-11 node bench/web/figures.js
 'use strict';
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { chromium } = require('playwright-core');
+// playwright-core: QUILLORY_PLAYWRIGHT, else NODE_PATH, else the copy the browser test installs.
+function playwright() {
+  if (process.env.QUILLORY_PLAYWRIGHT) return require(process.env.QUILLORY_PLAYWRIGHT);
+  try { return require('playwright-core'); } catch (e) { /* look in the browser test's cache */ }
+  const root = path.join(process.env.QUILLORY_WEB_CACHE || path.join(os.homedir(), '.cache/quillory-web'), 'node');
+  const found = fs.existsSync(root) ? fs.readdirSync(root).filter(d => d.startsWith('playwright-core-')).sort() : [];
+  if (!found.length) throw new Error('no playwright-core: run bash tests/web/run.sh once, or set NODE_PATH');
+  return require(path.join(root, found[found.length - 1], 'node_modules/playwright-core'));
+}
+const { chromium } = playwright();
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const runs = Number(process.argv[3] || 9);
