@@ -15,9 +15,6 @@ import os
 import re
 import sys
 
-from fontTools import subset
-from fontTools.ttLib import TTFont
-
 # A C++ string or character literal (not raw), with an optional encoding prefix.
 LITERAL = re.compile(r'(?:u8|u|U|L)?(["\'])((?:[^"\'\\\n]|\\.|(?!\1)["\'])*)\1')
 ESCAPE = re.compile(r'\\(x[0-9a-fA-F]+|u[0-9a-fA-F]{4}|U[0-9a-fA-F]{8}|[0-7]{1,3}|.)')
@@ -76,6 +73,9 @@ def main():
     ap.add_argument('fonts', nargs='+')
     ap.add_argument('--texts', nargs='+', required=True, help='source folders and files with the texts')
     args = ap.parse_args()
+    # fontTools only here: the text reading above runs (and is tested) without it.
+    from fontTools import subset
+    from fontTools.ttLib import TTFont
     chars = characters(sorted(text_sources(args.texts)))
     os.makedirs(args.out_dir, exist_ok=True)
     for font in args.fonts:
