@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 #include "platform/DataDir.h"
 
@@ -33,6 +35,9 @@ std::string ReadOnlyNotice(const std::string& folder) {
 }
 std::string DiskFullNotice(const std::string& folder) {
     return "The disk that holds " + folder + " is full, so your progress is shown but new progress won't be kept.";
+}
+std::string StoreFullNotice(const std::string& place) {
+    return "There is no room left in " + place + ", so your progress is shown but new progress won't be kept.";
 }
 
 // Reads a stored value the way the game needs it: always an int32, whatever was put in the file.
@@ -145,11 +150,17 @@ int RunPragma(sqlite3* db, const char* sql, std::string& firstRow) {
 
 }  // namespace
 
-SqlitePreferences::SqlitePreferences(const std::string& path, DebugLog& log)
-    : path_(path), folder_(FolderOf(path)), _log(log) {
+SqlitePreferences::SqlitePreferences(const std::string& path, DebugLog& log, Location location)
+    : path_(path),
+      folder_(FolderOf(path)),
+      _log(log),
+      location_(std::move(location)),
+      place_(location_.place.empty() ? folder_ : location_.place) {
     std::string why;
     OpenResult result = OpenResult::Unavailable;
-    if (!EnsureDir(folder_)) {
+    if (!location_.vfs.empty()) {
+        result = Open(path_, false, why);  // the VFS has no folders, and no modes to set
+    } else if (!EnsureDir(folder_)) {
         why = "cannot create folder " + folder_;
     } else {
         PrepareFile(path_);
@@ -167,18 +178,18 @@ SqlitePreferences::SqlitePreferences(const std::string& path, DebugLog& log)
             values_.clear();
             records_.clear();
             stats_.clear();
-            PrepareFile(path_);
+            if (location_.vfs.empty()) PrepareFile(path_);
             std::string freshWhy;
             if (Open(path_, false, freshWhy) == OpenResult::Ok) {
                 _log.LogError("Preferences: " + path_ + " was not a usable store (" + why + "); set aside as " + aside +
                               ", started a fresh one");
-                notice_ = SetAsideNotice(folder_);
+                notice_ = SetAsideNotice(place_);
                 persistent_ = true;
                 return;
             }
             why += "; set aside as " + aside + ", but a fresh store failed too (" + freshWhy + ")";
         }
-    } else if (Exists(path_)) {
+    } else if (FileExists(path_)) {
         // The folder or the disk will not take writes: what is stored is still the player's.
         const bool full = diskFull_;
         values_.clear();
@@ -189,7 +200,9 @@ SqlitePreferences::SqlitePreferences(const std::string& path, DebugLog& log)
             Close();
             _log.LogError("Preferences: cannot write " + path_ + " (" + why + "); read " +
                           std::to_string(values_.size()) + " values from it, keeping new ones in memory");
-            notice_ = full ? DiskFullNotice(folder_) : ReadOnlyNotice(folder_);
+            notice_ = !full                   ? ReadOnlyNotice(place_)
+                      : location_.vfs.empty() ? DiskFullNotice(folder_)
+                                              : StoreFullNotice(place_);
             std::string memoryWhy;
             Open(":memory:", false, memoryWhy);
             return;
@@ -201,7 +214,7 @@ SqlitePreferences::SqlitePreferences(const std::string& path, DebugLog& log)
     records_.clear();
     stats_.clear();
     _log.LogError("Preferences: cannot use " + path_ + " (" + why + "); keeping values in memory for this session");
-    notice_ = MemoryNotice(folder_);
+    notice_ = MemoryNotice(place_);
     std::string memoryWhy;
     // Without even an in-memory database the map of values serves every operation on its own.
     Open(":memory:", false, memoryWhy);
@@ -218,7 +231,8 @@ SqlitePreferences::~SqlitePreferences() {
 SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& target, bool readOnly, std::string& why) {
     const int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX
                                : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(target.c_str(), &db_, flags, nullptr);
+    const char* vfs = location_.vfs.empty() || target == ":memory:" ? nullptr : location_.vfs.c_str();
+    int rc = sqlite3_open_v2(target.c_str(), &db_, flags, vfs);
     if (rc != SQLITE_OK) {
         why = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         Close();
@@ -295,7 +309,8 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& target,
         _log.Log("Preferences: " + path_ + " has no statistics table this build knows; statistics are not saved");
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    if (target != ":memory:") {
+    // A VFS without shared memory keeps its rollback journal; its writes need no syncing to be kept.
+    if (target != ":memory:" && location_.vfs.empty()) {
         rc = RunPragma(db_, "PRAGMA journal_mode=WAL", row);
         if (rc != SQLITE_OK) return fail(rc, false);
         if (row != "wal") _log.Log("Preferences: WAL journal not available, journal mode is " + row);
@@ -434,21 +449,67 @@ std::string SqlitePreferences::SetAside(std::string& why) {
     Close();
     const std::string base = path_ + ".corrupt-" + TimeStamp();
     std::string aside = base;
-    for (int counter = 2; Exists(aside) && counter < 10000; ++counter) {
+    for (int counter = 2; FileExists(aside) && counter < 10000; ++counter) {
         aside = base + "-" + std::to_string(counter);
     }
-    if (Exists(aside) || std::rename(path_.c_str(), aside.c_str()) != 0) {
+    if (FileExists(aside) || !MoveFile(path_, aside)) {
         why += "; could not set it aside as " + aside;
         return std::string();
     }
     // A journal left beside the bad file holds part of its contents: it goes aside with it, never next to
     // the fresh file.
     for (const char* suffix : {"-wal", "-journal"}) {
-        if (Exists(path_ + suffix)) std::rename((path_ + suffix).c_str(), (aside + suffix).c_str());
+        if (FileExists(path_ + suffix)) MoveFile(path_ + suffix, aside + suffix);
     }
-    std::error_code error;
-    std::filesystem::remove(path_ + "-shm", error);
+    RemoveFile(path_ + "-shm");
     return aside;
+}
+
+bool SqlitePreferences::FileExists(const std::string& path) const {
+    if (location_.vfs.empty()) return Exists(path);
+    sqlite3_vfs* vfs = sqlite3_vfs_find(location_.vfs.c_str());
+    int exists = 0;
+    return vfs != nullptr && vfs->xAccess(vfs, path.c_str(), SQLITE_ACCESS_EXISTS, &exists) == SQLITE_OK && exists != 0;
+}
+
+void SqlitePreferences::RemoveFile(const std::string& path) const {
+    if (location_.vfs.empty()) {
+        std::error_code error;
+        std::filesystem::remove(path, error);
+        return;
+    }
+    sqlite3_vfs* vfs = sqlite3_vfs_find(location_.vfs.c_str());
+    if (vfs != nullptr) vfs->xDelete(vfs, path.c_str(), 0);
+}
+
+// A VFS has no rename: the file is copied through the VFS itself, then removed.
+bool SqlitePreferences::MoveFile(const std::string& from, const std::string& to) const {
+    if (location_.vfs.empty()) return std::rename(from.c_str(), to.c_str()) == 0;
+    sqlite3_vfs* vfs = sqlite3_vfs_find(location_.vfs.c_str());
+    if (vfs == nullptr) return false;
+    const auto size = static_cast<size_t>(vfs->szOsFile);
+    std::vector<char> source(size), target(size);
+    auto* in = reinterpret_cast<sqlite3_file*>(source.data());
+    auto* out = reinterpret_cast<sqlite3_file*>(target.data());
+    const int readFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB;
+    const int writeFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MAIN_DB;
+    if (vfs->xOpen(vfs, from.c_str(), in, readFlags, nullptr) != SQLITE_OK) return false;
+    bool copied = false;
+    if (vfs->xOpen(vfs, to.c_str(), out, writeFlags, nullptr) == SQLITE_OK) {
+        sqlite3_int64 length = 0;
+        copied = in->pMethods->xFileSize(in, &length) == SQLITE_OK && out->pMethods->xTruncate(out, 0) == SQLITE_OK;
+        std::vector<char> chunk(1 << 16);
+        for (sqlite3_int64 at = 0; copied && at < length; at += static_cast<sqlite3_int64>(chunk.size())) {
+            const int n =
+                static_cast<int>(std::min<sqlite3_int64>(length - at, static_cast<sqlite3_int64>(chunk.size())));
+            copied = in->pMethods->xRead(in, chunk.data(), n, at) == SQLITE_OK &&
+                     out->pMethods->xWrite(out, chunk.data(), n, at) == SQLITE_OK;
+        }
+        out->pMethods->xClose(out);
+    }
+    in->pMethods->xClose(in);
+    vfs->xDelete(vfs, (copied ? from : to).c_str(), 0);
+    return copied;
 }
 
 int32_t SqlitePreferences::GetInt(const std::string& key, int32_t defaultValue) {

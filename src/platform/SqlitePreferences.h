@@ -37,7 +37,13 @@ public:
     // it; a file of a newer build keeps its version, and its tables of ours are used as they are.
     static constexpr int kSchemaVersion = 3;
 
-    SqlitePreferences(const std::string& path, DebugLog& log);
+    // Where the file lives when it is not an ordinary file of the operating system.
+    struct Location {
+        std::string vfs;    // the SQLite VFS that holds it (a rollback journal, no WAL); empty: the system's
+        std::string place;  // how the player's notices name where progress is kept; empty: the folder
+    };
+
+    SqlitePreferences(const std::string& path, DebugLog& log, Location location = {});
     ~SqlitePreferences() override;
     SqlitePreferences(const SqlitePreferences&) = delete;
     SqlitePreferences& operator=(const SqlitePreferences&) = delete;
@@ -90,9 +96,15 @@ private:
     bool CommitHeld(int waitMs);
     static int BusyHandler(void* self, int count);
 
+    bool FileExists(const std::string& path) const;
+    bool MoveFile(const std::string& from, const std::string& to) const;
+    void RemoveFile(const std::string& path) const;
+
     std::string path_;
     std::string folder_;
     DebugLog& _log;
+    Location location_;
+    std::string place_;  // where progress is kept, as the notices name it
     sqlite3* db_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* setRecord_ = nullptr;

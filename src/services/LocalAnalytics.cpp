@@ -63,6 +63,10 @@ LocalAnalytics::LocalAnalytics(const std::string& dataDir, const platform::Appli
       _log(log),
       rotateBytes_(rotateBytes) {}
 
+LocalAnalytics::LocalAnalytics(platform::KeyValueFiles& files, const platform::Application& clock,
+                               platform::DebugLog& log, uint64_t rotateBytes)
+    : path_(kFileName), files_(&files), _clock(clock), _log(log), rotateBytes_(rotateBytes) {}
+
 std::string LocalAnalytics::Line(const platform::LocalDateTime& when, const std::string& name,
                                  const std::vector<platform::AnalyticsParameter>& parameters) {
     std::string out = "{\"time\":" + Quote(IsoLocal(when)) + ",\"name\":" + Quote(name) + ",\"parameters\":[";
@@ -85,7 +89,21 @@ void LocalAnalytics::LogEvent(const std::string& name, const std::vector<platfor
     Append(Line(_clock.Now(), name, parameters) + "\n");
 }
 
+void LocalAnalytics::AppendToStore(const std::string& line) {
+    const int64_t size = files_->Size(path_);
+    if (size > 0 && static_cast<uint64_t>(size) + line.size() > rotateBytes_ && !files_->Rename(path_, OldPath())) {
+        // No room for both files: the older one goes, so the newest events are the ones kept.
+        files_->Remove(OldPath());
+        if (!files_->Rename(path_, OldPath())) files_->Remove(path_);
+    }
+    if (!files_->Create(path_) || !files_->Append(path_, line)) ReportFailure("the browser's storage refused " + path_);
+}
+
 void LocalAnalytics::Append(const std::string& line) {
+    if (files_ != nullptr) {
+        AppendToStore(line);
+        return;
+    }
     std::error_code error;
     const auto size = std::filesystem::file_size(path_, error);
     if (!error && size > 0 && size + line.size() > rotateBytes_) {

@@ -6,6 +6,7 @@
 #include "platform/Analytics.h"
 #include "platform/Application.h"
 #include "platform/DebugLog.h"
+#include "platform/KeyValueFiles.h"
 
 namespace services {
 
@@ -14,7 +15,8 @@ namespace services {
 // order with their types. At 1 MiB the file becomes "analytics.jsonl.1" (replacing the older
 // one) and a new file starts. A write that fails is logged once; the game goes on regardless.
 //
-// Construct with the data folder, the application (for the local time) and the debug log.
+// Construct with the data folder, the application (for the local time) and the debug log. The
+// browser game keeps the same two files in the browser's storage instead (KeyValueFiles).
 class LocalAnalytics : public platform::Analytics {
 public:
     static constexpr uint64_t kRotateBytes = 1024 * 1024;
@@ -22,6 +24,8 @@ public:
 
     LocalAnalytics(const std::string& dataDir, const platform::Application& clock, platform::DebugLog& log,
                    uint64_t rotateBytes = kRotateBytes);
+    LocalAnalytics(platform::KeyValueFiles& files, const platform::Application& clock, platform::DebugLog& log,
+                   uint64_t rotateBytes);
 
     void LogEvent(const std::string& name) override;
     void LogEvent(const std::string& name, const std::vector<platform::AnalyticsParameter>& parameters) override;
@@ -36,9 +40,11 @@ public:
 
 private:
     void Append(const std::string& line);
+    void AppendToStore(const std::string& line);
     void ReportFailure(const std::string& why);
 
     std::string path_;
+    platform::KeyValueFiles* files_ = nullptr;  // set: the files are kept there, not on disk
     const platform::Application& _clock;
     platform::DebugLog& _log;
     uint64_t rotateBytes_;

@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "backends/headless/HeadlessDevices.h"
+#include "platform/KeyValueFiles.h"
 #include "services/LocalAnalytics.h"
 #include "services/TempDir.h"
 
@@ -93,6 +96,61 @@ TEST_F(Analytics, AWriteFailureIsLoggedOnceAndNothingStops) {
     for (const auto& r : rec.OfKind("log"))
         if (r.detail.rfind("error: Analytics events are not being saved", 0) == 0) ++errors;
     EXPECT_EQ(errors, 1u);
+}
+
+// The browser game's log: the same lines in the same two files, kept in the browser's storage.
+TEST_F(Analytics, InTheBrowsersStorageTheLinesRotateAndTheNewestSurviveAFullStore) {
+    struct Storage : platform::KeyValueStore {
+        bool Get(const std::string& key, std::string& value) override {
+            const auto it = items.find(key);
+            if (it == items.end()) return false;
+            value = it->second;
+            return true;
+        }
+        bool Set(const std::string& key, const std::string& value) override {
+            size_t used = key.size() + value.size();
+            for (const auto& [k, v] : items) used += k == key ? 0 : k.size() + v.size();
+            if (used > quota) return false;
+            items[key] = value;
+            return true;
+        }
+        void Remove(const std::string& key) override { items.erase(key); }
+        std::map<std::string, std::string> items;
+        size_t quota = SIZE_MAX;
+    } storage;
+    platform::KeyValueFiles files(storage, "q/");
+    auto lines = [&](const std::string& name) {
+        std::string text(static_cast<size_t>(std::max<int64_t>(files.Size(name), 0)), '\0');
+        files.Read(name, 0, text.data(), text.size());
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    };
+    const std::string line = LocalAnalytics::Line(app.Now(), "move_made", {}) + "\n";
+    const uint64_t rotate = 10 * line.size();
+    {
+        LocalAnalytics a(files, app, log, rotate);
+        for (int i = 0; i < 10; ++i) a.LogEvent("move_made");
+    }
+    LocalAnalytics a(files, app, log, rotate);  // the page was reloaded
+    EXPECT_EQ(lines(LocalAnalytics::kFileName).size(), 10u);
+    a.LogEvent("card_draw");
+    EXPECT_EQ(lines(a.OldPath()).size(), 10u);
+    EXPECT_EQ(lines(a.Path()), (std::vector<std::string>{LocalAnalytics::Line(app.Now(), "card_draw", {})}));
+
+    // With no room for a copy beside the old file, the old file gives way to the newest events.
+    for (int i = 0; i < 9; ++i) a.LogEvent("move_made");
+    size_t used = 0;
+    for (const auto& [k, v] : storage.items) used += k.size() + v.size();
+    storage.quota = used + 200;
+    a.LogEvent("hole_end");
+    EXPECT_EQ(lines(a.Path()), (std::vector<std::string>{LocalAnalytics::Line(app.Now(), "hole_end", {})}));
+    EXPECT_FALSE(a.WriteFailed());
+    storage.quota = 0;
+    a.LogEvent("undo_action");
+    a.LogEvent("undo_action");
+    EXPECT_TRUE(a.WriteFailed());
 }
 
 }  // namespace

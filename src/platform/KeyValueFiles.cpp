@@ -1,0 +1,192 @@
+#include "platform/KeyValueFiles.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int SextetOf(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+constexpr auto kBlock = static_cast<int64_t>(KeyValueFiles::kBlockSize);
+
+}  // namespace
+
+KeyValueFiles::KeyValueFiles(KeyValueStore& store, std::string prefix) : _store(store), prefix_(std::move(prefix)) {}
+
+std::string KeyValueFiles::Encode(const std::string& bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const auto n = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i]) << 16 |
+                                             static_cast<unsigned char>(bytes[i + 1]) << 8 |
+                                             static_cast<unsigned char>(bytes[i + 2]));
+        out += kAlphabet[n >> 18 & 63];
+        out += kAlphabet[n >> 12 & 63];
+        out += kAlphabet[n >> 6 & 63];
+        out += kAlphabet[n & 63];
+    }
+    const size_t rest = bytes.size() - i;
+    if (rest > 0) {
+        uint32_t n = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i]) << 16);
+        if (rest == 2) n |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1]) << 8);
+        out += kAlphabet[n >> 18 & 63];
+        out += kAlphabet[n >> 12 & 63];
+        out += rest == 2 ? kAlphabet[n >> 6 & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+bool KeyValueFiles::Decode(const std::string& text, std::string& bytes) {
+    bytes.clear();
+    if (text.size() % 4 != 0) return false;
+    bytes.reserve(text.size() / 4 * 3);
+    for (size_t i = 0; i < text.size(); i += 4) {
+        const bool last = i + 4 == text.size();
+        const int pad = last ? (text[i + 3] == '=') + (text[i + 2] == '=') : 0;
+        if (pad == 1 && text[i + 2] == '=') return false;  // "x=y=" is not padding
+        uint32_t n = 0;
+        for (int k = 0; k < 4 - pad; ++k) {
+            const int sextet = SextetOf(text[i + static_cast<size_t>(k)]);
+            if (sextet < 0) return false;
+            n |= static_cast<uint32_t>(sextet) << (18 - 6 * k);
+        }
+        bytes += static_cast<char>(n >> 16 & 255);
+        if (pad < 2) bytes += static_cast<char>(n >> 8 & 255);
+        if (pad < 1) bytes += static_cast<char>(n & 255);
+    }
+    return true;
+}
+
+std::string KeyValueFiles::BlockKey(const std::string& name, int64_t block) const {
+    return prefix_ + name + ":" + std::to_string(block);
+}
+
+bool KeyValueFiles::Exists(const std::string& name) { return Size(name) >= 0; }
+
+int64_t KeyValueFiles::Size(const std::string& name) {
+    std::string text;
+    if (!_store.Get(SizeKey(name), text) || text.empty()) return -1;
+    char* end = nullptr;
+    const long long size = std::strtoll(text.c_str(), &end, 10);
+    // A size that does not read as one is an empty file: its blocks are not to be trusted.
+    return end != nullptr && *end == '\0' && size >= 0 ? static_cast<int64_t>(size) : 0;
+}
+
+bool KeyValueFiles::Create(const std::string& name) { return Exists(name) || SetSize(name, 0); }
+
+bool KeyValueFiles::SetSize(const std::string& name, int64_t size) {
+    return _store.Set(SizeKey(name), std::to_string(size));
+}
+
+std::string KeyValueFiles::LoadBlock(const std::string& name, int64_t block) {
+    std::string text, bytes;
+    if (!_store.Get(BlockKey(name, block), text) || !Decode(text, bytes)) bytes.clear();
+    if (bytes.size() > kBlockSize) bytes.resize(kBlockSize);
+    return bytes;
+}
+
+size_t KeyValueFiles::Read(const std::string& name, int64_t offset, void* out, size_t count) {
+    const int64_t size = Size(name);
+    if (offset < 0 || size <= offset || count == 0) return 0;
+    const auto available = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count), size - offset));
+    auto* to = static_cast<char*>(out);
+    size_t done = 0;
+    while (done < available) {
+        const int64_t at = offset + static_cast<int64_t>(done);
+        const int64_t block = at / kBlock;
+        const auto within = static_cast<size_t>(at % kBlock);
+        const size_t take = std::min(available - done, kBlockSize - within);
+        const std::string bytes = LoadBlock(name, block);
+        for (size_t k = 0; k < take; ++k) to[done + k] = within + k < bytes.size() ? bytes[within + k] : '\0';
+        done += take;
+    }
+    return available;
+}
+
+bool KeyValueFiles::Write(const std::string& name, int64_t offset, const void* data, size_t count) {
+    if (offset < 0) return false;
+    const int64_t size = std::max<int64_t>(Size(name), 0);
+    const auto* from = static_cast<const char*>(data);
+    const int64_t end = offset + static_cast<int64_t>(count);
+    size_t done = 0;
+    // A write past the end first fills the gap's blocks, so that every block below the size is there.
+    int64_t block = std::min(size, offset) / kBlock;
+    for (; block * kBlock < end; ++block) {
+        const int64_t blockStart = block * kBlock;
+        std::string bytes = LoadBlock(name, block);
+        const auto keep = static_cast<size_t>(std::clamp<int64_t>(size - blockStart, 0, kBlock));
+        bytes.resize(keep, '\0');
+        const auto writeFrom = static_cast<size_t>(std::max<int64_t>(offset - blockStart, 0));
+        const auto writeTo = static_cast<size_t>(std::min<int64_t>(end - blockStart, kBlock));
+        if (writeTo > writeFrom) {
+            if (bytes.size() < writeTo) bytes.resize(writeTo, '\0');
+            std::memcpy(&bytes[writeFrom], from + done, writeTo - writeFrom);
+            done += writeTo - writeFrom;
+        } else if (bytes.size() < kBlockSize && blockStart + kBlock <= end) {
+            bytes.resize(kBlockSize, '\0');  // a whole block of the gap
+        }
+        if (!_store.Set(BlockKey(name, block), Encode(bytes))) return false;
+    }
+    return end <= size || SetSize(name, end);
+}
+
+bool KeyValueFiles::Append(const std::string& name, const std::string& data) {
+    return Write(name, std::max<int64_t>(Size(name), 0), data.data(), data.size());
+}
+
+bool KeyValueFiles::Truncate(const std::string& name, int64_t size) {
+    const int64_t old = Size(name);
+    if (size < 0) return false;
+    if (old < 0) return SetSize(name, 0) && (size == 0 || Write(name, size - 1, "\0", 1));
+    if (size >= old) return size == old || Write(name, size - 1, "\0", 1);
+    // The size goes first: bytes past it are never read, and the next write past it drops them.
+    if (!SetSize(name, size)) return false;
+    const int64_t lastBlock = (old + kBlock - 1) / kBlock;
+    for (int64_t block = (size + kBlock - 1) / kBlock; block < lastBlock; ++block) _store.Remove(BlockKey(name, block));
+    return true;
+}
+
+void KeyValueFiles::Remove(const std::string& name) {
+    const int64_t size = Size(name);
+    if (size < 0) return;
+    _store.Remove(SizeKey(name));
+    for (int64_t block = 0; block * kBlock < size; ++block) _store.Remove(BlockKey(name, block));
+}
+
+bool KeyValueFiles::Rename(const std::string& from, const std::string& to) {
+    const int64_t size = Size(from);
+    if (size < 0) return false;
+    Remove(to);
+    std::vector<char> bytes(static_cast<size_t>(size));
+    Read(from, 0, bytes.data(), bytes.size());
+    if (!SetSize(to, 0) || !Write(to, 0, bytes.data(), bytes.size())) {
+        Remove(to);
+        return false;
+    }
+    Remove(from);
+    return true;
+}
+
+bool KeyValueFiles::Writable() {
+    const std::string probe = prefix_ + ".probe";
+    if (!_store.Set(probe, "1")) return false;
+    _store.Remove(probe);
+    return true;
+}
+
+}  // namespace platform
