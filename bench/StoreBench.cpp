@@ -3,10 +3,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 
 #include "platform/DebugLog.h"
+#include "platform/KeyValueFiles.h"
+#include "platform/KeyValueVfs.h"
 #include "platform/Random.h"
 #include "platform/SqlitePreferences.h"
 
@@ -55,6 +58,49 @@ void BM_SqliteGetInt(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(store.Prefs().GetInt(key, -1000));
 }
 BENCHMARK(BM_SqliteGetInt);
+
+// The browser store's write of one move: a group of the move's integers and the saved hole,
+// committed through the VFS into a map standing for localStorage. Reports the store calls a move
+// makes; the browser's own cost per call comes on top (docs/web.md has it measured).
+void BM_KeyValueStoreMoveGroup(benchmark::State& state) {
+    struct MapStore : platform::KeyValueStore {
+        bool Get(const std::string& key, std::string& value) override {
+            ++calls;
+            const auto it = items.find(key);
+            if (it == items.end()) return false;
+            value = it->second;
+            return true;
+        }
+        bool Set(const std::string& key, const std::string& value) override {
+            ++calls;
+            items[key] = value;
+            return true;
+        }
+        void Remove(const std::string& key) override {
+            ++calls;
+            items.erase(key);
+        }
+        std::map<std::string, std::string> items;
+        long calls = 0;
+    } storage;
+    platform::KeyValueFiles files(storage, "quillory/");
+    platform::KeyValueVfs vfs(files, "bench-kv");
+    QuietLog log;
+    platform::SqlitePreferences prefs("quillory.db", log, {"bench-kv", "bench"});
+    const std::string record(600, 'r');
+    int32_t move = 0;
+    storage.calls = 0;
+    for (auto _ : state) {
+        platform::WriteGroup group(prefs);
+        prefs.SetInt("CurrMoves", ++move);
+        prefs.SetInt("CurrScore", move % 7);
+        prefs.SetRecord(platform::Preferences::Record::SavedHole, record + std::to_string(move));
+    }
+    state.counters["store calls a move"] =
+        benchmark::Counter(static_cast<double>(storage.calls), benchmark::Counter::kAvgIterations);
+    if (!prefs.IsPersistent()) state.SkipWithError("store fell back to memory");
+}
+BENCHMARK(BM_KeyValueStoreMoveGroup);
 
 void BM_RandomRange(benchmark::State& state) {
     platform::Random random;

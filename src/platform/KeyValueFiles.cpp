@@ -76,73 +76,104 @@ std::string KeyValueFiles::BlockKey(const std::string& name, int64_t block) cons
     return prefix_ + name + ":" + std::to_string(block);
 }
 
-bool KeyValueFiles::Exists(const std::string& name) { return Size(name) >= 0; }
-
-int64_t KeyValueFiles::Size(const std::string& name) {
+KeyValueFiles::File& KeyValueFiles::Load(const std::string& name) {
+    const auto found = files_.find(name);
+    if (found != files_.end()) return found->second;
+    File& file = files_[name];
     std::string text;
-    if (!_store.Get(SizeKey(name), text) || text.empty()) return -1;
-    char* end = nullptr;
-    const long long size = std::strtoll(text.c_str(), &end, 10);
-    // A size that does not read as one is an empty file: its blocks are not to be trusted.
-    return end != nullptr && *end == '\0' && size >= 0 ? static_cast<int64_t>(size) : 0;
+    if (_store.Get(SizeKey(name), text) && !text.empty()) {
+        char* end = nullptr;
+        const long long size = std::strtoll(text.c_str(), &end, 10);
+        // A size that does not read as one is an empty file: its blocks are not to be trusted.
+        file.size = end != nullptr && *end == '\0' && size >= 0 ? static_cast<int64_t>(size) : 0;
+        file.storedSize = file.size;
+    }
+    return file;
 }
 
-bool KeyValueFiles::Create(const std::string& name) { return Exists(name) || SetSize(name, 0); }
-
-bool KeyValueFiles::SetSize(const std::string& name, int64_t size) {
-    return _store.Set(SizeKey(name), std::to_string(size));
-}
-
-std::string KeyValueFiles::LoadBlock(const std::string& name, int64_t block) {
+std::string& KeyValueFiles::Block(const std::string& name, File& file, int64_t block) {
+    const auto found = file.blocks.find(block);
+    if (found != file.blocks.end()) return found->second;
     std::string text, bytes;
     if (!_store.Get(BlockKey(name, block), text) || !Decode(text, bytes)) bytes.clear();
     if (bytes.size() > kBlockSize) bytes.resize(kBlockSize);
-    return bytes;
+    return file.blocks[block] = std::move(bytes);
+}
+
+bool KeyValueFiles::Exists(const std::string& name) { return Load(name).size >= 0; }
+
+int64_t KeyValueFiles::Size(const std::string& name) { return Load(name).size; }
+
+bool KeyValueFiles::Create(const std::string& name) {
+    File& file = Load(name);
+    if (file.size >= 0) return true;
+    if (!_store.Set(SizeKey(name), "0")) return false;
+    file.size = file.storedSize = 0;
+    return true;
 }
 
 size_t KeyValueFiles::Read(const std::string& name, int64_t offset, void* out, size_t count) {
-    const int64_t size = Size(name);
-    if (offset < 0 || size <= offset || count == 0) return 0;
-    const auto available = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count), size - offset));
+    File& file = Load(name);
+    if (offset < 0 || file.size <= offset || count == 0) return 0;
+    const auto available = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count), file.size - offset));
     auto* to = static_cast<char*>(out);
     size_t done = 0;
     while (done < available) {
         const int64_t at = offset + static_cast<int64_t>(done);
-        const int64_t block = at / kBlock;
         const auto within = static_cast<size_t>(at % kBlock);
         const size_t take = std::min(available - done, kBlockSize - within);
-        const std::string bytes = LoadBlock(name, block);
+        const std::string& bytes = Block(name, file, at / kBlock);
         for (size_t k = 0; k < take; ++k) to[done + k] = within + k < bytes.size() ? bytes[within + k] : '\0';
         done += take;
     }
     return available;
 }
 
-bool KeyValueFiles::Write(const std::string& name, int64_t offset, const void* data, size_t count) {
-    if (offset < 0) return false;
-    const int64_t size = std::max<int64_t>(Size(name), 0);
+void KeyValueFiles::WriteBuffered(const std::string& name, int64_t offset, const void* data, size_t count) {
+    File& file = Load(name);
+    if (offset < 0) return;
+    const int64_t size = std::max<int64_t>(file.size, 0);
     const auto* from = static_cast<const char*>(data);
     const int64_t end = offset + static_cast<int64_t>(count);
     size_t done = 0;
     // A write past the end first fills the gap's blocks, so that every block below the size is there.
-    int64_t block = std::min(size, offset) / kBlock;
-    for (; block * kBlock < end; ++block) {
+    for (int64_t block = std::min(size, offset) / kBlock; block * kBlock < end; ++block) {
         const int64_t blockStart = block * kBlock;
-        std::string bytes = LoadBlock(name, block);
-        const auto keep = static_cast<size_t>(std::clamp<int64_t>(size - blockStart, 0, kBlock));
-        bytes.resize(keep, '\0');
         const auto writeFrom = static_cast<size_t>(std::max<int64_t>(offset - blockStart, 0));
         const auto writeTo = static_cast<size_t>(std::min<int64_t>(end - blockStart, kBlock));
+        const auto keep = static_cast<size_t>(std::clamp<int64_t>(size - blockStart, 0, kBlock));
+        // A block written whole is not read first.
+        std::string& bytes = writeFrom == 0 && writeTo == kBlockSize ? file.blocks[block] : Block(name, file, block);
+        bytes.resize(keep, '\0');  // what lay past the size is gone
         if (writeTo > writeFrom) {
             if (bytes.size() < writeTo) bytes.resize(writeTo, '\0');
             std::memcpy(&bytes[writeFrom], from + done, writeTo - writeFrom);
             done += writeTo - writeFrom;
-        } else if (bytes.size() < kBlockSize && blockStart + kBlock <= end) {
+        } else if (blockStart + kBlock <= end) {
             bytes.resize(kBlockSize, '\0');  // a whole block of the gap
         }
-        if (!_store.Set(BlockKey(name, block), Encode(bytes))) return false;
+        file.dirty.insert(block);
     }
-    return end <= size || SetSize(name, end);
+    file.size = std::max(size, end);
+}
+
+bool KeyValueFiles::Flush(const std::string& name) {
+    File& file = Load(name);
+    while (!file.dirty.empty()) {
+        const int64_t block = *file.dirty.begin();
+        if (!_store.Set(BlockKey(name, block), Encode(file.blocks[block]))) return false;
+        file.dirty.erase(file.dirty.begin());
+    }
+    if (file.size == file.storedSize) return true;
+    if (!_store.Set(SizeKey(name), std::to_string(file.size))) return false;
+    file.storedSize = file.size;
+    return true;
+}
+
+bool KeyValueFiles::Write(const std::string& name, int64_t offset, const void* data, size_t count) {
+    if (offset < 0) return false;
+    WriteBuffered(name, offset, data, count);
+    return Flush(name);
 }
 
 bool KeyValueFiles::Append(const std::string& name, const std::string& data) {
@@ -150,22 +181,35 @@ bool KeyValueFiles::Append(const std::string& name, const std::string& data) {
 }
 
 bool KeyValueFiles::Truncate(const std::string& name, int64_t size) {
-    const int64_t old = Size(name);
     if (size < 0) return false;
-    if (old < 0) return SetSize(name, 0) && (size == 0 || Write(name, size - 1, "\0", 1));
+    File& file = Load(name);
+    const int64_t old = file.size;
+    if (old < 0) return Create(name) && (size == 0 || Write(name, size - 1, "\0", 1));
     if (size >= old) return size == old || Write(name, size - 1, "\0", 1);
     // The size goes first: bytes past it are never read, and the next write past it drops them.
-    if (!SetSize(name, size)) return false;
-    const int64_t lastBlock = (old + kBlock - 1) / kBlock;
-    for (int64_t block = (size + kBlock - 1) / kBlock; block < lastBlock; ++block) _store.Remove(BlockKey(name, block));
+    if (!_store.Set(SizeKey(name), std::to_string(size))) return false;
+    const int64_t stored = std::max(old, file.storedSize);
+    file.size = file.storedSize = size;
+    const int64_t firstGone = (size + kBlock - 1) / kBlock;
+    for (int64_t block = firstGone; block * kBlock < stored; ++block) {
+        _store.Remove(BlockKey(name, block));
+        file.blocks.erase(block);
+        file.dirty.erase(block);
+    }
+    if (size % kBlock != 0) {
+        const auto last = file.blocks.find(size / kBlock);
+        if (last != file.blocks.end() && last->second.size() > static_cast<size_t>(size % kBlock))
+            last->second.resize(static_cast<size_t>(size % kBlock));
+    }
     return true;
 }
 
 void KeyValueFiles::Remove(const std::string& name) {
-    const int64_t size = Size(name);
-    if (size < 0) return;
-    _store.Remove(SizeKey(name));
-    for (int64_t block = 0; block * kBlock < size; ++block) _store.Remove(BlockKey(name, block));
+    File& file = Load(name);
+    const int64_t stored = std::max(file.size, file.storedSize);
+    if (file.storedSize >= 0) _store.Remove(SizeKey(name));
+    for (int64_t block = 0; block * kBlock < stored; ++block) _store.Remove(BlockKey(name, block));
+    file = File{};  // known to be missing: asking again costs nothing
 }
 
 bool KeyValueFiles::Rename(const std::string& from, const std::string& to) {
@@ -174,7 +218,7 @@ bool KeyValueFiles::Rename(const std::string& from, const std::string& to) {
     Remove(to);
     std::vector<char> bytes(static_cast<size_t>(size));
     Read(from, 0, bytes.data(), bytes.size());
-    if (!SetSize(to, 0) || !Write(to, 0, bytes.data(), bytes.size())) {
+    if (!Create(to) || !Write(to, 0, bytes.data(), bytes.size())) {
         Remove(to);
         return false;
     }

@@ -24,7 +24,10 @@ OpenFile& Of(sqlite3_file* file) { return *reinterpret_cast<OpenFile*>(file); }
 
 int Close(sqlite3_file* file) {
     OpenFile& f = Of(file);
-    if (f.deleteOnClose) f.files->Remove(*f.name);
+    if (f.deleteOnClose)
+        f.files->Remove(*f.name);
+    else
+        f.files->Flush(*f.name);
     delete f.name;
     f.name = nullptr;
     return SQLITE_OK;
@@ -43,8 +46,9 @@ int Read(sqlite3_file* file, void* out, int count, sqlite3_int64 offset) {
 int Write(sqlite3_file* file, const void* data, int count, sqlite3_int64 offset) {
     OpenFile& f = Of(file);
     if (f.readOnly) return SQLITE_READONLY;
-    // A refused write is what a full disk is to SQLite: the transaction fails and is rolled back.
-    return f.files->Write(*f.name, offset, data, static_cast<size_t>(count)) ? SQLITE_OK : SQLITE_FULL;
+    // Held until the sync: SQLite writes a journal record in three pieces, and one block in several.
+    f.files->WriteBuffered(*f.name, offset, data, static_cast<size_t>(count));
+    return SQLITE_OK;
 }
 
 int Truncate(sqlite3_file* file, sqlite3_int64 size) {
@@ -52,8 +56,13 @@ int Truncate(sqlite3_file* file, sqlite3_int64 size) {
     return f.files->Truncate(*f.name, size) ? SQLITE_OK : SQLITE_IOERR_TRUNCATE;
 }
 
-// Every write is in the store already.
-int Sync(sqlite3_file* /*file*/, int /*flags*/) { return SQLITE_OK; }
+// SQLite syncs the journal before it writes the database, and the database before the journal goes:
+// the order that makes a transaction all or nothing. A refused block is what a full disk is to
+// SQLite: the transaction fails and is rolled back.
+int Sync(sqlite3_file* file, int /*flags*/) {
+    OpenFile& f = Of(file);
+    return f.files->Flush(*f.name) ? SQLITE_OK : SQLITE_FULL;
+}
 
 int FileSize(sqlite3_file* file, sqlite3_int64* size) {
     OpenFile& f = Of(file);
@@ -69,12 +78,29 @@ int CheckReservedLock(sqlite3_file* /*file*/, int* reserved) {
     return SQLITE_OK;
 }
 int FileControl(sqlite3_file* /*file*/, int /*op*/, void* /*arg*/) { return SQLITE_NOTFOUND; }
-int SectorSize(sqlite3_file* /*file*/) { return static_cast<int>(KeyValueFiles::kBlockSize); }
+int SectorSize(sqlite3_file* /*file*/) { return 512; }
 int DeviceCharacteristics(sqlite3_file* /*file*/) { return 0; }
 
 const sqlite3_io_methods kMethods = {
-    1,         Close,     Read,        Write,      Truncate, Sync, FileSize, Lock, Unlock, CheckReservedLock,
-    FileControl, SectorSize, DeviceCharacteristics, nullptr,  nullptr, nullptr, nullptr, nullptr, nullptr,
+    1,
+    Close,
+    Read,
+    Write,
+    Truncate,
+    Sync,
+    FileSize,
+    Lock,
+    Unlock,
+    CheckReservedLock,
+    FileControl,
+    SectorSize,
+    DeviceCharacteristics,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {

@@ -8,10 +8,11 @@ struct sqlite3_vfs;
 namespace platform {
 
 // An SQLite VFS whose files are KeyValueFiles, so that a database lives in a key-value store such as
-// the browser's localStorage. Every write reaches the store before it returns, which makes each
-// committed transaction durable the moment COMMIT returns; the rollback journal lives in the store
-// too, so a transaction cut short is rolled back on the next open. No shared memory: the journal is
-// a rollback journal, never WAL. One connection at a time: locks are kept in this process only.
+// the browser's localStorage. Writes are held in memory until SQLite syncs the file, and a sync
+// stores them before it returns, so each transaction is in the store the moment COMMIT returns
+// (keep synchronous at FULL or NORMAL: OFF never syncs). The rollback journal lives in the store too,
+// so a transaction cut short is rolled back on the next open. No shared memory: the journal is a
+// rollback journal, never WAL. One connection at a time: locks are kept in this process only.
 //
 // A store that refuses writes when a database opens for writing opens it read-only (as a file the
 // process may not write), and a missing database then cannot be created.

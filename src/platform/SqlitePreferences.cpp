@@ -309,8 +309,14 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& target,
         _log.Log("Preferences: " + path_ + " has no statistics table this build knows; statistics are not saved");
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    // A VFS without shared memory keeps its rollback journal; its writes need no syncing to be kept.
-    if (target != ":memory:" && location_.vfs.empty()) {
+    // A VFS without shared memory keeps a rollback journal; its syncs are what store each
+    // transaction, so every one of them is made. The journal stays between transactions (its header
+    // cleared at each commit), which spares the store a file made and removed at every move.
+    if (target != ":memory:" && !location_.vfs.empty()) {
+        rc = RunPragma(db_, "PRAGMA journal_mode=PERSIST", row);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, false);
+    } else if (target != ":memory:") {
         rc = RunPragma(db_, "PRAGMA journal_mode=WAL", row);
         if (rc != SQLITE_OK) return fail(rc, false);
         if (row != "wal") _log.Log("Preferences: WAL journal not available, journal mode is " + row);

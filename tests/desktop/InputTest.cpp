@@ -182,6 +182,12 @@ TEST_F(Input, EscapeIsTheBackKeyAndEachPressIsDownForOneFrame) {
     input.ApplyFrame(scene);
     EXPECT_TRUE(scene.input().backKeyDown);
     EXPECT_EQ(taken, 2);
+    // The browser's back gesture is the same press, screens above the game first.
+    input.PressBack();
+    EXPECT_TRUE(input.HasPending());
+    input.ApplyFrame(scene);
+    EXPECT_TRUE(scene.input().backKeyDown);
+    EXPECT_EQ(taken, 3);
     EXPECT_EQ(input.Handle(Key(SDL_KEYDOWN, SDLK_F11), scene, m, 1), InputTranslator::Effect::ToggleFullscreen);
     EXPECT_EQ(input.Handle(Key(SDL_KEYDOWN, SDLK_F5), scene, m, 1), InputTranslator::Effect::None);
 }
@@ -234,7 +240,9 @@ TEST_F(Input, WindowEventsBecomeTheGamesLifecycle) {
     };
     const Case cases[] = {{SDL_WINDOWEVENT_MINIMIZED, InputTranslator::Effect::Background},
                           {SDL_WINDOWEVENT_FOCUS_LOST, InputTranslator::Effect::Background},
+                          {SDL_WINDOWEVENT_HIDDEN, InputTranslator::Effect::Background},  // a hidden tab
                           {SDL_WINDOWEVENT_RESTORED, InputTranslator::Effect::Foreground},
+                          {SDL_WINDOWEVENT_SHOWN, InputTranslator::Effect::Foreground},
                           {SDL_WINDOWEVENT_FOCUS_GAINED, InputTranslator::Effect::Foreground},
                           {SDL_WINDOWEVENT_SIZE_CHANGED, InputTranslator::Effect::Resize},
                           {SDL_WINDOWEVENT_EXPOSED, InputTranslator::Effect::Expose},

@@ -78,7 +78,8 @@ TEST(KeyValueFilesTest, Base64RoundTripsEveryLengthAndRejectsWhatIsNotBase64) {
     EXPECT_EQ(KeyValueFiles::Encode("Man"), "TWFu");
     EXPECT_EQ(KeyValueFiles::Encode("Ma"), "TWE=");
     std::string out;
-    for (const char* bad : {"TWF", "TW=u", "T=E=", "TW\xc3\xa9", "TWFu!!!!"}) EXPECT_FALSE(KeyValueFiles::Decode(bad, out)) << bad;
+    for (const char* bad : {"TWF", "TW=u", "T=E=", "TW\xc3\xa9", "TWFu!!!!"})
+        EXPECT_FALSE(KeyValueFiles::Decode(bad, out)) << bad;
 }
 
 // Each step is applied to the file and to a plain byte string; they must read the same after every step.
@@ -86,8 +87,8 @@ TEST(KeyValueFilesTest, ReadsWritesAndTruncationsMatchAPlainFile) {
     constexpr int64_t kB = KeyValueFiles::kBlockSize;
     struct Step {
         const char* what;
-        int64_t offset;   // write: where; truncate: the new size
-        size_t count;     // write: how many bytes; 0 truncates
+        int64_t offset;  // write: where; truncate: the new size
+        size_t count;    // write: how many bytes; 0 truncates
     };
     const Step steps[] = {
         {"first bytes", 0, 10},
@@ -128,49 +129,92 @@ TEST(KeyValueFilesTest, ReadsWritesAndTruncationsMatchAPlainFile) {
     EXPECT_TRUE(storage.items.empty());
 }
 
-TEST(KeyValueFilesTest, ARefusedWriteKeepsTheOldSizeAndRenameKeepsTheSource) {
+TEST(KeyValueFilesTest, ARefusedWriteLeavesTheStoredFileAsItWasAndRenameKeepsTheSource) {
     FakeStorage storage;
-    KeyValueFiles files(storage, "");
     const std::string first = Bytes(100, 7);
-    ASSERT_TRUE(files.Create("a"));
-    ASSERT_TRUE(files.Append("a", first));
-    storage.quota = storage.Used() + 6000;  // room for one more block, not for three
-    const std::string big = Bytes(3 * KeyValueFiles::kBlockSize, 8);
-    EXPECT_FALSE(files.Append("a", big));
+    {
+        KeyValueFiles files(storage, "");
+        ASSERT_TRUE(files.Create("a"));
+        ASSERT_TRUE(files.Append("a", first));
+        storage.quota = storage.Used() + 6000;  // room for one more block, not for three
+        EXPECT_FALSE(files.Append("a", Bytes(3 * KeyValueFiles::kBlockSize, 8)));
+    }
+    KeyValueFiles files(storage, "");  // the page again: only what the store kept
     EXPECT_EQ(files.Size("a"), 100);
-    EXPECT_EQ(ReadAll(files, "a"), first);
+    EXPECT_TRUE(ReadAll(files, "a") == first);
     storage.quota = storage.Used() + 20;
     EXPECT_FALSE(files.Rename("a", "b"));  // the copy does not fit beside the source
-    EXPECT_EQ(ReadAll(files, "a"), first);
+    EXPECT_TRUE(ReadAll(files, "a") == first);
     EXPECT_FALSE(files.Exists("b"));
     storage.quota = SIZE_MAX;
     EXPECT_TRUE(files.Rename("a", "b"));
     EXPECT_FALSE(files.Exists("a"));
-    EXPECT_EQ(ReadAll(files, "b"), first);
+    EXPECT_TRUE(ReadAll(files, "b") == first);
+    EXPECT_TRUE(ReadAll(*std::make_unique<KeyValueFiles>(storage, ""), "b") == first);
+}
+
+// Buffered writes are read back at once, reach the store only at Flush, and a refused Flush keeps
+// them for the next one.
+TEST(KeyValueFilesTest, BufferedWritesReachTheStoreAtFlush) {
+    FakeStorage storage;
+    KeyValueFiles files(storage, "");
+    const std::string bytes = Bytes(5000, 5);
+    files.WriteBuffered("f", 0, bytes.data(), bytes.size());
+    EXPECT_TRUE(ReadAll(files, "f") == bytes);
+    EXPECT_TRUE(storage.items.empty());
+    storage.writable = false;
+    EXPECT_FALSE(files.Flush("f"));
+    storage.writable = true;
+    EXPECT_TRUE(files.Flush("f"));
+    KeyValueFiles reloaded(storage, "");
+    EXPECT_TRUE(ReadAll(reloaded, "f") == bytes);
+    // Each block is fetched from the store once.
+    const long sets = storage.sets;
+    files.WriteBuffered("f", 10, "xy", 2);
+    files.WriteBuffered("f", 12, "z", 1);
+    EXPECT_TRUE(files.Flush("f"));
+    EXPECT_EQ(storage.sets - sets, 1);  // one block, the size unchanged
 }
 
 namespace {
 
-// A store file on the VFS over fake localStorage; a new SqlitePreferences on it is a page reload.
+// The game's page: the files and the VFS over the browser's storage, and the store on them. A new
+// Page over the same storage is a reload; two at once are two tabs.
+struct Page {
+    Page(platform::KeyValueStore& storage, RecordingLog& log)
+        : files(storage, "quillory/"), vfs(files, "test-kv-" + std::to_string(++pages)) {
+        prefs = std::make_unique<SqlitePreferences>("quillory.db", log,
+                                                    SqlitePreferences::Location{vfs.Name(), "this browser's storage"});
+    }
+    SqlitePreferences* operator->() { return prefs.get(); }
+    SqlitePreferences& operator*() { return *prefs; }
+
+    static inline int pages = 0;
+    KeyValueFiles files;
+    KeyValueVfs vfs;
+    std::unique_ptr<SqlitePreferences> prefs;
+};
+
+// An open page, used as its store.
+struct OpenPage {
+    std::unique_ptr<Page> page;
+    SqlitePreferences* operator->() { return page->prefs.get(); }
+    SqlitePreferences& operator*() { return *page->prefs; }
+};
+
 struct BrowserStore {
     FakeStorage storage;
-    KeyValueFiles files{storage, "quillory/"};
-    KeyValueVfs vfs{files, "test-kv"};
     RecordingLog log;
-    SqlitePreferences::Location location{"test-kv", "this browser's storage"};
-
-    std::unique_ptr<SqlitePreferences> Open() {
-        return std::make_unique<SqlitePreferences>("quillory.db", log, location);
-    }
+    OpenPage Open() { return OpenPage{std::make_unique<Page>(storage, log)}; }
 };
 
 }  // namespace
 
 TEST(KeyValueVfsTest, EveryWriteThatReturnedIsThereAfterAReload) {
     BrowserStore browser;
-    ASSERT_TRUE(browser.vfs.Registered());
     {
         auto prefs = browser.Open();
+        ASSERT_TRUE(prefs.page->vfs.Registered());
         ASSERT_TRUE(prefs->IsPersistent());
         EXPECT_EQ(prefs->Notice(), "");
         prefs->SetInt("Music", 0);
@@ -186,8 +230,9 @@ TEST(KeyValueVfsTest, EveryWriteThatReturnedIsThereAfterAReload) {
     EXPECT_EQ(reloaded->GetRecord(platform::Preferences::Record::SavedHole), Bytes(5000, 3));
     EXPECT_EQ(reloaded->GetStat("HolesWon", 0), 4);
     EXPECT_TRUE(browser.log.errors.empty());
-    // Between transactions no journal is left in the store.
-    for (const auto& [key, value] : browser.storage.items) EXPECT_EQ(key.find("journal"), std::string::npos) << key;
+    // Between transactions the journal left in the store is not a hot one: nothing rolls back.
+    browser.Open()->SetInt("Music", 2);
+    EXPECT_EQ(browser.Open()->GetInt("Music", 1), 2);
 }
 
 // The group of a move either reaches the store whole or not at all, even when the quota runs out
@@ -210,10 +255,10 @@ TEST(KeyValueVfsTest, AGroupRefusedPartWayIsHeldAndNeverHalfWritten) {
         EXPECT_EQ(browser.log.errors.size(), 1u);
         {
             RecordingLog other;
-            SqlitePreferences meanwhile("quillory.db", other, browser.location);  // a reload now rolls back
-            EXPECT_EQ(meanwhile.GetInt("CurrMoves", 0), 1);
-            EXPECT_EQ(meanwhile.GetInt("CurrTime", 0), 10);
-            EXPECT_EQ(meanwhile.GetRecord(platform::Preferences::Record::SavedHole), "");
+            Page meanwhile(browser.storage, other);  // a reload now rolls back
+            EXPECT_EQ(meanwhile->GetInt("CurrMoves", 0), 1);
+            EXPECT_EQ(meanwhile->GetInt("CurrTime", 0), 10);
+            EXPECT_EQ(meanwhile->GetRecord(platform::Preferences::Record::SavedHole), "");
         }
         browser.storage.quota = SIZE_MAX;
         EXPECT_TRUE(prefs->RetryHeldWrites(0));
@@ -267,8 +312,11 @@ TEST(KeyValueVfsTest, StorageTheBrowserRefusesFallsBackWithOneNotice) {
 TEST(KeyValueVfsTest, AStoreThatIsNotADatabaseIsSetAsideInTheStorage) {
     BrowserStore browser;
     const std::string garbage = Bytes(3000, 9);
-    ASSERT_TRUE(browser.files.Create("quillory.db"));
-    ASSERT_TRUE(browser.files.Append("quillory.db", garbage));
+    {
+        KeyValueFiles files(browser.storage, "quillory/");
+        ASSERT_TRUE(files.Create("quillory.db"));
+        ASSERT_TRUE(files.Append("quillory.db", garbage));
+    }
     auto prefs = browser.Open();
     EXPECT_TRUE(prefs->IsPersistent());
     EXPECT_EQ(prefs->Notice(),
@@ -278,7 +326,7 @@ TEST(KeyValueVfsTest, AStoreThatIsNotADatabaseIsSetAsideInTheStorage) {
     for (const auto& [key, value] : browser.storage.items)
         if (key.find(':') == std::string::npos && key.find(".corrupt-") != std::string::npos) aside.push_back(key);
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(ReadAll(browser.files, aside[0].substr(std::string("quillory/").size())), garbage);
+    EXPECT_EQ(ReadAll(prefs.page->files, aside[0].substr(std::string("quillory/").size())), garbage);
     prefs->SetInt("Music", 0);
     EXPECT_EQ(browser.Open()->GetInt("Music", 1), 0);
 }

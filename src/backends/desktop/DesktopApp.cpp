@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "backends/desktop/AssetPaths.h"
+#include "backends/desktop/BrowserPage.h"
 #include "backends/desktop/PageProbe.h"
 #include "content/GameContent.h"
 #include "game/StoredKeys.h"
@@ -283,8 +284,9 @@ int DesktopApp::Run() {
     platform_->log().Log("window " + ms(windowAt) + " ms, scene " + ms(sceneAt) + " ms, first frame shown " +
                          ms(Seconds()) + " ms after start");
     lastSignature_ = SceneRenderer::Signature(platform_->scene(), pixelW_, pixelH_);
-    // Sound opens now that the window is up: its start-up is not in the first frame's way.
-    platform_->audio().Open();
+    // Sound opens now that the window is up: its start-up is not in the first frame's way. A browser
+    // lets it start only after the player's first gesture: until then the game is silent.
+    if (browser::HadUserGesture()) platform_->audio().Open();
     QueuePrewarm();
 
 #if defined(__EMSCRIPTEN__)
@@ -335,7 +337,15 @@ void DesktopApp::StepAndMaybeDraw(double longest) {
     stepNow_ = changed;
 }
 
+bool DesktopApp::PollPage() {
+    if (!platform_->audio().IsOpen() && browser::HadUserGesture()) platform_->audio().Open();
+    const int backs = browser::TakeBackPresses();
+    for (int i = 0; i < backs; ++i) input_.PressBack();
+    return backs > 0;
+}
+
 bool DesktopApp::LoopOnce() {
+    if (PollPage()) stepNow_ = true;
     if (options_.quitAfter > 0 && Seconds() >= options_.quitAfter) return false;
     engine::Scene& scene = platform_->scene();
     const double due = TimeUntilDue();
@@ -403,6 +413,7 @@ bool DesktopApp::LoopOnce() {
             case InputTranslator::Effect::Background:
                 if (!background_) {
                     background_ = true;
+                    platform_->log().Log("in the background");
                     scene.SetApplicationPaused(true);
                     stepNow_ = true;
                 }
@@ -410,6 +421,7 @@ bool DesktopApp::LoopOnce() {
             case InputTranslator::Effect::Foreground:
                 if (background_) {
                     background_ = false;
+                    platform_->log().Log("back in the foreground");
                     scene.SetApplicationPaused(false);
                     needDraw_ = forceFull_ = true;
                 }

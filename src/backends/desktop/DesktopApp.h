@@ -74,6 +74,9 @@ private:
     static void WebFrame(void* app);
 #endif
     void QueuePrewarm();
+    // What the browser page reports outside SDL's events, once a pass: the back gesture becomes the
+    // back key, and the first gesture opens the sound. True when the scene has a back press to see.
+    bool PollPage();
     // Makes one waiting picture ready; false when none waits.
     bool PrewarmStep();
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "backends/desktop/BrowserPage.h"
 #include "platform/AppSettingsFile.h"
 #include "platform/LogText.h"
 
@@ -20,6 +21,10 @@ bool DesktopApplication::OpenURL(const std::string& url) {
         log_.LogError("not opening \"" + platform::LogText(url) + "\": not a well-formed https address");
         return false;
     }
+#if defined(__EMSCRIPTEN__)
+    // SDL's own opener here leaves the new tab a handle on the game's page.
+    return browser::OpenInNewTab(url);
+#endif
     // SDL waits for xdg-open, which fails when no browser is set up.
     if (SDL_OpenURL(url.c_str()) != 0) {
         log_.LogError("cannot open " + platform::LogText(url) + ": " + SDL_GetError());

@@ -6,14 +6,31 @@
 
 namespace desktop {
 
+namespace {
+// Everything of ours in the browser's storage is under this prefix.
+constexpr const char* kBrowserPrefix = "quillory/";
+constexpr const char* kBrowserVfs = "quillory-browser";
+// localStorage holds a few megabytes for the whole site: the two analytics files stay well under.
+constexpr uint64_t kBrowserAnalyticsBytes = 256 * 1024;
+}  // namespace
+
 DesktopPlatform::DesktopPlatform(Options options) : options_(std::move(options)), log_(options_.verbose) {
+#if defined(__EMSCRIPTEN__)
+    dataDir_ = "";
+    browserFiles_ = std::make_unique<platform::KeyValueFiles>(browserStorage_, kBrowserPrefix);
+    browserVfs_ = std::make_unique<platform::KeyValueVfs>(*browserFiles_, kBrowserVfs);
+    auto sqlite = std::make_unique<platform::SqlitePreferences>(
+        platform::kStoreFileName, log_, platform::SqlitePreferences::Location{kBrowserVfs, "this browser's storage"});
+    analytics_ = std::make_unique<services::LocalAnalytics>(*browserFiles_, app_, log_, kBrowserAnalyticsBytes);
+#else
     dataDir_ = options_.dataDir.empty() ? platform::DefaultDataDir() : options_.dataDir;
     platform::EnsureDir(dataDir_);
     auto sqlite = std::make_unique<platform::SqlitePreferences>(dataDir_ + "/" + platform::kStoreFileName, log_);
+    analytics_ = std::make_unique<services::LocalAnalytics>(dataDir_, app_, log_);
+#endif
     sqlite3* db = sqlite->Handle();
     prefs_ = std::move(sqlite);
     ads_ = std::make_unique<services::LocalAdMediation>(options_.settings, log_);
-    analytics_ = std::make_unique<services::LocalAnalytics>(dataDir_, app_, log_);
     gameServices_ = std::make_unique<services::LocalGameServices>(db, options_.settings, app_, log_);
     notifications_ = std::make_unique<services::LocalNotifications>(log_);
     services_.prefs = prefs_.get();

@@ -2,12 +2,15 @@
 #include <memory>
 #include <string>
 
+#include "backends/desktop/BrowserStorage.h"
 #include "backends/desktop/DesktopApplication.h"
 #include "backends/desktop/DesktopLog.h"
 #include "backends/desktop/DesktopVibration.h"
 #include "backends/desktop/SdlAudioDevice.h"
 #include "engine/Scene.h"
 #include "platform/AppSettings.h"
+#include "platform/KeyValueFiles.h"
+#include "platform/KeyValueVfs.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
@@ -21,7 +24,8 @@ namespace desktop {
 
 // Everything the desktop game reaches the outside through, and the scene the shared wiring
 // builds on it: the SQLite store in the data folder, SDL_mixer sound, the local house ads,
-// analytics file, game services and notifications.
+// analytics file, game services and notifications. The browser game keeps the store (and the
+// leaderboard in it) and the analytics files in the browser's localStorage instead.
 class DesktopPlatform {
 public:
     struct Options {
@@ -55,6 +59,10 @@ private:
     DesktopVibration vibration_{log_};
     SdlAudioDevice audio_{log_};
     platform::Random random_;
+    // The browser's storage, and the files in it; they outlive the store's connection.
+    BrowserStorage browserStorage_;
+    std::unique_ptr<platform::KeyValueFiles> browserFiles_;
+    std::unique_ptr<platform::KeyValueVfs> browserVfs_;
     std::unique_ptr<platform::Preferences> prefs_;
     std::unique_ptr<services::LocalAdMediation> ads_;
     std::unique_ptr<services::LocalAnalytics> analytics_;

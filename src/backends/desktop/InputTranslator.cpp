@@ -104,7 +104,7 @@ InputTranslator::Effect InputTranslator::Handle(const SDL_Event& e, engine::Scen
             return Effect::Redraw;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
-                if (!(onBackPress && onBackPress())) backLatched_ = true;
+                PressBack();
                 return Effect::Redraw;
             }
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) return Effect::ToggleFullscreen;
@@ -114,8 +114,11 @@ InputTranslator::Effect InputTranslator::Handle(const SDL_Event& e, engine::Scen
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: return Effect::Resize;
+                // A hidden browser tab is a hidden window.
+                case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_LOST: return Effect::Background;
+                case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_GAINED: return Effect::Foreground;
@@ -125,6 +128,10 @@ InputTranslator::Effect InputTranslator::Handle(const SDL_Event& e, engine::Scen
             }
         default: return Effect::None;
     }
+}
+
+void InputTranslator::PressBack() {
+    if (!(onBackPress && onBackPress())) backLatched_ = true;
 }
 
 bool InputTranslator::Key(const SDL_Event& e, engine::Scene& scene) {

@@ -34,6 +34,8 @@ public:
     void AfterStep(engine::Scene& scene);
     // Whether a touch change or a back-key release still waits for a frame.
     bool HasPending() const;
+    // A back key that came from outside SDL's events (the browser's back gesture), taken as Escape.
+    void PressBack();
     // Asked first on every back press; true means a screen above the game (an ad, the
     // leaderboard) took it, and the game does not see the press.
     std::function<bool()> onBackPress;
