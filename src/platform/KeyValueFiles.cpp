@@ -107,7 +107,7 @@ int64_t KeyValueFiles::Size(const std::string& name) { return Load(name).size; }
 bool KeyValueFiles::Create(const std::string& name) {
     File& file = Load(name);
     if (file.size >= 0) return true;
-    if (!_store.Set(SizeKey(name), "0")) return false;
+    if (!Owned() || !_store.Set(SizeKey(name), "0")) return false;
     file.size = file.storedSize = 0;
     return true;
 }
@@ -159,6 +159,7 @@ void KeyValueFiles::WriteBuffered(const std::string& name, int64_t offset, const
 
 bool KeyValueFiles::Flush(const std::string& name) {
     File& file = Load(name);
+    if ((!file.dirty.empty() || file.size != file.storedSize) && !Owned()) return false;
     while (!file.dirty.empty()) {
         const int64_t block = *file.dirty.begin();
         if (!_store.Set(BlockKey(name, block), Encode(file.blocks[block]))) return false;
@@ -187,7 +188,7 @@ bool KeyValueFiles::Truncate(const std::string& name, int64_t size) {
     if (old < 0) return Create(name) && (size == 0 || Write(name, size - 1, "\0", 1));
     if (size >= old) return size == old || Write(name, size - 1, "\0", 1);
     // The size goes first: bytes past it are never read, and the next write past it drops them.
-    if (!_store.Set(SizeKey(name), std::to_string(size))) return false;
+    if (!Owned() || !_store.Set(SizeKey(name), std::to_string(size))) return false;
     const int64_t stored = std::max(old, file.storedSize);
     file.size = file.storedSize = size;
     const int64_t firstGone = (size + kBlock - 1) / kBlock;
@@ -205,6 +206,7 @@ bool KeyValueFiles::Truncate(const std::string& name, int64_t size) {
 }
 
 void KeyValueFiles::Remove(const std::string& name) {
+    if (!Owned()) return;
     File& file = Load(name);
     const int64_t stored = std::max(file.size, file.storedSize);
     if (file.storedSize >= 0) _store.Remove(SizeKey(name));
@@ -226,7 +228,20 @@ bool KeyValueFiles::Rename(const std::string& from, const std::string& to) {
     return true;
 }
 
+bool KeyValueFiles::Claim(const std::string& token) {
+    if (!_store.Set(prefix_ + ".owner", token)) return false;
+    owner_ = token;
+    return true;
+}
+
+bool KeyValueFiles::Owned() {
+    if (owner_.empty()) return true;
+    std::string current;
+    return _store.Get(prefix_ + ".owner", current) && current == owner_;
+}
+
 bool KeyValueFiles::Writable() {
+    if (!Owned()) return false;
     const std::string probe = prefix_ + ".probe";
     if (!_store.Set(probe, "1")) return false;
     _store.Remove(probe);

@@ -46,6 +46,10 @@ public:
     bool Rename(const std::string& from, const std::string& to);
     // Whether the store takes a write at all just now (a small value set and removed).
     bool Writable();
+    // Makes this object the files' one writer: `token` is stored under "<prefix>.owner", and from
+    // then on every write is refused once another writer has claimed them (the game opened in a
+    // newer tab, which reads what this one stored last). False when the store refused the claim.
+    bool Claim(const std::string& token);
 
     static std::string Encode(const std::string& bytes);
     // False on text that is not base64.
@@ -63,8 +67,11 @@ private:
     std::string SizeKey(const std::string& name) const { return prefix_ + name; }
     std::string BlockKey(const std::string& name, int64_t block) const;
 
+    bool Owned();
+
     KeyValueStore& _store;
     std::string prefix_;
+    std::string owner_;  // empty: no claim
     std::map<std::string, File> files_;
 };
 

@@ -181,8 +181,10 @@ namespace {
 // The game's page: the files and the VFS over the browser's storage, and the store on them. A new
 // Page over the same storage is a reload; two at once are two tabs.
 struct Page {
-    Page(platform::KeyValueStore& storage, RecordingLog& log)
+    // `claim`: the page takes the storage over, as the game does when it loads.
+    Page(platform::KeyValueStore& storage, RecordingLog& log, bool claim = true)
         : files(storage, "quillory/"), vfs(files, "test-kv-" + std::to_string(++pages)) {
+        if (claim) files.Claim("tab " + std::to_string(pages));
         prefs = std::make_unique<SqlitePreferences>("quillory.db", log,
                                                     SqlitePreferences::Location{vfs.Name(), "this browser's storage"});
     }
@@ -255,7 +257,7 @@ TEST(KeyValueVfsTest, AGroupRefusedPartWayIsHeldAndNeverHalfWritten) {
         EXPECT_EQ(browser.log.errors.size(), 1u);
         {
             RecordingLog other;
-            Page meanwhile(browser.storage, other);  // a reload now rolls back
+            Page meanwhile(browser.storage, other, false);  // a load now rolls back
             EXPECT_EQ(meanwhile->GetInt("CurrMoves", 0), 1);
             EXPECT_EQ(meanwhile->GetInt("CurrTime", 0), 10);
             EXPECT_EQ(meanwhile->GetRecord(platform::Preferences::Record::SavedHole), "");
@@ -346,4 +348,25 @@ TEST(KeyValueVfsTest, OtherTablesOnTheConnectionAreKept) {
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(statement, 0), -7);
     sqlite3_finalize(statement);
+}
+
+// The game opened in a second tab takes the storage over; the first one can no longer write (its
+// writes are held, as for a busy file), so the two never mix their blocks.
+TEST(KeyValueVfsTest, TheNewestTabOwnsTheStorageAndAnOlderOneHoldsItsWrites) {
+    BrowserStore browser;
+    auto older = browser.Open();
+    older->SetInt("CurrMoves", 1);
+    auto newer = browser.Open();
+    EXPECT_EQ(newer->GetInt("CurrMoves", 0), 1);
+    older->SetInt("CurrMoves", 5);
+    older->SetRecord(platform::Preferences::Record::SavedHole, Bytes(6000, 6));
+    EXPECT_EQ(older->GetSaveState(), platform::Preferences::SaveState::Waiting);
+    newer->SetInt("CurrMoves", 2);
+    EXPECT_EQ(newer->GetSaveState(), platform::Preferences::SaveState::Saved);
+    older.page.reset();
+    newer.page.reset();
+    auto reloaded = browser.Open();
+    EXPECT_EQ(reloaded->GetInt("CurrMoves", 0), 2);
+    EXPECT_EQ(reloaded->GetRecord(platform::Preferences::Record::SavedHole), "");
+    EXPECT_EQ(reloaded->Notice(), "");
 }

@@ -1,5 +1,7 @@
 #include "backends/desktop/DesktopPlatform.h"
 
+#include <random>
+
 #include "platform/DataDir.h"
 #include "platform/SqlitePreferences.h"
 #include "platform/wiring/SceneWiring.h"
@@ -18,6 +20,9 @@ DesktopPlatform::DesktopPlatform(Options options) : options_(std::move(options))
 #if defined(__EMSCRIPTEN__)
     dataDir_ = "";
     browserFiles_ = std::make_unique<platform::KeyValueFiles>(browserStorage_, kBrowserPrefix);
+    // This page is the storage's one writer until the game is opened in another tab.
+    std::random_device entropy;
+    browserFiles_->Claim(std::to_string(entropy()) + "-" + std::to_string(entropy()));
     browserVfs_ = std::make_unique<platform::KeyValueVfs>(*browserFiles_, kBrowserVfs);
     auto sqlite = std::make_unique<platform::SqlitePreferences>(
         platform::kStoreFileName, log_, platform::SqlitePreferences::Location{kBrowserVfs, "this browser's storage"});
