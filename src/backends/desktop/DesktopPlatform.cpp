@@ -8,6 +8,7 @@
 
 namespace desktop {
 
+#if defined(__EMSCRIPTEN__)
 namespace {
 // Everything of ours in the browser's storage is under this prefix.
 constexpr const char* kBrowserPrefix = "quillory/";
@@ -15,6 +16,7 @@ constexpr const char* kBrowserVfs = "quillory-browser";
 // localStorage holds a few megabytes for the whole site: the two analytics files stay well under.
 constexpr uint64_t kBrowserAnalyticsBytes = 256 * 1024;
 }  // namespace
+#endif
 
 DesktopPlatform::DesktopPlatform(Options options) : options_(std::move(options)), log_(options_.verbose) {
 #if defined(__EMSCRIPTEN__)
