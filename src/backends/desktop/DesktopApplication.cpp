@@ -24,13 +24,14 @@ bool DesktopApplication::OpenURL(const std::string& url) {
 #if defined(__EMSCRIPTEN__)
     // SDL's own opener here leaves the new tab a handle on the game's page.
     return browser::OpenInNewTab(url);
-#endif
+#else
     // SDL waits for xdg-open, which fails when no browser is set up.
     if (SDL_OpenURL(url.c_str()) != 0) {
         log_.LogError("cannot open " + platform::LogText(url) + ": " + SDL_GetError());
         return false;
     }
     return true;
+#endif
 }
 
 platform::LocalDateTime DesktopApplication::Now() const {
