@@ -4,29 +4,13 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
-// The whole file, read in one go; empty when it cannot be read.
-std::vector<unsigned char> ReadFile(const std::string& path) {
-    std::vector<unsigned char> bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return bytes;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long n = std::ftell(f);
-        if (n > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
-            bytes.resize(static_cast<size_t>(n));
-            if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.clear();
-        }
-    }
-    std::fclose(f);
-    return bytes;
-}
-
-TTF_Font* OpenFromMemory(const std::vector<unsigned char>& bytes, int size) {
-    if (bytes.empty()) return nullptr;
+TTF_Font* OpenFromMemory(const art::MappedFile& bytes, int size) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     return rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
 }
@@ -57,9 +41,9 @@ bool ArtFonts::Open(const std::string& fontDir) {
     if (bold_) TTF_CloseFont(bold_);
     regular_ = bold_ = nullptr;
     // FreeType reads a font in thousands of small pieces as it goes: from memory they cost
-    // nothing.
-    regularFile_ = ReadFile(reg);
-    boldFile_ = ReadFile(bld);
+    // nothing. Mapped, the files are not copied, and only the pages FreeType reads are loaded.
+    regularFile_.Open(reg);
+    boldFile_.Open(bld);
     regular_ = OpenFromMemory(regularFile_, 32);
     bold_ = OpenFromMemory(boldFile_, 32);
     regularSize_ = boldSize_ = 32;

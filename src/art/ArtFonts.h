@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
-#include <vector>
 
+#include "art/MappedFile.h"
 #include "art/Mask.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -33,8 +33,8 @@ public:
 
 private:
     TTF_Font* Sized(float pixelSize, bool bold) const;
-    // Each font file is read into memory once, in one piece; the fonts are made from these.
-    std::vector<unsigned char> regularFile_, boldFile_;
+    // Each font file is in memory once, whole (mapped); the fonts are made from these.
+    MappedFile regularFile_, boldFile_;
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
     mutable int regularSize_ = 0, boldSize_ = 0;
