@@ -17,6 +17,7 @@
 #include "backends/desktop/AssetPaths.h"
 #include "backends/desktop/BrowserPage.h"
 #include "backends/desktop/PageProbe.h"
+#include "backends/desktop/SurfacePrefault.h"
 #include "content/GameContent.h"
 #include "game/StoredKeys.h"
 
@@ -101,6 +102,11 @@ bool DesktopApp::CreateWindow() {
     // The software renderer keeps the window's pixels between frames and modulates colours
     // slowly: it redraws only what changed, from textures that carry their tint.
     softwareRenderer_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // It draws into the window surface: that memory is made in one go, not by a fault for each
+    // page in the first frame.
+    if (softwareRenderer_)
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window_))
+            PrefaultPixels(surface->pixels, static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h));
     // The software renderer may say it has vsync, but its present never waits for the display.
     vsync_ = !softwareRenderer_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 #if defined(__EMSCRIPTEN__)
