@@ -24,8 +24,10 @@ bool PrefaultPixels(void* pixels, size_t bytes) {
     uintptr_t begin = 0, end = 0;
     WholePages(pixels, bytes, static_cast<size_t>(page), begin, end);
     if (end == begin) return false;
-    // On failure the pages are made by faults as before.
-    return madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) == 0;
+    // The range as a pointer into the surface itself. On failure the pages are made by faults
+    // as before.
+    char* first = static_cast<char*>(pixels) + (begin - reinterpret_cast<uintptr_t>(pixels));
+    return madvise(first, end - begin, MADV_POPULATE_WRITE) == 0;
 #else
     (void)pixels;
     (void)bytes;
