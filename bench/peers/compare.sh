@@ -6,6 +6,7 @@
 # Needs, installed by hand for measuring only: aisleriot kpat libxdamage-dev (and what the build
 # needs). Usage, from the repository:
 #   bash bench/peers/compare.sh [BUILD_DIR] [RUNS]     (defaults: build, 9)
+#   LAUNCH_ONLY=1 bash bench/peers/compare.sh ...      (Quillory's launch to first frame alone)
 # Prints one line per figure; docs/performance.md says what each one means.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -27,6 +27,8 @@ launch() {
     echo "launch to first frame, $name: median $(printf '%s\n' "${times[@]}" | median) ms of ${#times[@]} ($(echo "${times[@]}"))"
 }
 launch quillory "${quillory[@]}"
+# LAUNCH_ONLY=1: this figure alone (a short run, for comparing two builds one after the other).
+[ "${LAUNCH_ONLY:-0}" = 1 ] && exit 0
 # A copy of the store as a first launch left it, for the run with the Par setting off below.
 cp -r "$WORK/data/quillory" "$WORK/data/nopar"
 launch aisleriot "${sol[@]}"
