@@ -211,7 +211,7 @@ void KeyValueFiles::Remove(const std::string& name) {
     const int64_t stored = std::max(file.size, file.storedSize);
     if (file.storedSize >= 0) _store.Remove(SizeKey(name));
     for (int64_t block = 0; block * kBlock < stored; ++block) _store.Remove(BlockKey(name, block));
-    file = File{};  // known to be missing: asking again costs nothing
+    files_.erase(name);
 }
 
 bool KeyValueFiles::Rename(const std::string& from, const std::string& to) {

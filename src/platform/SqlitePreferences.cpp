@@ -315,6 +315,8 @@ SqlitePreferences::OpenResult SqlitePreferences::Open(const std::string& target,
     if (target != ":memory:" && !location_.vfs.empty()) {
         rc = RunPragma(db_, "PRAGMA journal_mode=PERSIST", row);
         if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        // Temporary files (sorts, large statement journals) stay in memory, never in the store.
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, false);
     } else if (target != ":memory:") {
         rc = RunPragma(db_, "PRAGMA journal_mode=WAL", row);
