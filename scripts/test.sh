@@ -75,5 +75,4 @@ else
   echo "web libraries: $web_prefix; an uncached build of them takes about 10.5 minutes (docs/web.md's figure; this set was built before builds recorded their time)"
 fi
 bash scripts/web.sh
-# The reload check waits for the store to persist in the browser.
-QUILLORY_WEB_TEST_RELOAD="${QUILLORY_WEB_TEST_RELOAD:-0}" bash tests/web/run.sh
+bash tests/web/run.sh

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
-#include <regex>
 #include <string>
 
 #include "backends/desktop/CanvasMap.h"
@@ -17,14 +17,23 @@ struct Rect {
     float x, y, w, h;
 };
 
-// The rectangle the probe gives for each card, by card index.
+// The rectangle the probe gives for each card, by card index: each card's "sequence" comes before
+// its "rect" in the probe's text.
 std::map<int, Rect> CardRects(const std::string& json) {
     std::map<int, Rect> rects;
-    static const std::regex card(
-        R"re("sequence":(\d+),[^{}]*?"rect":\[([-\d.e]+),([-\d.e]+),([-\d.e]+),([-\d.e]+)\])re");
-    for (std::sregex_iterator it(json.begin(), json.end(), card), end; it != end; ++it) {
-        const std::smatch& m = *it;
-        rects[std::stoi(m[1])] = {std::stof(m[2]), std::stof(m[3]), std::stof(m[4]), std::stof(m[5])};
+    const std::string seq = "\"sequence\":", rect = "\"rect\":[";
+    for (size_t at = json.find(seq); at != std::string::npos; at = json.find(seq, at + 1)) {
+        const size_t r = json.find(rect, at);
+        if (r == std::string::npos) break;
+        const char* p = json.c_str() + r + rect.size();
+        char* end = nullptr;
+        Rect out{};
+        float* fields[] = {&out.x, &out.y, &out.w, &out.h};
+        for (float* f : fields) {
+            *f = std::strtof(p, &end);
+            p = end + 1;  // past the comma
+        }
+        rects[std::atoi(json.c_str() + at + seq.size())] = out;
     }
     return rects;
 }
