@@ -25,8 +25,13 @@ class DeckManager;
 // transposition table: they are all of the same deal, so what one proved stays true for the next.
 class ParScript : public engine::Component {
 public:
-    // About 1.4 ms of search on the development machine, inside the 2 ms a frame may give it.
+    // About 1.4 ms of search on the development machine, inside the 2 ms a frame may give it. The
+    // browser build searches about four times slower (wasm), so its slice is a third as long.
+#if defined(__EMSCRIPTEN__)
+    static constexpr uint64_t kSliceNodes = 500;
+#else
     static constexpr uint64_t kSliceNodes = 1500;
+#endif
     // The mark's shared table stops growing at 2^19 slots (4 MiB); past that it drops new entries,
     // which costs positions searched again, never a different verdict.
     static constexpr int kMarkTableBits = 19;
