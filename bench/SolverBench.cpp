@@ -28,6 +28,13 @@ int SeedCount() {
     return n > 0 ? n : 1000;
 }
 
+// The first seed of the worst-slice run (QUILLORY_SOLVER_FIRST_SEED, default 1).
+int FirstSeed() {
+    const char* env = std::getenv("QUILLORY_SOLVER_FIRST_SEED");
+    const int n = env ? std::atoi(env) : 1;
+    return n > 0 ? n : 1;
+}
+
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
@@ -87,5 +94,45 @@ void BM_SolverSlice(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SolverSlice)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The par search as the game runs it: each deal's `best` in slices of 1,500 positions, each slice
+// timed. The counters give the slowest slice of all the deals, the seed it came from, the 99.9th
+// percentile of all slices and the mean, in milliseconds, and the most memory a search held.
+void BM_SolverWorstSlice(benchmark::State& state) {
+    constexpr uint64_t kSlice = 1500;
+    const int first = FirstSeed();
+    const int seeds = first - 1 + SeedCount();
+    std::vector<double> ms;
+    double worst = 0;
+    int worstSeed = 0;
+    size_t peakBytes = 0;
+    for (auto _ : state) {
+        ms.clear();
+        for (int seed = first; seed <= seeds; ++seed) {
+            solver::Search search(headless::SeedPosition(seed, Composition()), solver::Question::kBest);
+            bool done = false;
+            while (!done) {
+                const auto start = std::chrono::steady_clock::now();
+                done = search.Advance(kSlice);
+                const double t =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                ms.push_back(t);
+                peakBytes = std::max(peakBytes, search.memoryBytes());
+                if (t > worst) {
+                    worst = t;
+                    worstSeed = seed;
+                }
+            }
+        }
+    }
+    double sum = 0;
+    for (double t : ms) sum += t;
+    state.counters["worst_ms"] = worst;
+    state.counters["worst_seed"] = worstSeed;
+    state.counters["p999_ms"] = Percentile(ms, 0.999);
+    state.counters["mean_ms"] = sum / static_cast<double>(ms.size());
+    state.counters["peak_MiB"] = static_cast<double>(peakBytes) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_SolverWorstSlice)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

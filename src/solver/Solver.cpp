@@ -332,6 +332,12 @@ void Search::Push(const State& s, const RankCounts& cards, int beta, int bound) 
     ++answer_.nodes;
 }
 
+size_t Search::memoryBytes() const {
+    size_t bytes = table_.bytes() + stack_.capacity() * sizeof(Frame) + open_.capacity() * sizeof(open_[0]);
+    for (const std::vector<uint64_t>& bucket : open_) bytes += bucket.capacity() * sizeof(uint64_t);
+    return bytes;
+}
+
 bool Search::Advance(uint64_t maxNodes) {
     if (done_) return true;
     const uint64_t limit = answer_.nodes + maxNodes;

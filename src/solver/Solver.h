@@ -56,6 +56,8 @@ public:
     const Answer& answer() const { return answer_; }
     uint64_t nodes() const { return answer_.nodes; }
     size_t tableBytes() const { return table_.bytes(); }
+    // The memory the search holds now: its table, its open list and its stack.
+    size_t memoryBytes() const;
 
 private:
     struct State {

@@ -491,4 +491,57 @@ TEST(TranspositionTable, GroupsBlockOnlyByAFewerRank) {
     EXPECT_TRUE(full.InsertUnlessFewer(key(5, 2), {0, false, 0}, true));
 }
 
+// The table doubles a little at each insert: while it zeroes its new array, and while it copies
+// the old one over, every answer must be the one a plain map gives. Keys come in few groups so
+// that group queries cross both arrays, and often again so that a key not yet copied is replaced.
+TEST(TranspositionTable, AgreesWithAMapWhileItGrows) {
+    constexpr int kGroupBits = 10;
+    struct Kept {
+        int value;
+        int move;
+    };
+    std::unordered_map<uint64_t, Kept> model;
+    solver::TranspositionTable table(2, 16);
+    table.SetGroupBits(kGroupBits);
+    std::mt19937_64 rng(7);
+    size_t grownAt = 0;
+    for (int step = 0; step < 30000; ++step) {
+        const uint64_t group = rng() % 300;
+        const uint64_t rank = rng() % 40;
+        const uint64_t key = group | rank << kGroupBits;
+        const int value = static_cast<int>(rng() % 100) - 50;
+        const int move = static_cast<int>(rng() % 8);
+        const bool had = model.count(key) != 0;
+        switch (rng() % 4) {
+            case 0:
+                table.Put(key, {value, false, move});
+                model[key] = {value, move};
+                break;
+            case 1:
+                ASSERT_EQ(table.Insert(key, {value, true, move}), !had) << "step " << step;
+                if (!had) model[key] = {value, move};
+                break;
+            case 2: {
+                bool fewer = false;
+                for (const auto& [k, kept] : model)
+                    if ((k & ((1u << kGroupBits) - 1)) == group && (k >> kGroupBits) <= rank) fewer = true;
+                ASSERT_EQ(table.GroupHasFewer(key, true), fewer) << "step " << step;
+                break;
+            }
+            default: {
+                solver::TranspositionTable::Entry e;
+                ASSERT_EQ(table.Find(key, &e), had) << "step " << step;
+                if (had) {
+                    ASSERT_EQ(e.value, model[key].value) << "step " << step;
+                    ASSERT_EQ(e.move, model[key].move) << "step " << step;
+                }
+            }
+        }
+        if (table.bytes() > grownAt) grownAt = table.bytes();
+    }
+    EXPECT_EQ(table.size(), model.size());
+    // From four slots to well past the 12,000 keys: many doublings were crossed on the way.
+    EXPECT_GE(grownAt, size_t{16384} * sizeof(uint64_t));
+}
+
 }  // namespace
