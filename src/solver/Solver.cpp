@@ -333,7 +333,8 @@ void Search::Push(const State& s, const RankCounts& cards, int beta, int bound) 
 }
 
 size_t Search::memoryBytes() const {
-    size_t bytes = table_.bytes() + stack_.capacity() * sizeof(Frame) + open_.capacity() * sizeof(open_[0]);
+    size_t bytes =
+        table_.bytes() + stack_.capacity() * sizeof(Frame) + open_.capacity() * sizeof(std::vector<uint64_t>);
     for (const std::vector<uint64_t>& bucket : open_) bytes += bucket.capacity() * sizeof(uint64_t);
     return bytes;
 }
