@@ -413,6 +413,10 @@ async function playThrough(t, session, prefix) {
 
   await check('nothing went wrong in the page', async () => {
     if (session.pageErrors.length) throw new PageError('expected no uncaught errors in the page');
+    // In normal play the game writes nothing to the console's error or warning levels (the debug
+    // log goes to console.log, and only with the page's ?log switch).
+    const loud = session.console.filter((l) => /^(error|warning): /.test(l));
+    if (loud.length) throw new PageError(`expected no console errors or warnings, got:\n  ${loud.join('\n  ')}`);
   }, { always: true });
 }
 

@@ -6,7 +6,8 @@
 namespace desktop {
 
 // The debug log of the desktop game: errors always go to standard error, other lines only when
-// asked for (--log), each with the game's name in front and on one line (platform::LogLine).
+// asked for (--log; in a browser the page's ?log switch, and they go to the console's ordinary
+// level), each with the game's name in front and on one line (platform::LogLine).
 class DesktopLog : public platform::DebugLog {
 public:
     explicit DesktopLog(bool verbose = false) : verbose_(verbose) {}
