@@ -11,6 +11,26 @@ namespace {
 constexpr int kMaxJokers = 5;
 constexpr int kCardsPerDeal = 52;
 
+// A word of the file in double quotes for a message: a byte that is not printable ASCII written
+// as \xHH, and a long word cut short with "...", so the message stays one short line of text.
+std::string Quoted(const std::string& word) {
+    constexpr size_t kShown = 24;
+    std::string q = "\"";
+    for (size_t i = 0; i < word.size() && i < kShown; ++i) {
+        const auto u = static_cast<unsigned char>(word[i]);
+        if (u > 0x20 && u < 0x7f && u != '\\') {
+            q += word[i];
+            continue;
+        }
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        q += "\\x";
+        q += kHex[u >> 4];
+        q += kHex[u & 15];
+    }
+    if (word.size() > kShown) q += "...";
+    return q + "\"";
+}
+
 bool Fail(DealFileError* error, int line, std::string message) {
     if (error) *error = DealFileError{line, std::move(message)};
     return false;
@@ -61,12 +81,12 @@ bool ParseDealFile(std::istream& in, Position* out, DealFileError* error) {
         }
         if (keyword != "waste" && keyword != "stock" && keyword != "column")
             return Fail(error, lineNo,
-                        "unknown line \"" + keyword + "\"; a line is waste, stock, column or composition");
+                        "unknown line " + Quoted(keyword) + "; a line is waste, stock, column or composition");
         for (const std::string& t : tokens) {
             const int v = ParseCard(t);
             if (v < 0)
                 return Fail(error, lineNo,
-                            "\"" + t + "\" is not a card (a rank A 2 3 4 5 6 7 8 9 T J Q K and a suit C S D H, or JK)");
+                            Quoted(t) + " is not a card (a rank A 2 3 4 5 6 7 8 9 T J Q K and a suit C S D H, or JK)");
             cards.push_back(v);
             seen.emplace_back(v, lineNo);
         }

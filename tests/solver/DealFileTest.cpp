@@ -43,7 +43,7 @@ struct Malformed {
     const char* name;
     std::string text;
     int line;
-    const char* says;
+    std::string says;
 };
 
 TEST(DealFile, AMalformedFileNamesItsLine) {
@@ -64,6 +64,10 @@ TEST(DealFile, AMalformedFileNamesItsLine) {
         {"a sixth joker", "waste JK\nstock JK JK JK JK JK\n" + seven, 2, "JK occurs more than 5 times"},
         {"an unknown composition", "composition 3\nwaste QD\nstock\n" + seven, 1, "the composition is 0, 1 or 2"},
         {"an empty file", "", 1, "0 column lines"},
+        // A word of the file is quoted escaped and cut short, so a message stays one line of text.
+        {"a control byte in a card", "waste Q\x1b[2J\nstock\n" + seven, 1, "\"Q\\x1B[2J\" is not a card"},
+        {"a long word", "waste QD\n" + std::string(100, 'X') + "\n", 2,
+         "unknown line \"" + std::string(24, 'X') + "...\";"},
     };
     for (const Malformed& m : cases) {
         SCOPED_TRACE(m.name);
