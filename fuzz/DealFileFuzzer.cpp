@@ -3,8 +3,8 @@
 // of plain text; an accepted one is a deal (seven columns, at most 52 cards, none more often than
 // a deck allows), and the solver, run on it for a few thousand positions, answers only with lines
 // that replay to what it claims.
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
