@@ -1,8 +1,5 @@
 // quillory: the desktop game.
 #include <SDL.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +13,7 @@
 #include "backends/desktop/CommandLine.h"
 #include "backends/desktop/DesktopApp.h"
 #include "backends/desktop/ScreenshotRun.h"
+#include "platform/Allocator.h"
 #include "platform/AppSettingsFile.h"
 #include "platform/DebugLog.h"
 #include "platform/LogText.h"
@@ -53,13 +51,9 @@ bool StartSdlVideo() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Pictures are drawn in large passing buffers: a fixed threshold keeps them out of the heap
-    // (glibc would otherwise raise it after the first one is freed), so they go back to the
-    // system at once instead of growing the heap for good.
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024);
-#endif
+    // Pictures are drawn in large passing buffers and the solver's tables come and go: they go
+    // back to the system when freed instead of growing the heap for good.
+    platform::SetAllocatorThresholds();
     const desktop::CommandLine cl = desktop::CommandLine::Parse(argc, argv);
     if (!cl.error.empty()) {
         std::cerr << "quillory: " << cl.error << "\n(run quillory --help for the options)" << std::endl;

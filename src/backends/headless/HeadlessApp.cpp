@@ -1,6 +1,7 @@
 #include "backends/headless/HeadlessApp.h"
 
 #include "backends/headless/GameDump.h"
+#include "platform/Allocator.h"
 #include "platform/wiring/SceneWiring.h"
 
 namespace headless {
@@ -9,6 +10,8 @@ HeadlessApp::HeadlessApp() : HeadlessApp(Options{}) {}
 
 HeadlessApp::HeadlessApp(Options options)
     : options_(std::move(options)), platform_(std::make_unique<HeadlessPlatform>(options_.dataDir, options_.echoLog)) {
+    // The desktop game's allocator settings, so a long headless session holds what the game does.
+    platform::SetAllocatorThresholds();
     Build();
 }
 
