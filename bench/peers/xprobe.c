@@ -227,6 +227,12 @@ static int frames(double seconds) {
     /* Every rectangle drawn into the window or any of its children. */
     Damage dmg = XDamageCreate(d, win, XDamageReportRawRectangles);
     XSync(d, False);
+    /* The server reports the whole window as damaged when the damage object is made: that is
+       the probe's own start, not a frame of the program, so it is not counted. */
+    while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+    }
     const double start = now_ms(), end = start + seconds * 1000;
     long count = 0;
     double last = -1e9, pixels = 0;
