@@ -219,6 +219,15 @@ void ParScript::Update(float) {
     TakeAnswers();
     RecordHole();
     Show();
+    if (SearchPending() && RunningRoutineCount() == 0) StartRoutine("KeepSearching", KeepSearching());
+}
+
+bool ParScript::SearchPending() const {
+    return (parSearch_ && !parSearch_->Done()) || (searching_ && markSearch_ && !markSearch_->Done());
+}
+
+engine::Routine ParScript::KeepSearching() {
+    while (SearchPending()) co_await engine::NextFrame();
 }
 
 void ParScript::Show() {

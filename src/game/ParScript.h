@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Routine.h"
 #include "engine/SceneObject.h"
 #include "engine/Ui.h"
 #include "solver/Solver.h"
@@ -76,6 +77,11 @@ private:
     void Learn(const solver::Position& p, const Known& known);
     // The verdicts that searches brought this frame.
     void TakeAnswers();
+    bool SearchPending() const;
+    // While a search has positions left, the next frame is due at once: the answer comes on the
+    // frames' cadence, not only when something else moves (a clock tick, a tap). Once both
+    // searches are done the loop may sleep again.
+    engine::Routine KeepSearching();
     void Show();
 
     // Writes the hole's par once its score is stored and the par is proven, and counts the hole

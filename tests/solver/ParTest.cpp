@@ -121,6 +121,29 @@ TEST_F(ParInGame, TheSettingOffHidesTheParAndSearchesNothing) {
 }
 
 // The mark through play and undo, checked against the solver run afresh on a copy of the table.
+// The desktop and web loops sleep until the scene's next wake time: a search with positions left
+// keeps the next frame due, so the par shows on the frames' cadence after the deal has settled,
+// and once everything is known the loop may sleep again.
+TEST_F(ParInGame, ASearchWithPositionsLeftKeepsTheNextFrameDue) {
+    const int32_t seed = 19;  // a par search that outlasts the deal's animation by far
+    Deal(seed);
+    while (!Dealt() && frames < 2000) Frame();
+    for (int i = 0; i < 120; ++i) Frame();  // every card has landed
+    ASSERT_FALSE(Par().ParKnown());
+    int waited = 0;
+    while (!Par().ParKnown() && frames < 20000) {
+        ASSERT_LE(app.scene().NextWakeTime(), app.scene().time()) << "frame " << frames;
+        Frame();
+        ++waited;
+    }
+    ASSERT_TRUE(Par().ParKnown());
+    EXPECT_GT(waited, 100);
+    for (int guard = 0; Par().StillWinnable() == solver::Verdict::kUnknown && guard < 5000; ++guard) Frame();
+    Frame();
+    // The hole has not started its clock: nothing is due.
+    EXPECT_GT(app.scene().NextWakeTime(), app.scene().time() + 60.0);
+}
+
 class ParMarkInGame : public ParInGame {
 protected:
     // Deals the seed and waits until the par and the opening table's mark are known: from then on
