@@ -138,14 +138,10 @@ void ParScript::AskMark(const solver::Position& table) {
     }
     // Every move and every undo to a table not seen yet asks again, from the table as it now
     // stands, with what the earlier searches of the deal found.
-    solver::SearchLimits limits;
-    limits.tableBits = kMarkTableBits;
-    if (!markSearch_)
-        markSearch_ = std::make_unique<solver::Search>(opening_, solver::Question::kWinnable,
-                                                       solver::Search::kDefaultBudget, limits);
+    if (!markSearch_ || markSearch_->tableBytes() > (sizeof(uint64_t) << kMarkTableBits))
+        markSearch_ = std::make_unique<solver::Search>(opening_, solver::Question::kWinnable);
     if (!markSearch_->Restart(table))
-        markSearch_ = std::make_unique<solver::Search>(table, solver::Question::kWinnable,
-                                                       solver::Search::kDefaultBudget, limits);
+        markSearch_ = std::make_unique<solver::Search>(table, solver::Question::kWinnable);
     lastFrameNodes += markSearch_->nodes();
     searching_ = true;
 }

@@ -33,9 +33,13 @@ public:
 #else
     static constexpr uint64_t kSliceNodes = 1500;
 #endif
-    // The mark's shared table stops growing at 2^19 slots (4 MiB); past that it drops new entries,
-    // which costs positions searched again, never a different verdict.
-    static constexpr int kMarkTableBits = 19;
+    // The mark's search keeps its table from move to move while the table holds at most 2^17
+    // slots (1 MiB); a larger one is dropped at the next move and the search starts afresh. One
+    // search may still grow its table as far as it needs: a table full to its limit drops new
+    // entries, and a search then slows down far more than it gains. (Keeping up to 2 MiB saves a
+    // tenth of the positions while cards are turned, but a table growing from 2 to 4 MiB holds
+    // both at once: the first run's peak memory went from 37.2 to 39.4 MB.)
+    static constexpr int kMarkTableBits = 17;
 
     const char* TypeName() const override { return "ParScript"; }
     void Update(float dt) override;
