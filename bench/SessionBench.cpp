@@ -86,6 +86,12 @@ BENCHMARK(BM_SessionIdleFrame)->Arg(50)->Arg(2000)->Unit(benchmark::kMicrosecond
 void BM_SessionHoleFrames(benchmark::State& state) {
     Session s(Holes(state));
     s.Report(state);
+    // The same deals after 50 holes as after 2,000: a frame's cost includes the par search's
+    // slice, which depends on the deal, so other deals would measure the deals, not the session.
+    s.player.PlayHole();
+    s.app->platform().prefs().SetInt("currentSeedValue", 100000);
+    s.player.Continue(18);
+    s.player.WaitForDeal();
     int64_t frames = 0;
     const double start = s.app->platform().clock();
     for (auto _ : state) {
