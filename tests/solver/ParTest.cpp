@@ -125,7 +125,8 @@ TEST_F(ParInGame, TheSettingOffHidesTheParAndSearchesNothing) {
 // keeps the next frame due, so the par shows on the frames' cadence after the deal has settled,
 // and once everything is known the loop may sleep again.
 TEST_F(ParInGame, ASearchWithPositionsLeftKeepsTheNextFrameDue) {
-    const int32_t seed = 19;  // a par search that outlasts the deal's animation by far
+    // A deal whose par search outlasts the deal's animation by far (over 500,000 positions).
+    const int32_t seed = 180;
     Deal(seed);
     while (!Dealt() && frames < 2000) Frame();
     for (int i = 0; i < 120; ++i) Frame();  // every card has landed
