@@ -35,6 +35,13 @@ int FirstSeed() {
     return n > 0 ? n : 1;
 }
 
+solver::SearchLimits Limits() {
+    solver::SearchLimits limits;
+    if (const char* env = std::getenv("QUILLORY_SOLVER_TABLE_BITS")) limits.tableBits = std::atoi(env);
+    if (const char* env = std::getenv("QUILLORY_SOLVER_OPEN_BITS")) limits.maxOpen = size_t{1} << std::atoi(env);
+    return limits;
+}
+
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
@@ -106,10 +113,16 @@ void BM_SolverWorstSlice(benchmark::State& state) {
     double worst = 0;
     int worstSeed = 0;
     size_t peakBytes = 0;
+    // The limits of the game's par search unless QUILLORY_SOLVER_TABLE_BITS / _OPEN_BITS say
+    // otherwise (the defaults: 22 and 21).
+    const solver::SearchLimits limits = Limits();
+    double parCheck = 0;
+    int unknown = 0;
     for (auto _ : state) {
         ms.clear();
         for (int seed = first; seed <= seeds; ++seed) {
-            solver::Search search(headless::SeedPosition(seed, Composition()), solver::Question::kBest);
+            solver::Search search(headless::SeedPosition(seed, Composition()), solver::Question::kBest,
+                                  solver::Search::kDefaultBudget, limits);
             bool done = false;
             while (!done) {
                 const auto start = std::chrono::steady_clock::now();
@@ -123,6 +136,9 @@ void BM_SolverWorstSlice(benchmark::State& state) {
                     worstSeed = seed;
                 }
             }
+            const solver::Answer& a = search.answer();
+            unknown += !a.bestKnown;
+            parCheck += static_cast<double>(seed) * (a.best + 100);
         }
     }
     double sum = 0;
@@ -132,6 +148,10 @@ void BM_SolverWorstSlice(benchmark::State& state) {
     state.counters["p999_ms"] = Percentile(ms, 0.999);
     state.counters["mean_ms"] = sum / static_cast<double>(ms.size());
     state.counters["peak_MiB"] = static_cast<double>(peakBytes) / (1024.0 * 1024.0);
+    state.counters["unknown"] = unknown;
+    // The same pars under other limits give the same figure: the sum of seed x (par + 100).
+    state.counters["par_check"] = parCheck;
+    state.counters["total_ms"] = sum;
 }
 BENCHMARK(BM_SolverWorstSlice)->Iterations(1)->Unit(benchmark::kMillisecond);
 

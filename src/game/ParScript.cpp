@@ -20,13 +20,21 @@ int DeckValue(const DeckManager& deck, int index) {
 }
 }  // namespace
 
+solver::SearchLimits ParScript::ParLimits() {
+    solver::SearchLimits limits;
+    limits.tableBits = kParTableBits;
+    limits.maxOpen = kParMaxOpen;
+    return limits;
+}
+
 void ParScript::StartDeal() {
     const DeckManager& deck = *_deckManager;
     std::vector<int> values;
     for (int i = 0; i < kCardsPerDeal; ++i) values.push_back(DeckValue(deck, i));
     // The opening position follows from the card order alone, so the search starts with the deal.
     opening_ = solver::Position::FromDeal(values);
-    parSearch_ = std::make_unique<solver::Search>(opening_, solver::Question::kBest);
+    parSearch_ = std::make_unique<solver::Search>(opening_, solver::Question::kBest, solver::Search::kDefaultBudget,
+                                                  ParLimits());
     lastFrameNodes += parSearch_->nodes();  // the first position, taken when the search is made
     parLearnt_ = false;
     // Nothing learnt of another deal holds for this one.

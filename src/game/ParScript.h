@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -40,6 +41,13 @@ public:
     // tenth of the positions while cards are turned, but a table growing from 2 to 4 MiB holds
     // both at once: the first run's peak memory went from 37.2 to 39.4 MB.)
     static constexpr int kMarkTableBits = 17;
+    // The par search's memory: its table stops growing at 2^20 slots (8 MiB) and its list of
+    // positions holds 2^19 (4 MiB), so a slow deal holds at most about 15 MiB (while the table
+    // doubles) and not 48. Past them it searches more positions for the same par: over the first
+    // 1,000 seeds every par is the same and the search about a tenth slower in all.
+    static constexpr int kParTableBits = 20;
+    static constexpr size_t kParMaxOpen = size_t{1} << 19;
+    static solver::SearchLimits ParLimits();
 
     const char* TypeName() const override { return "ParScript"; }
     void Update(float dt) override;
