@@ -6,11 +6,13 @@
 //   - navigation to the first frame of the splash: the page's "quillory-first-frame" performance
 //     mark, set when the first frame has gone to the canvas; the median of several cold loads;
 //   - frame time while dealing: the time spent in the game's loop body in each browser frame
-//     (emscripten's pre/post main loop hooks), from the tap on "9 holes" until the deal is over.
+//     (emscripten's pre/post main loop hooks), from the tap on "9 holes" until the deal is over;
+//   - idle passes on home: the same on a phone-sized page at 3x pixels while home stands still
+//     after the splash (pictures are made ready in such frames).
 //
 //   node bench/web/figures.js [SITE_DIR] [RUNS] [DEALS]
 // SITE_DIR defaults to build-web/site, RUNS (cold loads for the first frame) to 9, DEALS (courses
-// started, each on a fresh page) to 3. The table's screenshot goes to the temp folder. Needs
+// started, each on a fresh page; also the phone loads for the idle passes) to 3. The table's screenshot goes to the temp folder. Needs
 // Debian's chromium and playwright-core (the copy tests/web/run.sh installs is found by itself).
 // Not part of CI: run it by hand on the reserved cores, e.g.
 //   flock /work/.cores-9-11.lock taskset -c 9-11 node bench/web/figures.js
@@ -122,6 +124,28 @@ async function main() {
     if (d === 0) await page.screenshot({ path: path.join(os.tmpdir(), 'quillory-figures-table.png') });
     await ctx.close();
   }
+  // Idle passes on home: the loop body's time in each browser frame from 1.7 s after the first
+  // frame (the splash gives way at 1.5 s of the scene) for 7 s, on a phone at 3x pixels, where
+  // every picture is nine times the work. Pictures are made ready in idle frames, so one that
+  // does not fit a frame's budget shows here as a frame a tap would wait for.
+  const idle = [];
+  for (let d = 0; d < deals; ++d) {
+    const ctx = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3,
+                                           isMobile: true, hasTouch: true });
+    const page = await ctx.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => performance.getEntriesByName('quillory-first-frame').length > 0);
+    await page.evaluate(() => {
+      window.figureFrames = [];
+      const first = performance.getEntriesByName('quillory-first-frame')[0].startTime;
+      let t0 = 0;
+      Module.preMainLoop = () => { t0 = performance.now(); };
+      Module.postMainLoop = () => { const now = performance.now(); if (now - first > 1700) window.figureFrames.push(now - t0); };
+    });
+    await page.waitForTimeout(7000);
+    idle.push(...await page.evaluate(() => window.figureFrames));
+    await ctx.close();
+  }
   await browser.close();
   server.close();
 
@@ -133,6 +157,9 @@ async function main() {
   console.log(`frame time while dealing: ${deals} deals, ${frames.length} browser frames, ${busy.length} with work: ` +
               `median ${ms(median(busy))} ms, 95th percentile ${ms(quantile(busy, 0.95))} ms, ` +
               `longest ${ms(Math.max(...frames))} ms, ${frames.filter(t => t > 8).length} over 8 ms`);
+  const idleLongest = [...idle].sort((a, b) => b - a).slice(0, 5);
+  console.log(`idle passes on home (phone, 3x pixels): ${deals} loads, ${idle.length} browser frames: ` +
+              `longest ${idleLongest.map(ms).join(' ')} ms, ${idle.filter(t => t > 8).length} over 8 ms`);
 }
 
 main().catch(e => { console.error(e); process.exit(1); });

@@ -31,8 +31,15 @@ constexpr double kLongestStep = 0.25;
 // game on waking).
 constexpr double kLongestSleep = 5.0;
 #if defined(__EMSCRIPTEN__)
-// The time a browser frame gives to making pictures ready while nothing moves.
-constexpr double kPrewarmPerFrame = 0.008;
+// While nothing moves, a browser frame starts pictures to make ready for this long; the last one
+// started may run past it by its own drawing time.
+constexpr double kPrewarmPerFrame = 0.005;
+// wasm draws a picture three to five times slower than native code, so a full-window picture
+// (the felt, a panel, an ad) takes 25-150 ms there, and more at a phone's pixel density: a tap
+// would wait that long. Such pictures are made ready only while the splash stands still; after
+// it, only those of at most this many pixels (at most about 3 ms: a card at a phone's 3x
+// pixels), so a frame stays within 8 ms, and the rest are drawn when first shown.
+constexpr long kPrewarmMostPixelsAfterSplash = 64 * 1024;
 #endif
 // A card's size in reference units (the card template's).
 constexpr float kCardWidth = 100, kCardHeight = 140;
@@ -177,12 +184,22 @@ bool DesktopApp::PrewarmStep() {
     if (prewarmNext_ >= prewarm_.size() || !textures_) return false;
     const size_t i = prewarmNext_++;
     const SceneRenderer::Picture& p = prewarm_[i];
+#if defined(__EMSCRIPTEN__)
+    if (static_cast<long>(p.width) * p.height > kPrewarmMostPixelsAfterSplash && !SplashShown()) return true;
+#endif
     if (i >= cardsToPrewarm_)
         textures_->PrepareOnDisk(p.sprite, p.width, p.height, p.pixelScale);
     else if (!textures_->Has(p.sprite, p.width, p.height))
         textures_->Get(p.sprite, p.width, p.height, p.pixelScale, Tint{});
     return true;
 }
+
+#if defined(__EMSCRIPTEN__)
+bool DesktopApp::SplashShown() const {
+    const engine::SceneObject* splash = platform_->scene().Find("Canvas/Splash/Splash");
+    return splash && splash->activeInHierarchy();
+}
+#endif
 
 void DesktopApp::Step(double dt) {
     const double t0 = Seconds();

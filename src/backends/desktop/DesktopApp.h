@@ -79,6 +79,9 @@ private:
     bool PollPage();
     // Makes one waiting picture ready; false when none waits.
     bool PrewarmStep();
+#if defined(__EMSCRIPTEN__)
+    bool SplashShown() const;
+#endif
 
     Options options_;
     std::unique_ptr<DesktopPlatform> platform_;
