@@ -43,7 +43,7 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 start=$SECONDS
-echo "web-deps: building the web libraries into $prefix (one time per set of package versions; about 10.5 minutes)" >&2
+echo "web-deps: building the web libraries into $prefix (one time per set of package versions; about 5 minutes on 9 cores)" >&2
 rm -rf "$prefix" "$prefix.work"
 work="$prefix.work"
 mkdir -p "$work" "$prefix"
