@@ -114,4 +114,10 @@ JsonWriter& JsonWriter::Null() {
     return *this;
 }
 
+JsonWriter& JsonWriter::Ints(const std::vector<int>& list) {
+    BeginArray();
+    for (int v : list) Int(v);
+    return EndArray();
+}
+
 }  // namespace script

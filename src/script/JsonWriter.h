@@ -29,6 +29,10 @@ public:
     JsonWriter& Value(double v);
     JsonWriter& Value(float v) { return Value(static_cast<double>(v)); }
     JsonWriter& Null();
+    // A string, or null where there is none.
+    JsonWriter& ValueOrNull(const std::string* v) { return v ? Value(*v) : Null(); }
+    // A list of integers as one array.
+    JsonWriter& Ints(const std::vector<int>& list);
     // A key and its value in one call.
     template <class T>
     JsonWriter& Field(const std::string& key, const T& v) {

@@ -32,15 +32,7 @@ Search::Search(const Position& start, Question question, uint64_t nodeBudget, co
     for (const auto& ranks : columnRanks_)
         for (uint8_t r : ranks) ++rootCards_[r];
 
-    int score = 0;
-    if (Terminal(root_, &score)) {
-        // The hole is already over: nothing to search.
-        answer_.winnable = score <= 0 ? Verdict::kYes : Verdict::kNo;
-        answer_.bestKnown = true;
-        answer_.best = score;
-        Finish(true);
-        return;
-    }
+    if (FinishIfOver()) return;
     if (question_ == Question::kBest) {
         phase_ = Phase::kFewestDraws;
         int left = 0;
@@ -648,6 +640,17 @@ Move Search::ToMove(int move) {
     return Move{Move::kPlay, static_cast<uint8_t>(move)};
 }
 
+bool Search::FinishIfOver() {
+    int score = 0;
+    if (!Terminal(root_, &score)) return false;
+    // The hole is already over: nothing to search.
+    answer_.winnable = score <= 0 ? Verdict::kYes : Verdict::kNo;
+    answer_.bestKnown = true;
+    answer_.best = score;
+    Finish(true);
+    return true;
+}
+
 bool Search::Restart(const Position& from) {
     if (question_ != Question::kWinnable || !from.Fits() || from.stock.size() > stockRanks_.size()) return false;
     State root;
@@ -671,14 +674,7 @@ bool Search::Restart(const Position& from) {
     phase_ = Phase::kWin;
     rootPending_ = false;
     stack_.clear();
-    int score = 0;
-    if (Terminal(root_, &score)) {
-        answer_.winnable = score <= 0 ? Verdict::kYes : Verdict::kNo;
-        answer_.bestKnown = true;
-        answer_.best = score;
-        Finish(true);
-        return true;
-    }
+    if (FinishIfOver()) return true;
     Push(root_, rootCards_, kInf, kNoBound);
     return true;
 }

@@ -132,6 +132,8 @@ private:
     void StartBestPhase();
     void StartIteration();
     void Finish(bool known);
+    // Answers at once when the start is already the hole's end; true then.
+    bool FinishIfOver();
     std::vector<Move> StackLine() const;
     static Move ToMove(int move);
 

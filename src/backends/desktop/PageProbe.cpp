@@ -34,22 +34,12 @@ void WriteRect(JsonWriter& w, const engine::SceneObject& o, const CanvasMap& map
     w.EndArray();
 }
 
-void WriteList(JsonWriter& w, const std::vector<int>& list) {
-    w.BeginArray();
-    for (int v : list) w.Value(v);
-    w.EndArray();
-}
-
 void Shown(JsonWriter& w, const char* key, const engine::SceneObject* o) {
     w.Field(key, o != nullptr && o->activeInHierarchy());
 }
 
 void Label(JsonWriter& w, const char* key, const engine::Text* text) {
-    w.Key(key);
-    if (text)
-        w.Value(text->text);
-    else
-        w.Null();
+    w.Key(key).ValueOrNull(text ? &text->text : nullptr);
 }
 
 void WriteObject(JsonWriter& w, const quillory::WiringContext& ctx, const CanvasMap& map, const std::string& path) {
@@ -108,11 +98,11 @@ void WriteState(JsonWriter& w, const quillory::WiringContext& ctx, const CanvasM
     w.Key("deck").BeginObject();
     if (deck) {
         w.Key("dealerDeckArray");
-        WriteList(w, deck->dealerDeckArray);
+        w.Ints(deck->dealerDeckArray);
         w.Key("usedDeckArray");
-        WriteList(w, deck->usedDeckArray);
+        w.Ints(deck->usedDeckArray);
         w.Key("tableauDeckArray").BeginArray();
-        for (const auto& column : deck->tableauDeckArray) WriteList(w, column);
+        for (const auto& column : deck->tableauDeckArray) w.Ints(column);
         w.EndArray();
     }
     w.EndObject();

@@ -19,18 +19,8 @@ void WriteVec(JsonWriter& w, const engine::Vec3& v) {
     w.EndArray();
 }
 
-void WriteList(JsonWriter& w, const std::vector<int>& list) {
-    w.BeginArray();
-    for (int v : list) w.Value(v);
-    w.EndArray();
-}
-
 void TextField(JsonWriter& w, const char* key, const engine::Text* text) {
-    w.Key(key);
-    if (text)
-        w.Value(text->text);
-    else
-        w.Null();
+    w.Key(key).ValueOrNull(text ? &text->text : nullptr);
 }
 }  // namespace
 
@@ -91,11 +81,11 @@ void DumpDeck(JsonWriter& w, HeadlessApp& app) {
     w.BeginObject();
     if (deck) {
         w.Key("dealerDeckArray");
-        WriteList(w, deck->dealerDeckArray);
+        w.Ints(deck->dealerDeckArray);
         w.Key("usedDeckArray");
-        WriteList(w, deck->usedDeckArray);
+        w.Ints(deck->usedDeckArray);
         w.Key("tableauDeckArray").BeginArray();
-        for (const auto& column : deck->tableauDeckArray) WriteList(w, column);
+        for (const auto& column : deck->tableauDeckArray) w.Ints(column);
         w.EndArray();
     }
     w.EndObject();
