@@ -11,6 +11,21 @@ ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 pid_of() { awk '/^pid/{print $2}' "$1"; }
 stop() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; sleep 0.5; }
+switches() { awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$1/status"; }
+# Home's Play, then 9 holes (at 1280 x 720); a course's first hole opens with no interstitial ad.
+start_course() { "$P" click 440 320; sleep 0.7; "$P" click 490 400; sleep 3; }
+# The stock's top card turned 12 times, one every 0.4 s, in Quillory (pid $1): sets qf (frames
+# shown), qcpu and xcpu (CPU ticks of the program and of the X server) and per (ms a frame).
+turn_cards() {
+    ( for i in $(seq 12); do "$P" click 760 610; sleep 0.4; done ) &
+    local taps=$! qt0 xt0
+    qt0=$(ticks "$1"); xt0=$(ticks "$XVFB_PID")
+    "$P" frames 4.8 >"$WORK/qframes.txt"
+    qcpu=$(($(ticks "$1") - qt0)); xcpu=$(($(ticks "$XVFB_PID") - xt0))
+    wait "$taps"
+    qf=$(awk '/^frames/{print $2}' "$WORK/qframes.txt")
+    per=$(awk -v a=$((qcpu + xcpu)) -v f="$qf" 'BEGIN{printf "%.3f", f ? a * 10 / f : 0}')
+}
 
 # Launch to first frame, the median of RUNS (one launch first, so each program's files and, for
 # Quillory, its art cache are warm).
@@ -42,29 +57,21 @@ if "$BUILD/quillory" --help | grep -q -- --frame-log; then frame_log=(--frame-lo
 "$P" launch "${quillory[@]}" "${frame_log[@]}" >"$WORK/l.txt"
 q=$(pid_of "$WORK/l.txt")
 sleep 2.5
-# Home's Play, then 9 holes (at 1280 x 720); a course's first hole opens with no interstitial ad.
-"$P" click 440 320; sleep 0.7
-"$P" click 490 400; sleep 3
-wake0=$(awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$q/status")
+start_course
+wake0=$(switches "$q")
 sleep 10
-wake1=$(awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$q/status")
+wake1=$(switches "$q")
 echo "wake-ups in a hole before its first move (the clock not started), quillory: $(awk -v d=$((wake1 - wake0)) 'BEGIN{printf "%.1f", d / 10}') a second"
 # The stock's top card, turned every 0.4 s: a card flight and a clock tick most of the time.
-( for i in $(seq 12); do "$P" click 760 610; sleep 0.4; done ) &
-taps=$!
-qt0=$(ticks "$q"); xt0=$(ticks "$XVFB_PID")
-"$P" frames 4.8 >"$WORK/qframes.txt"
-qt1=$(ticks "$q"); xt1=$(ticks "$XVFB_PID")
-wait "$taps"
-qf=$(awk '/^frames/{print $2}' "$WORK/qframes.txt")
-echo "cards turned, quillory: $qf frames in 4.8 s, $(awk '/^share/{printf "%.1f", $2 * 100}' "$WORK/qframes.txt")% of the window sent each, CPU $(( (qt1 - qt0) * 10 )) ms program + $(( (xt1 - xt0) * 10 )) ms X server"
-qper=$(awk -v a=$((qt1 - qt0 + xt1 - xt0)) -v f="$qf" 'BEGIN{printf "%.3f", f ? a * 10 / f : 0}')
+turn_cards "$q"
+qper=$per
+echo "cards turned, quillory: $qf frames in 4.8 s, $(awk '/^share/{printf "%.1f", $2 * 100}' "$WORK/qframes.txt")% of the window sent each, CPU $((qcpu * 10)) ms program + $((xcpu * 10)) ms X server"
 echo "CPU per animated frame, quillory: $qper ms (program + X server)"
 sleep 2
-wake0=$(awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$q/status")
+wake0=$(switches "$q")
 t0=$(ticks "$q")
 "$P" frames 10 >"$WORK/hframes.txt"
-wake1=$(awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$q/status")
+wake1=$(switches "$q")
 # Each wake-up blocks about three times (the event wait, the present's reply from the server).
 echo "idle in a hole (the clock ticking), quillory: $(awk '/^frames/{print $2 / 10}' "$WORK/hframes.txt") frames a second of $(awk '/^share/{printf "%.2f", $2 * 100}' "$WORK/hframes.txt")% of the window, $(awk -v d=$((wake1 - wake0)) 'BEGIN{printf "%.1f", d / 10}') context switches a second, CPU $(( ($(ticks "$q") - t0) * 10 )) ms in 10 s"
 echo "peak memory, quillory: $(awk '/VmHWM/{printf "%.1f MB", $2 / 1024}' "/proc/$q/status")"
@@ -82,17 +89,10 @@ if command -v sqlite3 >/dev/null; then
     "$P" launch "$BUILD/quillory" --data-dir "$WORK/data/nopar" >"$WORK/l.txt"
     q=$(pid_of "$WORK/l.txt")
     sleep 2.5
-    "$P" click 440 320; sleep 0.7
-    "$P" click 490 400; sleep 3
-    ( for i in $(seq 12); do "$P" click 760 610; sleep 0.4; done ) &
-    taps=$!
-    qt0=$(ticks "$q"); xt0=$(ticks "$XVFB_PID")
-    "$P" frames 4.8 >"$WORK/qframes.txt"
-    qt1=$(ticks "$q"); xt1=$(ticks "$XVFB_PID")
-    wait "$taps"
-    qf=$(awk '/^frames/{print $2}' "$WORK/qframes.txt")
-    echo "cards turned, Par off, quillory: $qf frames in 4.8 s, CPU $(( (qt1 - qt0) * 10 )) ms program + $(( (xt1 - xt0) * 10 )) ms X server"
-    qper_nopar=$(awk -v a=$((qt1 - qt0 + xt1 - xt0)) -v f="$qf" 'BEGIN{printf "%.3f", f ? a * 10 / f : 0}')
+    start_course
+    turn_cards "$q"
+    qper_nopar=$per
+    echo "cards turned, Par off, quillory: $qf frames in 4.8 s, CPU $((qcpu * 10)) ms program + $((xcpu * 10)) ms X server"
     echo "CPU per animated frame, Par off, quillory: $qper_nopar ms (program + X server)"
     stop "$q"
 fi
@@ -101,10 +101,10 @@ fi
 "$P" launch "${quillory[@]}" >"$WORK/l.txt"
 q=$(pid_of "$WORK/l.txt")
 sleep 3
-wake0=$(awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$q/status")
+wake0=$(switches "$q")
 t0=$(ticks "$q")
 sleep 10
-wake1=$(awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$q/status")
+wake1=$(switches "$q")
 echo "idle on the home screen, quillory: $(awk -v d=$((wake1 - wake0)) 'BEGIN{printf "%.1f", d / 10}') wake-ups a second, CPU $(( ($(ticks "$q") - t0) * 10 )) ms in 10 s"
 stop "$q"
 
@@ -127,9 +127,9 @@ stop "$k"
 "$P" launch "${sol[@]}" >"$WORK/l.txt"
 s=$(pid_of "$WORK/l.txt")
 sleep 3
-wake0=$(awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$s/status")
+wake0=$(switches "$s")
 sleep 10
-wake1=$(awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$s/status")
+wake1=$(switches "$s")
 echo "idle in a game, aisleriot: $(awk -v d=$((wake1 - wake0)) 'BEGIN{printf "%.1f", d / 10}') wake-ups a second"
 echo "peak memory, aisleriot: $(awk '/VmHWM/{printf "%.1f MB", $2 / 1024}' "/proc/$s/status")"
 stop "$s"

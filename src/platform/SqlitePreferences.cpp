@@ -561,15 +561,21 @@ int32_t SqlitePreferences::GetStat(const std::string& name, int32_t defaultValue
 
 bool SqlitePreferences::HasStat(const std::string& name) { return stats_.count(name) != 0; }
 
-void SqlitePreferences::SetStat(const std::string& name, int32_t value) {
-    stats_[name] = value;
+template <class Map>
+void SqlitePreferences::Queue(Map& group, Map& held, const typename Map::key_type& key,
+                              const typename Map::mapped_type& value) {
     if (!persistent_) return;
     if (depth_ > 0) {
-        groupStats_[name] = value;
+        group[key] = value;
         return;
     }
-    heldStats_[name] = value;
+    held[key] = value;
     if (!waiting_) CommitHeld(kFrameWaitMs);
+}
+
+void SqlitePreferences::SetStat(const std::string& name, int32_t value) {
+    stats_[name] = value;
+    Queue(groupStats_, heldStats_, name, value);
 }
 
 std::string SqlitePreferences::GetRecord(Record which) {
@@ -583,13 +589,7 @@ void SqlitePreferences::SetRecord(Record which, const std::string& data) {
         records_.erase(which);
     else
         records_[which] = data;
-    if (!persistent_) return;
-    if (depth_ > 0) {
-        groupRecords_[which] = data;
-        return;
-    }
-    heldRecords_[which] = data;
-    if (!waiting_) CommitHeld(kFrameWaitMs);
+    Queue(groupRecords_, heldRecords_, which, data);
 }
 
 Preferences::SaveState SqlitePreferences::GetSaveState() const {

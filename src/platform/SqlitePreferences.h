@@ -93,6 +93,9 @@ private:
     void Close();
     std::string SetAside(std::string& why);
     void Hold(const std::string& key, int32_t value);
+    // A record or statistic write: joins the open group, or is held and committed at once.
+    template <class Map>
+    void Queue(Map& group, Map& held, const typename Map::key_type& key, const typename Map::mapped_type& value);
     bool CommitHeld(int waitMs);
     static int BusyHandler(void* self, int count);
 
