@@ -36,7 +36,7 @@ void ParScript::StartDeal() {
     parSearch_ = std::make_unique<solver::Search>(opening_, solver::Question::kBest, solver::Search::kDefaultBudget,
                                                   ParLimits());
     lastFrameNodes += parSearch_->nodes();  // the first position, taken when the search is made
-    parLearnt_ = false;
+    parDone_ = false;
     // Nothing learnt of another deal holds for this one.
     markSearch_.reset();
     known_.clear();
@@ -146,8 +146,7 @@ void ParScript::AskMark(const solver::Position& table) {
     }
     // Every move and every undo to a table not seen yet asks again, from the table as it now
     // stands, with what the earlier searches of the deal found.
-    if (!markSearch_ || markSearch_->tableBytes() > (sizeof(uint64_t) << kMarkTableBits))
-        markSearch_ = std::make_unique<solver::Search>(opening_, solver::Question::kWinnable);
+    if (!markSearch_) markSearch_ = std::make_unique<solver::Search>(opening_, solver::Question::kWinnable);
     if (!markSearch_->Restart(table))
         markSearch_ = std::make_unique<solver::Search>(table, solver::Question::kWinnable);
     lastFrameNodes += markSearch_->nodes();
@@ -162,9 +161,11 @@ void ParScript::TakeAnswers() {
             par_ = a.best;
         }
         // The par search answers whether the opening table can be won, with a line when it can.
-        if (!parLearnt_ && a.winnable != solver::Verdict::kUnknown)
+        if (a.winnable != solver::Verdict::kUnknown)
             Learn(opening_, Known{a.winnable, a.winLine.empty() ? a.bestLine : a.winLine});
-        parLearnt_ = true;
+        // Its table (up to 8 MiB on a slow deal) is of no more use.
+        parSearch_.reset();
+        parDone_ = true;
     }
     if (searching_ && markSearch_->Done()) {
         const solver::Answer& a = markSearch_->answer();
@@ -238,7 +239,7 @@ void ParScript::Show() {
     if (parTxt) {
         std::string text = "...";
         if (parKnown_) text = par_ > 0 ? "+" + std::to_string(par_) : std::to_string(par_);
-        if (parSearch_ && parSearch_->Done() && !parKnown_) text = "?";
+        if (parDone_ && !parKnown_) text = "?";
         parTxt->text = text;
     }
     if (markTxt) {

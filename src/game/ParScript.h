@@ -34,13 +34,6 @@ public:
 #else
     static constexpr uint64_t kSliceNodes = 1500;
 #endif
-    // The mark's search keeps its table from move to move while the table holds at most 2^17
-    // slots (1 MiB); a larger one is dropped at the next move and the search starts afresh. One
-    // search may still grow its table as far as it needs: a table full to its limit drops new
-    // entries, and a search then slows down far more than it gains. (Keeping up to 2 MiB saves a
-    // tenth of the positions while cards are turned, but a table growing from 2 to 4 MiB holds
-    // both at once: the first run's peak memory went from 37.2 to 39.4 MB.)
-    static constexpr int kMarkTableBits = 17;
     // The par search's memory: its table stops growing at 2^20 slots (8 MiB) and its list of
     // positions holds 2^19 (4 MiB), so a slow deal holds at most about 15 MiB (while the table
     // doubles) and not 48. Past them it searches more positions for the same par: over the first
@@ -104,14 +97,21 @@ private:
     int hole_ = -1;               // the hole index of that deal
     bool recorded_ = false;
     solver::Position opening_;  // the deal's opening table, where the mark's searches start
-    bool parLearnt_ = false;    // the par search's verdict for the opening table is in known_
+    bool parDone_ = false;      // the par search has answered (and its verdict is in known_)
     std::map<TableKey, Known> known_;
     std::optional<solver::Position> table_;  // the table the mark is for
     // While the mark's search runs: the table before the move that made this one, and that move.
     std::optional<std::pair<solver::Position, solver::Move>> cameFrom_;
     bool searching_ = false;
-    std::unique_ptr<solver::Search> parSearch_;
-    std::unique_ptr<solver::Search> markSearch_;  // reused through the hole by Search::Restart
+    std::unique_ptr<solver::Search> parSearch_;  // until it has answered
+    // Reused through the hole by Search::Restart, with its table: every entry is a table that
+    // cannot be won, true from whichever table the search started, so each move's search starts
+    // with what the earlier ones proved (and, by the draws, more: see solver::Search). Over the
+    // first 300 seeds, 12 cards turned one after another left a median of about 1.5 MiB in it
+    // and at most 16 MiB. Dropping it at the next move once past 1 MiB, as before, took 60 % more
+    // positions over 100 seeds; a table that stops growing at 4 MiB drops new entries on a few
+    // deals, and a search then slows down by millions of positions.
+    std::unique_ptr<solver::Search> markSearch_;
     bool parKnown_ = false;
     int par_ = 0;
     solver::Verdict mark_ = solver::Verdict::kUnknown;

@@ -47,16 +47,26 @@ Search::Search(const Position& start, Question question, uint64_t nodeBudget, co
 }
 
 uint64_t Search::Key(const State& s) const {
-    uint64_t key = 0;
+    uint64_t anyWaste = 0;
+    return Keys(s, &anyWaste);
+}
+
+uint64_t Search::Keys(const State& s, uint64_t* anyWaste) const {
+    uint64_t heights = 0;
     uint64_t playable = 0;
+    uint64_t standing = 0;
     const uint16_t on = playableOn_[s.waste];
     for (size_t c = 0; c < kColumns; ++c) {
         const uint8_t h = s.heights[c];
-        key += h * heightScale_[c];
-        if (h > 0) playable |= ((on >> columnRanks_[c][h - 1u]) & 1u) << c;
+        heights += h * heightScale_[c];
+        if (h == 0) continue;
+        standing |= uint64_t{1} << c;
+        playable |= ((on >> columnRanks_[c][h - 1u]) & 1u) << c;
     }
-    key = key * wasteRadix_ + (wasteRadix_ == 16 ? s.waste : playable);
-    return key | static_cast<uint64_t>(s.drawn) << groupBits_;
+    const uint64_t drawn = static_cast<uint64_t>(s.drawn) << groupBits_;
+    heights *= wasteRadix_;
+    *anyWaste = (heights + (wasteRadix_ == 16 ? uint64_t{kJokerRank} : standing)) | drawn;
+    return (heights + (wasteRadix_ == 16 ? s.waste : playable)) | drawn;
 }
 
 void Search::BuildKeys() {
@@ -194,6 +204,12 @@ void Search::ExpandFewest() {
             return;
         }
     }
+}
+
+bool Search::LostByFewerDraws(const State& s) const {
+    uint64_t anyWaste = 0;
+    const uint64_t key = Keys(s, &anyWaste);
+    return table_.GroupHasFewer(key, true) || (anyWaste != key && table_.GroupHasFewer(anyWaste, true));
 }
 
 bool Search::SkipUnplayable(State* s) const {
@@ -389,9 +405,12 @@ bool Search::Advance(uint64_t maxNodes) {
                 TranspositionTable::Entry e;
                 // Exact values below the window are taken only by the minimising search: the line
                 // searches must reach their end on the stack, as a full table may have dropped
-                // the entries a line would follow.
-                if (table_.Find(Key(child), &e) && (e.value >= window || (e.exact && phase_ == Phase::kLoss))) {
-                    value = e.value;
+                // the entries a line would follow. Every entry of the win search is a position no
+                // win passes through, and so is every position it dominates (LostByFewerDraws).
+                if (phase_ == Phase::kWin
+                        ? LostByFewerDraws(child)
+                        : table_.Find(Key(child), &e) && (e.value >= window || (e.exact && phase_ == Phase::kLoss))) {
+                    value = phase_ == Phase::kWin ? 1 : e.value;
                 } else if ((phase_ == Phase::kWin || phase_ == Phase::kBest) &&
                            (value = WinBound(child, childCards)) >= window) {
                     // No win from there can reach below the window; kept, since positions recur.

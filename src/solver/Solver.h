@@ -91,6 +91,9 @@ private:
     // serves them all. (The waste's rank instead when the heights leave no room for the seven bits.)
     // The draws are its top bits, above the table's group bits: a group is one heights and waste.
     uint64_t Key(const State& s) const;
+    // The key, and as `anyWaste` the key of the same heights and draws with a waste that takes
+    // every column top (a joker's).
+    uint64_t Keys(const State& s, uint64_t* anyWaste) const;
     // The whole state in 52 bits, for the list of kFewestDraws.
     static uint64_t Pack(const State& s);
     static State Unpack(uint64_t packed);
@@ -104,6 +107,11 @@ private:
     void ExpandFewest();
     // Draws on from `s` until its waste plays on a column top; false when the stock runs out first.
     bool SkipUnplayable(State* s) const;
+    // For the win search, whose every table entry is a position no win passes through: true when
+    // the table holds `s`, or the same heights with no more draws and the same column tops
+    // playable, or with every top playable (a joker's waste). Whatever `s` reaches, such a
+    // position reaches with the same plays, making the draws it has to spare before each draw.
+    bool LostByFewerDraws(const State& s) const;
     // The waste ranks on which some column top of `s` can be played, as bits.
     uint16_t Accepts(const State& s) const;
     // False when the list is full.

@@ -368,7 +368,8 @@ TEST(Solver, PilesTooTallForThePackedStateAnswerUnknown) {
 }
 
 // One search asked again from every table that play and undo reach answers each as a fresh search
-// would, also when its full table drops entries: what one root proved holds for the next.
+// would, also when its full table drops entries: what one root proved holds for the next, and so
+// does what it proved of tables with fewer draws.
 TEST(Solver, RestartAnswersEveryLaterTableAsAFreshSearch) {
     std::mt19937 rng(15);
     int won = 0;
