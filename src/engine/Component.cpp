@@ -7,6 +7,8 @@ namespace engine {
 
 Component::~Component() { life_->alive = false; }
 
+void Component::Update(float /*dt*/) { updates_ = false; }
+
 Scene* Component::scene() const { return object_ ? object_->scene() : nullptr; }
 
 platform::Services& Component::Services() const { return *scene()->services; }

@@ -31,7 +31,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update(float /*dt*/) {}
+    // The base does nothing: a component that does not override it leaves the frame's update
+    // walk after this first call.
+    virtual void Update(float dt);
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -76,6 +78,7 @@ private:
     bool inStartList_ = false;    // listed by the scene as waiting to start
     bool inUpdateList_ = false;   // listed by the scene as updating
     bool enabledCalled_ = false;  // OnEnable ran and no OnDisable since
+    bool updates_ = true;         // false once the base Update ran: nothing to call each frame
 };
 
 }  // namespace engine

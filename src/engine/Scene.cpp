@@ -52,7 +52,7 @@ void Scene::Register(Component* c) {
 void Scene::Track(Component* c) {
     const bool live = c->life_->alive && c->object_ && c->object_->activeInHierarchy();
     const bool toStart = live && c->awoken_ && !c->started_;
-    const bool updating = live && c->started_;
+    const bool updating = live && c->started_ && c->updates_;
     auto sync = [c](std::vector<Component*>& list, bool& listed, bool wanted) {
         if (listed == wanted) return;
         listed = wanted;
@@ -341,7 +341,10 @@ void Scene::Step(double dt) {
         }
     });
     Walk(updating_, nextSerial_, [this](Component* c) {
-        if (c->life_->alive && c->started_ && c->object_->activeInHierarchy() && IsLive(c->object_)) c->Update(lastDt_);
+        if (c->life_->alive && c->started_ && c->object_->activeInHierarchy() && IsLive(c->object_)) {
+            c->Update(lastDt_);
+            if (!c->updates_) Track(c);
+        }
     });
 
     routines_.Resume(time_, frame_);

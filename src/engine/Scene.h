@@ -25,7 +25,8 @@ class TweenManager;
 //   2. input: the frame's input state, then queued taps, each to the topmost receiver, then
 //      queued keys, each moving the focus or tapping what it names
 //   3. Start of components that have not started yet and are active, in creation order
-//   4. Update(dt) of every active component, in creation order
+//   4. Update(dt) of every active component, in creation order (one whose class has no Update of
+//      its own is called once and then left out)
 //   5. routines, in start order
 //   6. tweens, in creation order; then the routines waiting for a tween or routine that has
 //      ended, in start order
@@ -110,6 +111,8 @@ public:
     // the earliest routine wake-up otherwise, +inf when nothing is due.
     double NextWakeTime() const;
     size_t LiveObjectCount() const;
+    // Components the frame's update walk calls: started, active, and with an Update of their own.
+    size_t UpdatingCount() const { return updating_.size(); }
 
     platform::Services* services = nullptr;
 

@@ -142,3 +142,22 @@ TEST_F(UpdateList, ADestroyedComponentLeavesItsObjectsOthersUpdating) {
 }
 
 }  // namespace
+
+// A component whose class has no Update of its own is called once and then walked no more, even
+// after its object leaves and comes back; those with one keep their frames and their order.
+TEST_F(UpdateList, AComponentWithoutUpdateLeavesTheWalk) {
+    struct Still : Component {
+        int starts = 0;
+        void Start() override { ++starts; }
+    };
+    auto* still = objects[1]->AddComponent<Still>();
+    ASSERT_EQ(Frame(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(still->starts, 1);
+    EXPECT_EQ(scene.UpdatingCount(), 4u);
+    objects[1]->SetActive(false);
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"a", "c", "d"}));
+    objects[1]->SetActive(true);
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(scene.UpdatingCount(), 4u);
+    EXPECT_EQ(still->starts, 1);
+}

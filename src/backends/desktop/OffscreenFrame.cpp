@@ -8,8 +8,9 @@ namespace desktop {
 
 OffscreenFrame::OffscreenFrame(int width, int height, const art::SpriteLibrary& library, const art::ArtFonts& fonts)
     : width_(width), height_(height) {
-    // The layout of a window's surface, so the software renderer takes the same paths as on screen.
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // The layout of an X11 window's surface (XRGB), so the software renderer takes the same paths
+    // as on screen.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (!surface_) return;
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) return;

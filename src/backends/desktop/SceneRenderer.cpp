@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <type_traits>
 #include <typeinfo>
 
 #include "art/TableArt.h"
@@ -35,10 +36,18 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.
 
 bool Turned(float degrees) { return std::fabs(std::fmod(degrees, 360.0f)) > 0.01f; }
 
+// The component as one of the drawn types, which are final: a comparison of the exact type
+// instead of a walk of the class hierarchy for every component of every object, every frame.
+template <class T>
+const T* As(const engine::Component& c) {
+    static_assert(std::is_final_v<T>);
+    return typeid(c) == typeid(T) ? static_cast<const T*>(&c) : nullptr;
+}
+
 const engine::Image* ImageOf(const engine::SceneObject& o) {
     for (const auto& c : o.components())
         if (!c->IsDestroyed())
-            if (auto* i = dynamic_cast<const engine::Image*>(c.get())) return i;
+            if (auto* i = As<engine::Image>(*c)) return i;
     return nullptr;
 }
 
@@ -203,6 +212,13 @@ void SceneRenderer::HideCovered() {
         else if (cut)
             it.parts = std::move(parts);
     }
+}
+
+bool SceneRenderer::Covered(const SDL_Rect& r) const {
+    // The table (or a full-window panel) paints every pixel: the clear colour under it is never seen.
+    for (const Item& it : items_)
+        if (!it.culled && it.opaque.w > 0 && Contains(it.opaque, r)) return true;
+    return false;
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& texts, bool partialRedraw)
@@ -375,7 +391,7 @@ void SceneRenderer::Render(const engine::Scene& scene, int width, int height, do
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
-        SDL_RenderClear(renderer_);
+        if (!partial_ || !Covered(SDL_Rect{0, 0, width, height})) SDL_RenderClear(renderer_);
         for (const Item& it : items_) DrawItem(it, nullptr);
         drawnShare_ = 1;
         damage_.assign(1, SDL_Rect{0, 0, width, height});
@@ -384,9 +400,11 @@ void SceneRenderer::Render(const engine::Scene& scene, int width, int height, do
         for (const SDL_Rect& r : dirty) {
             area += Area(r);
             SDL_RenderSetClipRect(renderer_, &r);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
-            SDL_RenderFillRect(renderer_, &r);
+            if (!Covered(r)) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
+                SDL_RenderFillRect(renderer_, &r);
+            }
             for (const Item& it : items_) {
                 SDL_Rect overlap;
                 if (Intersect(it.bounds, r, overlap)) DrawItem(it, &r);
@@ -411,7 +429,7 @@ void SceneRenderer::Render(const engine::Scene& scene, int width, int height, do
                                          it.clipped});
             } else {
                 report->images.push_back({path,
-                                          it.sprite,
+                                          it.sprite ? *it.sprite : std::string(),
                                           {it.dst.x, it.dst.y, it.dst.w, it.dst.h},
                                           static_cast<float>(-it.angle),
                                           it.alpha});
@@ -527,8 +545,12 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect* area) {
     if (it.culled) return;
     if (it.aligned) {
         // Pixel for pixel: each seen piece is a plain copy (or fill) of the same pixels.
-        const std::vector<SDL_Rect> whole{it.pixels};
-        const std::vector<SDL_Rect>& pieces = it.parts.empty() ? whole : it.parts;
+        const SDL_Rect* first = it.parts.empty() ? &it.pixels : it.parts.data();
+        struct Pieces {
+            const SDL_Rect *b, *e;
+            const SDL_Rect* begin() const { return b; }
+            const SDL_Rect* end() const { return e; }
+        } pieces{first, first + (it.parts.empty() ? 1 : it.parts.size())};
         if (it.texture) {
             const Tint mod = it.baked ? Tint{} : it.tint;
             SDL_SetTextureColorMod(it.texture, mod.r, mod.g, mod.b);
@@ -538,14 +560,30 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect* area) {
             SDL_SetRenderDrawColor(renderer_, it.tint.r, it.tint.g, it.tint.b, it.tint.a);
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
+        // The software renderer blends a see-through picture pixel by pixel; the middle that is
+        // wholly opaque (a card but its rounded corners) is a plain copy of the same pixels.
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        if (it.texture) SDL_GetTextureBlendMode(it.texture, &mode);
+        const bool split = partial_ && it.texture && mode == SDL_BLENDMODE_BLEND && it.opaque.w > 0 && it.opaque.h > 0;
+        auto copy = [&](const SDL_Rect& piece) {
+            const SDL_Rect src{piece.x - it.pixels.x, piece.y - it.pixels.y, piece.w, piece.h};
+            SDL_RenderCopy(renderer_, it.texture, &src, &piece);
+        };
         for (SDL_Rect piece : pieces) {
             if (area && !Intersect(piece, *area, piece)) continue;
             if (it.clipped && !Intersect(piece, it.clip, piece)) continue;
-            if (it.texture) {
-                const SDL_Rect src{piece.x - it.pixels.x, piece.y - it.pixels.y, piece.w, piece.h};
-                SDL_RenderCopy(renderer_, it.texture, &src, &piece);
-            } else {
+            SDL_Rect inner;
+            if (!it.texture) {
                 SDL_RenderFillRect(renderer_, &piece);
+            } else if (split && Intersect(piece, it.opaque, inner)) {
+                SDL_SetTextureBlendMode(it.texture, SDL_BLENDMODE_NONE);
+                copy(inner);
+                SDL_SetTextureBlendMode(it.texture, SDL_BLENDMODE_BLEND);
+                edges_.clear();
+                SubtractRect(piece, it.opaque, edges_);
+                for (const SDL_Rect& e : edges_) copy(e);
+            } else {
+                copy(piece);
             }
         }
         return;
@@ -600,11 +638,11 @@ void SceneRenderer::Collect(const engine::SceneObject& o, const State& parent, c
     const engine::ScrollView* scroll = nullptr;
     for (const auto& c : o.components()) {
         if (c->IsDestroyed()) continue;
-        if (auto* img = dynamic_cast<const engine::Image*>(c.get()))
+        if (auto* img = As<engine::Image>(*c))
             CollectImage(o, *img, s);
-        else if (auto* txt = dynamic_cast<const engine::Text*>(c.get()))
+        else if (auto* txt = As<engine::Text>(*c))
             CollectText(o, *txt, s);
-        else if (auto* sv = dynamic_cast<const engine::ScrollView*>(c.get()))
+        else if (auto* sv = As<engine::ScrollView>(*c))
             scroll = sv;
     }
     if (scroll) {
@@ -626,7 +664,7 @@ void SceneRenderer::CollectImage(const engine::SceneObject& o, const engine::Ima
     Item item;
     item.owner = &img;
     item.object = &o;
-    item.sprite = img.sprite;
+    item.sprite = &img.sprite;
     item.alpha = alpha;
     item.tint = {Byte(img.color.r), Byte(img.color.g), Byte(img.color.b), Byte(alpha)};
     item.clipped = s.clipped, item.clip = s.clip;
@@ -754,7 +792,7 @@ void SceneRenderer::CollectScrollContent(const engine::SceneObject& view, const 
         cs.angle = s.angle + content->localEulerAngles.z;
         for (const auto& c : content->components()) {
             if (c->IsDestroyed()) continue;
-            if (auto* img = dynamic_cast<const engine::Image*>(c.get())) CollectImage(*content, *img, cs);
+            if (auto* img = As<engine::Image>(*c)) CollectImage(*content, *img, cs);
         }
         const int n = sv.LineCount();
         const float total = static_cast<float>(n) * sv.lineSpacing, viewH = view.size.y;

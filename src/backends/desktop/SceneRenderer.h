@@ -106,7 +106,7 @@ private:
         std::vector<SDL_Rect> parts;  // when partly hidden: the pieces still seen
         // For reports.
         bool isText = false;
-        std::string sprite;
+        const std::string* sprite = nullptr;  // the image's, read only in the frame that made it
         float alpha = 1;
         TextFit fit;
         SDL_FRect box{0, 0, 0, 0};
@@ -120,6 +120,8 @@ private:
     void Finish(Item& item);
     std::vector<SDL_Rect> DirtyRects(int width, int height) const;
     void HideCovered();
+    // Whether an opaque step paints every pixel of `r`.
+    bool Covered(const SDL_Rect& r) const;
     void DrawItem(const Item& item, const SDL_Rect* area);
 
     SDL_Renderer* renderer_;
@@ -133,6 +135,7 @@ private:
     int previousW_ = 0, previousH_ = 0;
     float drawnShare_ = 1;
     std::vector<SDL_Rect> damage_;
+    std::vector<SDL_Rect> edges_;  // scratch: a piece's see-through edges
 };
 
 }  // namespace desktop

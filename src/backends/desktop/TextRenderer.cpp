@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace desktop {
 
@@ -104,9 +105,12 @@ SDL_Texture* TextRenderer::Get(const std::string& text, float pixelSize, bool bo
     baked = bake_;
     if (text.empty() || pixelSize <= 0) return nullptr;
     if (!bake_) tint = Tint{};
-    const std::string key = std::to_string(std::lround(pixelSize * 4)) + (bold ? "b" : "r") + (wrap ? "w" : "s") +
-                            std::to_string(static_cast<int>(align)) + ":" + std::to_string(boxW) + "x" +
-                            std::to_string(boxH) + ":" + std::to_string(tint.Packed()) + ":" + text;
+    const Key key{std::lround(pixelSize * 4),
+                  (bold ? 1 : 0) | (wrap ? 2 : 0) | (static_cast<int>(align) << 2),
+                  boxW,
+                  boxH,
+                  tint.Packed(),
+                  text};
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         it->second.lastUsed = now_;
@@ -154,7 +158,7 @@ SDL_Texture* TextRenderer::Get(const std::string& text, float pixelSize, bool bo
     e.bytes = static_cast<size_t>(w) * h * 4;
     e.lastUsed = now_;
     bytes_ += e.bytes;
-    entries_.emplace(key, e);
+    entries_.emplace(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(e));
     return tex;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "art/ArtFonts.h"
@@ -46,6 +48,37 @@ public:
     static constexpr float kMinimumSize = 6.0f;
 
 private:
+    // What decides a block's pixels. Looked up by a view of the text, so a frame that finds its
+    // texts builds no strings.
+    struct Key {
+        long size4 = 0;  // the pixel size in quarters
+        int flags = 0;   // bold, wrap, alignment
+        int boxW = 0, boxH = 0;
+        uint32_t tint = 0;
+        std::string_view text;
+        friend bool operator<(const Key& a, const Key& b) {
+            if (a.size4 != b.size4) return a.size4 < b.size4;
+            if (a.flags != b.flags) return a.flags < b.flags;
+            if (a.boxW != b.boxW) return a.boxW < b.boxW;
+            if (a.boxH != b.boxH) return a.boxH < b.boxH;
+            if (a.tint != b.tint) return a.tint < b.tint;
+            return a.text < b.text;
+        }
+    };
+    // A kept key owns its text; its `text` views `owned`.
+    struct KeptKey {
+        Key key;
+        std::string owned;
+        explicit KeptKey(const Key& k) : key(k), owned(k.text) { key.text = owned; }
+        KeptKey(const KeptKey&) = delete;
+        KeptKey& operator=(const KeptKey&) = delete;
+    };
+    struct KeyLess {
+        using is_transparent = void;
+        bool operator()(const KeptKey& a, const KeptKey& b) const { return a.key < b.key; }
+        bool operator()(const KeptKey& a, const Key& b) const { return a.key < b; }
+        bool operator()(const Key& a, const KeptKey& b) const { return a < b.key; }
+    };
     struct Entry {
         SDL_Texture* texture = nullptr;
         TextFit fit;
@@ -58,7 +91,7 @@ private:
     SDL_Renderer* renderer_;
     const art::ArtFonts& fonts_;
     bool bake_;
-    std::map<std::string, Entry> entries_;
+    std::map<KeptKey, Entry, KeyLess> entries_;
     size_t bytes_ = 0;
     double now_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/GameContent.h"
@@ -63,9 +64,10 @@ void TextureCache::Drop(Entries::iterator it) {
 }
 
 SDL_Texture* TextureCache::Upload(const uint32_t* argb, int w, int h, bool opaque) {
-    // ARGB8888 is what window surfaces use: the software renderer then copies without
-    // converting every pixel.
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    // An opaque picture has no alpha to keep: as XRGB, the layout of an X11 window's surface, the
+    // software renderer copies it row by row instead of converting every pixel.
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STATIC, w, h);
     if (!tex) return nullptr;
     SDL_UpdateTexture(tex, nullptr, argb, w * 4);
     // Opaque pictures (tables, house ads) are copied without blending.
@@ -119,8 +121,7 @@ void TextureCache::BeginFrame(double now, float pixelScale) {
 
 TextureCache::Texture TextureCache::Get(const std::string& id, int width, int height, float pixelScale, Tint tint) {
     if (width <= 0 || height <= 0 || id.empty()) return {};
-    const std::string key = id + "@" + std::to_string(width) + "x" + std::to_string(height);
-    auto it = entries_.find(key);
+    auto it = entries_.find(KeyView{width, height, id});
     if (it == entries_.end()) {
         if (unknown_.count(id)) return {};
         Entry e;
@@ -148,12 +149,13 @@ TextureCache::Texture TextureCache::Get(const std::string& id, int width, int he
         if (!e.texture) return {};
         e.id = id;
         e.group = art::SpriteLibrary::Group(id);
+        e.kind = content::IsFaceSprite(e.group) ? Kind::Face : (e.group == "back" ? Kind::Back : Kind::Other);
         e.bytes = count * 4;
         e.scale = pixelScale;
         bytes_ += e.bytes;
         // Most pictures are never tinted: their pixels are kept only once a tint asks for them.
         ++builtThisFrame_;
-        it = entries_.emplace(key, std::move(e)).first;
+        it = entries_.emplace(Key{width, height, id}, std::move(e)).first;
     }
     Entry& e = it->second;
     e.usedThisFrame = true;
@@ -195,21 +197,31 @@ TextureCache::Texture TextureCache::Get(const std::string& id, int width, int he
 }
 
 void TextureCache::EndFrame() {
-    std::set<std::string> faceSetsUsed;
+    // Nearly always one face set: a short list, kept between frames, not a set made each frame.
+    std::vector<const std::string*>& faceSetsUsed = faceSetsUsed_;
+    faceSetsUsed.clear();
     bool backsUsed = false;
     for (const auto& [key, e] : entries_) {
         if (!e.usedThisFrame) continue;
-        if (content::IsFaceSprite(e.group)) faceSetsUsed.insert(e.group);
-        if (e.group == "back") backsUsed = true;
+        if (e.kind == Kind::Face && std::find_if(faceSetsUsed.begin(), faceSetsUsed.end(), [&](const std::string* g) {
+                                        return *g == e.group;
+                                    }) == faceSetsUsed.end())
+            faceSetsUsed.push_back(&e.group);
+        if (e.kind == Kind::Back) backsUsed = true;
     }
+    auto faceSetUsed = [&](const std::string& group) {
+        for (const std::string* g : faceSetsUsed)
+            if (*g == group) return true;
+        return false;
+    };
     for (auto it = entries_.begin(); it != entries_.end();) {
         Entry& e = it->second;
         bool drop = false;
         if (!e.usedThisFrame) {
             // The face set and the backs in use stay however long they are not on screen.
-            if (content::IsFaceSprite(e.group))
-                drop = !faceSetsUsed.empty() && !faceSetsUsed.count(e.group);
-            else if (e.group == "back")
+            if (e.kind == Kind::Face)
+                drop = !faceSetsUsed.empty() && !faceSetUsed(e.group);
+            else if (e.kind == Kind::Back)
                 drop = backsUsed;
             else
                 drop = now_ - e.lastUsed > kIdleSeconds;
@@ -233,12 +245,13 @@ void TextureCache::EndFrame() {
 }
 
 bool TextureCache::Has(const std::string& id, int width, int height) const {
-    return entries_.count(id + "@" + std::to_string(width) + "x" + std::to_string(height)) != 0;
+    return entries_.find(KeyView{width, height, id}) != entries_.end();
 }
 
 std::set<std::string> TextureCache::Held() const {
     std::set<std::string> out;
-    for (const auto& [key, e] : entries_) out.insert(key);
+    for (const auto& [key, e] : entries_)
+        out.insert(key.id + "@" + std::to_string(key.width) + "x" + std::to_string(key.height));
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "art/SpriteLibrary.h"
@@ -70,11 +71,32 @@ private:
         SDL_Texture* texture = nullptr;
         bool usedThisFrame = false;
     };
+    // A picture is known by its sprite and raster size; looked up by a view of the sprite, so a
+    // frame that finds its pictures builds no strings.
+    struct KeyView {
+        int width = 0, height = 0;
+        std::string_view id;
+    };
+    struct Key {
+        int width = 0, height = 0;
+        std::string id;
+    };
+    struct KeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            if (a.width != b.width) return a.width < b.width;
+            if (a.height != b.height) return a.height < b.height;
+            return std::string_view(a.id) < std::string_view(b.id);
+        }
+    };
+    enum class Kind { Face, Back, Other };
     struct Entry {
         SDL_Texture* texture = nullptr;
         std::vector<uint32_t> pixels;  // ARGB, kept for baking tints
         int width = 0, height = 0;
         std::string id, group;
+        Kind kind = Kind::Other;
         size_t bytes = 0;
         double lastUsed = 0;
         bool usedThisFrame = false;
@@ -83,7 +105,7 @@ private:
         float scale = 1;
         std::map<uint32_t, Variant> tints;
     };
-    using Entries = std::map<std::string, Entry>;
+    using Entries = std::map<Key, Entry, KeyLess>;
     void Drop(Entries::iterator it);
     SDL_Texture* Upload(const uint32_t* argb, int w, int h, bool opaque);
     // The picture drawn by the art code (ARGB), and written to the disk cache.
@@ -100,6 +122,7 @@ private:
     double now_ = 0;
     float scale_ = 0;
     int builtThisFrame_ = 0;
+    std::vector<const std::string*> faceSetsUsed_;  // scratch for EndFrame
 };
 
 }  // namespace desktop
