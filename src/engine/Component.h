@@ -54,6 +54,11 @@ public:
     // The class name as the game knows it, for dumps and error messages.
     virtual const char* TypeName() const { return "Component"; }
 
+    // What a renderer draws of a component, told by a byte: a frame's walk over every object
+    // finds its images and texts without run-time type checks.
+    enum class Drawn : uint8_t { Nothing, Image, Text, ScrollView };
+    Drawn drawn() const { return drawn_; }
+
     SceneObject* object() const { return object_; }
     Scene* scene() const;
     platform::Services& Services() const;
@@ -67,9 +72,13 @@ public:
     void StopAllRoutines();
     int RunningRoutineCount() const;
 
+protected:
+    explicit Component(Drawn drawn) : drawn_(drawn) {}
+
 private:
     friend class SceneObject;
     friend class Scene;
+    Drawn drawn_ = Drawn::Nothing;
     SceneObject* object_ = nullptr;
     std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
     uint64_t serial_ = 0;  // creation order in the scene

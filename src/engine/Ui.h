@@ -13,6 +13,7 @@ class SceneObject;
 // A picture filling its object's rectangle. An empty sprite fills the rectangle with the colour.
 class Image final : public Component {
 public:
+    Image() : Component(Drawn::Image) {}
     const char* TypeName() const override { return "Image"; }
     std::string sprite;
     Color color;
@@ -27,6 +28,7 @@ enum class TextAlign { Left, Center, Right };
 // A line or a few lines of text laid out in its object's rectangle; shrinks to fit it.
 class Text final : public Component {
 public:
+    Text() : Component(Drawn::Text) {}
     const char* TypeName() const override { return "Text"; }
     std::string text;
     float fontSize = 28;
@@ -71,6 +73,7 @@ public:
 // A vertical scrolling view over `content`; position 1 shows the top, 0 the bottom.
 class ScrollView final : public Component {
 public:
+    ScrollView() : Component(Drawn::ScrollView) {}
     const char* TypeName() const override { return "ScrollView"; }
     Ref<SceneObject> content;
     double verticalNormalizedPosition = 1;

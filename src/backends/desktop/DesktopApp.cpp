@@ -19,6 +19,7 @@
 #include "backends/desktop/PageProbe.h"
 #include "backends/desktop/SurfacePrefault.h"
 #include "content/GameContent.h"
+#include "engine/Tween.h"
 #include "game/StoredKeys.h"
 
 namespace desktop {
@@ -307,6 +308,7 @@ int DesktopApp::Run() {
     platform_->log().Log("window " + ms(windowAt) + " ms, scene " + ms(sceneAt) + " ms, first frame shown " +
                          ms(Seconds()) + " ms after start");
     lastSignature_ = SceneRenderer::Signature(platform_->scene(), pixelW_, pixelH_);
+    signatureKnown_ = true;
     // Sound opens now that the window is up: its start-up is not in the first frame's way. A browser
     // lets it start only after the player's first gesture: until then the game is silent.
     if (browser::HadUserGesture()) platform_->audio().Open();
@@ -347,11 +349,20 @@ void DesktopApp::StepAndMaybeDraw(double longest) {
     const double showAt = vsync_ ? now : pacer_.ShowTime(now);
     Step(std::clamp(showAt - sceneClock_, 0.0, longest));
     sceneClock_ = showAt;
-    const double t0 = Seconds();
-    const uint64_t sig = SceneRenderer::Signature(platform_->scene(), pixelW_, pixelH_);
-    signatureSeconds_ += Seconds() - t0;
-    const bool changed = sig != lastSignature_;
-    lastSignature_ = sig;
+    // While a tween moves something, nearly every frame changes. The software renderer finds
+    // what changed by itself (a frame that changed nothing draws and sends nothing), so the
+    // digest's walk over the whole tree is left out; it decides the frames in between.
+    bool changed = true;
+    if (softwareRenderer_ && platform_->scene().tweens().AdvancingCount() > 0) {
+        signatureKnown_ = false;
+    } else {
+        const double t0 = Seconds();
+        const uint64_t sig = SceneRenderer::Signature(platform_->scene(), pixelW_, pixelH_);
+        signatureSeconds_ += Seconds() - t0;
+        changed = !signatureKnown_ || sig != lastSignature_;
+        lastSignature_ = sig;
+        signatureKnown_ = true;
+    }
     if (changed || needDraw_) {
         Draw(showAt);
         needDraw_ = false;

@@ -99,6 +99,7 @@ private:
     int pixelW_ = 0, pixelH_ = 0;
     float pixelsPerPoint_ = 1;
     uint64_t lastSignature_ = 0;
+    bool signatureKnown_ = false;  // lastSignature_ is the digest after the last step
     bool needDraw_ = true;
     bool forceFull_ = true;  // the window lost its pixels (resize, expose): draw it all
     bool background_ = false;

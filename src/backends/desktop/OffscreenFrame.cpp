@@ -28,11 +28,11 @@ OffscreenFrame::~OffscreenFrame() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void OffscreenFrame::Render(engine::Scene& scene, double now, bool force) {
+void OffscreenFrame::Render(engine::Scene& scene, double now, bool force, bool report) {
     if (!renderer_) return;
     scene.input().screenWidth = static_cast<float>(width_);
     scene.input().screenHeight = static_cast<float>(height_);
-    scene_->Render(scene, width_, height_, now, &report_, force);
+    scene_->Render(scene, width_, height_, now, report ? &report_ : nullptr, force);
     SDL_RenderFlush(renderer_);
 }
 

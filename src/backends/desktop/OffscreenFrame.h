@@ -24,10 +24,12 @@ public:
 
     bool ok() const { return renderer_ != nullptr; }
     // Draws the scene (its input's screen size is set to this frame's size first). Later frames
-    // redraw only what changed, as the window does; `force` draws everything.
-    void Render(engine::Scene& scene, double now = 0, bool force = false);
+    // redraw only what changed, as the window does; `force` draws everything. Without `report`
+    // the frame is drawn as the window draws it, with no report() made (for measuring).
+    void Render(engine::Scene& scene, double now = 0, bool force = false, bool report = true);
     const FrameReport& report() const { return report_; }
     SceneRenderer& renderer() { return *scene_; }
+    const SceneRenderer& renderer() const { return *scene_; }
     TextureCache& textures() { return *textures_; }
     // Straight RGBA bytes of the last frame.
     std::vector<uint8_t> Pixels() const;

@@ -8,7 +8,6 @@
 #include <functional>
 #include <set>
 #include <type_traits>
-#include <typeinfo>
 
 #include "art/TableArt.h"
 #include "content/GameContent.h"
@@ -36,12 +35,23 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.
 
 bool Turned(float degrees) { return std::fabs(std::fmod(degrees, 360.0f)) > 0.01f; }
 
-// The component as one of the drawn types, which are final: a comparison of the exact type
-// instead of a walk of the class hierarchy for every component of every object, every frame.
+// The component as one of the drawn types (each final, and telling its kind by a byte): no walk
+// of the class hierarchy, nor a comparison of type names, for every component of every object,
+// every frame.
+using Drawn = engine::Component::Drawn;
+template <class T>
+constexpr Drawn kDrawn = Drawn::Nothing;
+template <>
+constexpr Drawn kDrawn<engine::Image> = Drawn::Image;
+template <>
+constexpr Drawn kDrawn<engine::Text> = Drawn::Text;
+template <>
+constexpr Drawn kDrawn<engine::ScrollView> = Drawn::ScrollView;
+
 template <class T>
 const T* As(const engine::Component& c) {
-    static_assert(std::is_final_v<T>);
-    return typeid(c) == typeid(T) ? static_cast<const T*>(&c) : nullptr;
+    static_assert(std::is_final_v<T> && kDrawn<T> != Drawn::Nothing);
+    return c.drawn() == kDrawn<T> ? static_cast<const T*>(&c) : nullptr;
 }
 
 const engine::Image* ImageOf(const engine::SceneObject& o) {
@@ -110,20 +120,14 @@ void HashObject(Hasher& hs, const engine::SceneObject& o) {
     hs.F(o.size.x), hs.F(o.size.y);
     for (const auto& c : o.components()) {
         if (c->IsDestroyed()) continue;
-        // Exact types (the three are final): a comparison each instead of a walk
-        // of the class hierarchy for every component of every object, every frame.
         const engine::Component& comp = *c;
-        const std::type_info& type = typeid(comp);
-        if (type == typeid(engine::Image)) {
-            const auto* img = static_cast<const engine::Image*>(&comp);
+        if (const auto* img = As<engine::Image>(comp)) {
             hs.S(img->sprite), hs.C(img->color);
-        } else if (type == typeid(engine::Text)) {
-            const auto* t = static_cast<const engine::Text*>(&comp);
+        } else if (const auto* t = As<engine::Text>(comp)) {
             hs.S(t->text), hs.C(t->color), hs.F(t->fontSize);
             const int flags = (t->bold ? 1 : 0) | (t->wrap ? 2 : 0) | (static_cast<int>(t->align) << 2);
             hs.Pod(flags);
-        } else if (type == typeid(engine::ScrollView)) {
-            const auto* sv = static_cast<const engine::ScrollView*>(&comp);
+        } else if (const auto* sv = As<engine::ScrollView>(comp)) {
             hs.F(static_cast<float>(sv->verticalNormalizedPosition)), hs.F(sv->lineSpacing);
             hs.Pod(sv->lineCount), hs.Pod(sv->firstLine);
         }
@@ -166,37 +170,44 @@ bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
 }
-
-constexpr size_t kMaxParts = 12;
 }  // namespace
 
 void SceneRenderer::HideCovered() {
     // Later opaque steps (cards over cards, panels over the table) hide what lies under them:
     // the hidden steps are left out, the partly hidden drawn in their seen pieces only.
-    std::vector<size_t> occluders;
+    // The opaque steps by their place in the list, and their rectangles side by side: the scans
+    // below read only these, not the steps.
+    std::vector<size_t>& occluders = occluders_;
+    std::vector<SDL_Rect>& holes = holes_;
+    occluders.clear();
+    holes.clear();
     for (size_t j = 0; j < items_.size(); ++j)
-        if (items_[j].opaque.w > 0 && items_[j].opaque.h > 0) occluders.push_back(j);
+        if (items_[j].opaque.w > 0 && items_[j].opaque.h > 0) {
+            occluders.push_back(j);
+            holes.push_back(items_[j].opaque);
+        }
     if (occluders.empty()) return;
-    std::vector<SDL_Rect> parts, next;
+    const size_t count = holes.size();
+    std::vector<SDL_Rect>&parts = pieces_, &next = nextPieces_;
     for (size_t i = 0; i < items_.size(); ++i) {
         Item& it = items_[i];
         if (it.bounds.w <= 0 || it.bounds.h <= 0) continue;
-        auto first = std::upper_bound(occluders.begin(), occluders.end(), i);
+        size_t first = static_cast<size_t>(std::upper_bound(occluders.begin(), occluders.end(), i) - occluders.begin());
         if (!it.aligned) {
-            for (auto j = first; j != occluders.end(); ++j)
-                if (Contains(items_[*j].opaque, it.bounds)) {
+            for (size_t j = first; j < count; ++j)
+                if (Contains(holes[j], it.bounds)) {
                     it.culled = true;
                     break;
                 }
             continue;
         }
         // Most steps lie under no later opaque step: they are passed over without building pieces.
-        while (first != occluders.end() && !Touches(items_[*first].opaque, it.bounds)) ++first;
-        if (first == occluders.end()) continue;
+        while (first < count && !Touches(holes[first], it.bounds)) ++first;
+        if (first == count) continue;
         parts.assign(1, it.bounds);
         bool cut = false;
-        for (auto j = first; j != occluders.end() && !parts.empty(); ++j) {
-            const SDL_Rect& hole = items_[*j].opaque;
+        for (size_t j = first; j < count && !parts.empty(); ++j) {
+            const SDL_Rect& hole = holes[j];
             if (!Touches(hole, it.bounds)) continue;
             bool touches = false;
             for (const SDL_Rect& p : parts) touches = touches || Touches(p, hole);
@@ -209,8 +220,10 @@ void SceneRenderer::HideCovered() {
         }
         if (parts.empty())
             it.culled = true;
-        else if (cut)
-            it.parts = std::move(parts);
+        else if (cut) {
+            std::copy(parts.begin(), parts.end(), it.parts.begin());
+            it.partCount = parts.size();
+        }
     }
 }
 
@@ -250,7 +263,7 @@ std::vector<SceneRenderer::Picture> SceneRenderer::Pictures(const engine::Scene&
             if (std::fabs(sc.x) < 1e-3f || std::fabs(sc.y) < 1e-3f) sc = {1, 1, 1};
             const float qx = QuantizedScale(sc.x), qy = QuantizedScale(sc.y);
             for (const auto& comp : o.components()) {
-                const auto* img = dynamic_cast<const engine::Image*>(comp.get());
+                const auto* img = As<engine::Image>(*comp);
                 if (!img || comp->IsDestroyed() || img->sprite.empty() || o.size.x <= 0 || o.size.y <= 0) continue;
                 Picture p;
                 p.sprite = img->sprite;
@@ -284,13 +297,16 @@ bool SceneRenderer::CoversCanvas(const engine::SceneObject& o, const State& s) c
 // A card's blank base is wholly covered when the next layer shows a whole card (a face or a
 // back) at full strength over the same rectangle; drawing it would only cost time.
 bool SceneRenderer::HiddenUnderNext(const engine::SceneObject& parent, int index) {
+    // The cheapest checks first: this runs for every child of every object, every frame.
     const engine::SceneObject* ch = parent.GetChild(index);
-    const engine::SceneObject* next = parent.GetChild(index + 1);
-    if (!ch || !next || !next->activeSelf() || ch->childCount() > 0) return false;
+    if (!ch || ch->childCount() > 0) return false;
     const engine::Image* below = ImageOf(*ch);
+    if (!below || below->sprite != "card/base") return false;
+    const engine::SceneObject* next = parent.GetChild(index + 1);
+    if (!next || !next->activeSelf()) return false;
     const engine::Image* above = ImageOf(*next);
-    if (!below || !above || below->sprite != "card/base") return false;
-    if (above->color.a < 0.999f || !(content::IsFaceSprite(above->sprite) || content::IsBackSprite(above->sprite)))
+    if (!above || above->color.a < 0.999f ||
+        !(content::IsFaceSprite(above->sprite) || content::IsBackSprite(above->sprite)))
         return false;
     return ch->localPosition == next->localPosition && ch->localScale == next->localScale && ch->size == next->size &&
            ch->localEulerAngles == next->localEulerAngles;
@@ -442,32 +458,28 @@ void SceneRenderer::Render(const engine::Scene& scene, int width, int height, do
     previousW_ = width, previousH_ = height, previousClear_ = clear_;
 }
 
-std::vector<SDL_Rect> SceneRenderer::DirtyRects(int width, int height) const {
+std::vector<SDL_Rect> SceneRenderer::DirtyRects(int width, int height) {
     std::vector<SDL_Rect> dirty;
     auto add = [&](const SDL_Rect& r) {
         if (r.w > 0 && r.h > 0) dirty.push_back(r);
     };
     // Each step is known by its owner: the previous frame's steps sorted by owner, to find a
     // step's earlier self (and its place in the earlier order).
-    struct Earlier {
-        const void* owner;
-        size_t index;
-        bool operator<(const Earlier& o) const { return owner < o.owner; }
-    };
-    std::vector<Earlier> before;
-    before.reserve(previous_.size());
+    std::vector<Earlier>& before = before_;
+    before.clear();
     for (size_t i = 0; i < previous_.size(); ++i) before.push_back({previous_[i].owner, i});
     std::sort(before.begin(), before.end());
     auto earlier = [&](const void* owner) -> const Earlier* {
         const auto p = std::lower_bound(before.begin(), before.end(), Earlier{owner, 0});
         return p != before.end() && p->owner == owner ? &*p : nullptr;
     };
-    std::vector<bool> kept(previous_.size(), false);
+    std::vector<bool>& kept = kept_;
+    kept.assign(previous_.size(), false);
     // The steps found in both frames, in the current order, with their earlier places.
-    std::vector<const Item*> common;
-    std::vector<size_t> rank;
-    common.reserve(items_.size());
-    rank.reserve(items_.size());
+    std::vector<const Item*>& common = common_;
+    std::vector<size_t>& rank = rank_;
+    common.clear();
+    rank.clear();
     for (const Item& it : items_) {
         const Earlier* e = earlier(it.owner);
         if (!e) {
@@ -491,8 +503,10 @@ std::vector<SDL_Rect> SceneRenderer::DirtyRects(int width, int height) const {
     // A change of drawing order repaints the steps that moved: those outside a longest run of
     // steps that kept their order. Each of the others keeps its place relative to all of them,
     // so a pixel that no moved step touches shows what it showed.
-    std::vector<size_t> tails;                  // indices into common: the run's ends
-    std::vector<long> link(common.size(), -1);  // each step's predecessor in its run
+    std::vector<size_t>& tails = tails_;  // indices into common: the run's ends
+    std::vector<long>& link = link_;      // each step's predecessor in its run
+    tails.clear();
+    link.assign(common.size(), -1);
     for (size_t i = 0; i < common.size(); ++i) {
         const auto at =
             std::lower_bound(tails.begin(), tails.end(), rank[i], [&](size_t t, size_t r) { return rank[t] < r; });
@@ -502,7 +516,8 @@ std::vector<SDL_Rect> SceneRenderer::DirtyRects(int width, int height) const {
         else
             *at = i;
     }
-    std::vector<bool> inOrder(common.size(), false);
+    std::vector<bool>& inOrder = inOrder_;
+    inOrder.assign(common.size(), false);
     for (long i = tails.empty() ? -1 : static_cast<long>(tails.back()); i >= 0; i = link[static_cast<size_t>(i)])
         inOrder[static_cast<size_t>(i)] = true;
     for (size_t i = 0; i < common.size(); ++i) {
@@ -545,12 +560,12 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect* area) {
     if (it.culled) return;
     if (it.aligned) {
         // Pixel for pixel: each seen piece is a plain copy (or fill) of the same pixels.
-        const SDL_Rect* first = it.parts.empty() ? &it.pixels : it.parts.data();
+        const SDL_Rect* first = it.partCount == 0 ? &it.pixels : it.parts.data();
         struct Pieces {
             const SDL_Rect *b, *e;
             const SDL_Rect* begin() const { return b; }
             const SDL_Rect* end() const { return e; }
-        } pieces{first, first + (it.parts.empty() ? 1 : it.parts.size())};
+        } pieces{first, first + (it.partCount == 0 ? 1 : it.partCount)};
         if (it.texture) {
             const Tint mod = it.baked ? Tint{} : it.tint;
             SDL_SetTextureColorMod(it.texture, mod.r, mod.g, mod.b);

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL_rect.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -77,6 +78,8 @@ public:
     const std::vector<SDL_Rect>& damage() const { return damage_; }
 
 private:
+    // The most pieces a partly hidden step is drawn in; one cut into more is drawn whole.
+    static constexpr size_t kMaxParts = 12;
     struct State {
         engine::Vec3 position;  // world, reference units
         engine::Vec3 scale{1, 1, 1};
@@ -103,7 +106,9 @@ private:
         SDL_Rect pixels{0, 0, 0, 0};
         SDL_Rect opaque{0, 0, 0, 0};  // what it hides of the steps before it
         bool culled = false;          // wholly hidden by later steps
-        std::vector<SDL_Rect> parts;  // when partly hidden: the pieces still seen
+        // When partly hidden: the pieces still seen (held in the step, so a frame allocates none).
+        std::array<SDL_Rect, kMaxParts> parts{};
+        size_t partCount = 0;
         // For reports.
         bool isText = false;
         const std::string* sprite = nullptr;  // the image's, read only in the frame that made it
@@ -118,7 +123,7 @@ private:
     bool CoversCanvas(const engine::SceneObject& o, const State& s) const;
     static bool HiddenUnderNext(const engine::SceneObject& parent, int index);
     void Finish(Item& item);
-    std::vector<SDL_Rect> DirtyRects(int width, int height) const;
+    std::vector<SDL_Rect> DirtyRects(int width, int height);
     void HideCovered();
     // Whether an opaque step paints every pixel of `r`.
     bool Covered(const SDL_Rect& r) const;
@@ -135,7 +140,22 @@ private:
     int previousW_ = 0, previousH_ = 0;
     float drawnShare_ = 1;
     std::vector<SDL_Rect> damage_;
-    std::vector<SDL_Rect> edges_;  // scratch: a piece's see-through edges
+    // Scratch, kept between frames: a piece's see-through edges, the opaque steps, pieces.
+    std::vector<SDL_Rect> edges_;
+    std::vector<size_t> occluders_;
+    std::vector<SDL_Rect> holes_;
+    // DirtyRects' scratch: the previous steps by owner, and the steps kept in both frames.
+    struct Earlier {
+        const void* owner;
+        size_t index;
+        bool operator<(const Earlier& o) const { return owner < o.owner; }
+    };
+    std::vector<Earlier> before_;
+    std::vector<bool> kept_, inOrder_;
+    std::vector<const Item*> common_;
+    std::vector<size_t> rank_, tails_;
+    std::vector<long> link_;
+    std::vector<SDL_Rect> pieces_, nextPieces_;
 };
 
 }  // namespace desktop

@@ -44,6 +44,8 @@ public:
     int RunScript(const std::string& commands);
     // Draws the scene at its screen size. The frame stays valid until the next Render.
     const OffscreenFrame& Render();
+    // The frame Render draws into; nullptr before the first Render.
+    OffscreenFrame* frame() { return frame_.get(); }
 
     // The script host.
     std::string ProgramName() const override { return "quillory"; }

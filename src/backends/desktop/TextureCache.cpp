@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cmath>
 
 #include "content/GameContent.h"
@@ -113,10 +112,7 @@ void TextureCache::BeginFrame(double now, float pixelScale) {
     // A new pixel density: everything is redrawn at its new size.
     if (scale_ != 0 && std::fabs(pixelScale - scale_) > 1e-4f) Clear();
     scale_ = pixelScale;
-    for (auto& [key, e] : entries_) {
-        e.usedThisFrame = false;
-        for (auto& [t, v] : e.tints) v.usedThisFrame = false;
-    }
+    ++frame_;
 }
 
 TextureCache::Texture TextureCache::Get(const std::string& id, int width, int height, float pixelScale, Tint tint) {
@@ -158,7 +154,7 @@ TextureCache::Texture TextureCache::Get(const std::string& id, int width, int he
         it = entries_.emplace(Key{width, height, id}, std::move(e)).first;
     }
     Entry& e = it->second;
-    e.usedThisFrame = true;
+    e.usedInFrame = frame_;
     e.lastUsed = now_;
     Texture out{e.texture, false, e.width, e.height, 0, 0, 0, 0};
     if (tint.a == 255)
@@ -190,7 +186,7 @@ TextureCache::Texture TextureCache::Get(const std::string& id, int width, int he
         bytes_ += e.bytes;
         vt = e.tints.emplace(tint.Packed(), v).first;
     }
-    vt->second.usedThisFrame = true;
+    vt->second.usedInFrame = frame_;
     out.texture = vt->second.texture;
     out.baked = true;
     return out;
@@ -200,24 +196,22 @@ void TextureCache::EndFrame() {
     // Nearly always one face set: a short list, kept between frames, not a set made each frame.
     std::vector<const std::string*>& faceSetsUsed = faceSetsUsed_;
     faceSetsUsed.clear();
-    bool backsUsed = false;
-    for (const auto& [key, e] : entries_) {
-        if (!e.usedThisFrame) continue;
-        if (e.kind == Kind::Face && std::find_if(faceSetsUsed.begin(), faceSetsUsed.end(), [&](const std::string* g) {
-                                        return *g == e.group;
-                                    }) == faceSetsUsed.end())
-            faceSetsUsed.push_back(&e.group);
-        if (e.kind == Kind::Back) backsUsed = true;
-    }
     auto faceSetUsed = [&](const std::string& group) {
         for (const std::string* g : faceSetsUsed)
             if (*g == group) return true;
         return false;
     };
+    bool backsUsed = false;
+    for (const auto& [key, e] : entries_) {
+        if (e.usedInFrame != frame_) continue;
+        if (e.kind == Kind::Face && !faceSetUsed(e.group)) faceSetsUsed.push_back(&e.group);
+        if (e.kind == Kind::Back) backsUsed = true;
+    }
     for (auto it = entries_.begin(); it != entries_.end();) {
         Entry& e = it->second;
         bool drop = false;
-        if (!e.usedThisFrame) {
+        const bool used = e.usedInFrame == frame_;
+        if (!used) {
             // The face set and the backs in use stay however long they are not on screen.
             if (e.kind == Kind::Face)
                 drop = !faceSetsUsed.empty() && !faceSetUsed(e.group);
@@ -232,7 +226,7 @@ void TextureCache::EndFrame() {
         }
         // Tints this frame did not draw are steps of a fade that has moved on.
         for (auto vt = e.tints.begin(); vt != e.tints.end();) {
-            if (!vt->second.usedThisFrame && e.usedThisFrame) {
+            if (vt->second.usedInFrame != frame_ && used) {
                 SDL_DestroyTexture(vt->second.texture);
                 bytes_ -= e.bytes;
                 vt = e.tints.erase(vt);

@@ -69,7 +69,7 @@ public:
 private:
     struct Variant {
         SDL_Texture* texture = nullptr;
-        bool usedThisFrame = false;
+        uint64_t usedInFrame = 0;
     };
     // A picture is known by its sprite and raster size; looked up by a view of the sprite, so a
     // frame that finds its pictures builds no strings.
@@ -99,7 +99,7 @@ private:
         Kind kind = Kind::Other;
         size_t bytes = 0;
         double lastUsed = 0;
-        bool usedThisFrame = false;
+        uint64_t usedInFrame = 0;
         bool opaque = false;
         int opaqueX = 0, opaqueY = 0, opaqueW = 0, opaqueH = 0;
         float scale = 1;
@@ -122,6 +122,7 @@ private:
     double now_ = 0;
     float scale_ = 0;
     int builtThisFrame_ = 0;
+    uint64_t frame_ = 0;                            // counts BeginFrame: what was used in this one is marked with it
     std::vector<const std::string*> faceSetsUsed_;  // scratch for EndFrame
 };
 
