@@ -82,6 +82,16 @@ int ShownTheme(const engine::SceneObject& o) {
     return -1;
 }
 
+// The tree is cold at each frame (drawing in between evicts it from the caches), and a walk
+// waits on every object it reaches. The two siblings after the one being walked are asked for
+// ahead, so their memory arrives while this one's subtree is walked.
+void PrefetchSiblings(const std::vector<std::unique_ptr<engine::SceneObject>>& children, size_t i) {
+    for (size_t k = i + 1; k < children.size() && k <= i + 2; ++k) {
+        const char* p = reinterpret_cast<const char*>(children[k].get());
+        for (size_t line = 0; line < sizeof(engine::SceneObject); line += 64) __builtin_prefetch(p + line);
+    }
+}
+
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
     // FNV-1a over 64-bit words (a digest runs over the whole tree every frame: bytewise would
@@ -133,7 +143,11 @@ void HashObject(Hasher& hs, const engine::SceneObject& o) {
         }
     }
     hs.Pod(o.childCount());
-    for (const auto& ch : o.children()) HashObject(hs, *ch);
+    const auto& children = o.children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        PrefetchSiblings(children, i);
+        HashObject(hs, *children[i]);
+    }
 }
 
 bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
@@ -664,9 +678,11 @@ void SceneRenderer::Collect(const engine::SceneObject& o, const State& parent, c
         CollectScrollContent(o, *scroll, s);
         return;
     }
-    for (int i = 0; i < o.childCount(); ++i) {
-        if (HiddenUnderNext(o, i)) continue;
-        Collect(*o.GetChild(i), s, nullptr);
+    const auto& children = o.children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        PrefetchSiblings(children, i);
+        if (HiddenUnderNext(o, static_cast<int>(i))) continue;
+        Collect(*children[i], s, nullptr);
     }
 }
 
