@@ -355,7 +355,7 @@ void SceneRenderer::Finish(Item& item) {
     hs.Pod(item.tint.Packed());
     hs.h ^= item.hash;  // what the texture shows, set by the collector
     item.hash = hs.h;
-    items_.push_back(std::move(item));
+    items_.push_back(item);
 }
 
 void SceneRenderer::Render(const engine::Scene& scene, int width, int height, double now, FrameReport* report,
