@@ -27,26 +27,27 @@ constexpr auto kBlock = static_cast<int64_t>(KeyValueFiles::kBlockSize);
 KeyValueFiles::KeyValueFiles(KeyValueStore& store, std::string prefix) : _store(store), prefix_(std::move(prefix)) {}
 
 std::string KeyValueFiles::Encode(const std::string& bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    // Written in place into a string of the final length: a block is encoded at every sync, and in
+    // wasm appending one character at a time cost more than storing the block.
+    std::string out((bytes.size() + 2) / 3 * 4, '\0');
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    char* to = out.data();
     size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const auto n = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i]) << 16 |
-                                             static_cast<unsigned char>(bytes[i + 1]) << 8 |
-                                             static_cast<unsigned char>(bytes[i + 2]));
-        out += kAlphabet[n >> 18 & 63];
-        out += kAlphabet[n >> 12 & 63];
-        out += kAlphabet[n >> 6 & 63];
-        out += kAlphabet[n & 63];
+    for (; i + 3 <= bytes.size(); i += 3, to += 4) {
+        const uint32_t n = static_cast<uint32_t>(in[i]) << 16 | static_cast<uint32_t>(in[i + 1]) << 8 | in[i + 2];
+        to[0] = kAlphabet[n >> 18 & 63];
+        to[1] = kAlphabet[n >> 12 & 63];
+        to[2] = kAlphabet[n >> 6 & 63];
+        to[3] = kAlphabet[n & 63];
     }
     const size_t rest = bytes.size() - i;
     if (rest > 0) {
-        uint32_t n = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i]) << 16);
-        if (rest == 2) n |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1]) << 8);
-        out += kAlphabet[n >> 18 & 63];
-        out += kAlphabet[n >> 12 & 63];
-        out += rest == 2 ? kAlphabet[n >> 6 & 63] : '=';
-        out += '=';
+        uint32_t n = static_cast<uint32_t>(in[i]) << 16;
+        if (rest == 2) n |= static_cast<uint32_t>(in[i + 1]) << 8;
+        to[0] = kAlphabet[n >> 18 & 63];
+        to[1] = kAlphabet[n >> 12 & 63];
+        to[2] = rest == 2 ? kAlphabet[n >> 6 & 63] : '=';
+        to[3] = '=';
     }
     return out;
 }
