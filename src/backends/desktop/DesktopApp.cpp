@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "backends/desktop/AssetPaths.h"
 #include "backends/desktop/BrowserPage.h"
@@ -330,7 +331,18 @@ int DesktopApp::Run() {
 #if defined(__EMSCRIPTEN__)
 void DesktopApp::WebFrame(void* app) {
     auto* self = static_cast<DesktopApp*>(app);
-    if (self->LoopOnce()) return;
+    bool running = false;
+    {
+        // A browser frame's writes go to the store as one transaction at the end of the pass: a
+        // tap that starts a course writes in several places, and each commit syncs the journal and
+        // the file into localStorage (a few ms in wasm). Nothing is shown and no reload can come
+        // between a write and the end of the pass, so a write that returned is still there after a
+        // reload.
+        std::optional<platform::WriteGroup> pass;
+        if (platform::Preferences* prefs = self->platform_->services().prefs) pass.emplace(*prefs);
+        running = self->LoopOnce();
+    }
+    if (running) return;
     // The game quit (the home screen's exit popup): a page cannot close itself, so the loop stops
     // and the page is told.
     emscripten_cancel_main_loop();
