@@ -42,6 +42,10 @@ constexpr double kPrewarmPerFrame = 0.005;
 // it, only those of at most this many pixels (at most about 3 ms: a card at a phone's 3x
 // pixels), so a frame stays within 8 ms, and the rest are drawn when first shown.
 constexpr long kPrewarmMostPixelsAfterSplash = 64 * 1024;
+// A browser frame's loop body is to stay within 8 ms, and a drawing takes up to about 4 ms there
+// (a screen shown for the first time, with its texts): after this much work in a pass its
+// drawing waits for the next browser frame.
+constexpr double kDrawInNextFrameAfter = 0.004;
 #endif
 // A card's size in reference units (the card template's).
 constexpr float kCardWidth = 100, kCardHeight = 140;
@@ -331,13 +335,15 @@ int DesktopApp::Run() {
 #if defined(__EMSCRIPTEN__)
 void DesktopApp::WebFrame(void* app) {
     auto* self = static_cast<DesktopApp*>(app);
+    self->passStart_ = self->Seconds();
     bool running = false;
     {
-        // A browser frame's writes go to the store as one transaction at the end of the pass: a
-        // tap that starts a course writes in several places, and each commit syncs the journal and
-        // the file into localStorage (a few ms in wasm). Nothing is shown and no reload can come
-        // between a write and the end of the pass, so a write that returned is still there after a
-        // reload.
+        // A browser frame's writes go to the store as one transaction: a tap that starts a course
+        // writes in several places, and each commit syncs the journal and the file into
+        // localStorage (a few ms in wasm). They are committed before the frame is drawn
+        // (CommitPassWrites) and at the end of the pass, so nothing is shown before it is stored,
+        // and no reload can come between a write and its commit: a write that returned is still
+        // there after a reload.
         std::optional<platform::WriteGroup> pass;
         if (platform::Preferences* prefs = self->platform_->services().prefs) pass.emplace(*prefs);
         running = self->LoopOnce();
@@ -376,12 +382,34 @@ void DesktopApp::StepAndMaybeDraw(double longest) {
         signatureKnown_ = true;
     }
     if (changed || needDraw_) {
+#if defined(__EMSCRIPTEN__)
+        CommitPassWrites();
+        // A pass that has already worked for long (the tap that starts a course: its writes, the
+        // new screen's set-up) leaves the drawing to the next browser frame, so neither frame runs
+        // far past the budget; the frame after never waits again, so the drawing is at most one
+        // browser frame late and the scene's time is the same.
+        if (!drawDeferred_ && Seconds() - passStart_ > kDrawInNextFrameAfter) {
+            drawDeferred_ = needDraw_ = stepNow_ = true;
+            return;
+        }
+        drawDeferred_ = false;
+#endif
         Draw(showAt);
         needDraw_ = false;
     }
     // Something moved: it may go on moving, so the next frame follows at once.
     stepNow_ = changed;
 }
+
+#if defined(__EMSCRIPTEN__)
+void DesktopApp::CommitPassWrites() {
+    platform::Preferences* prefs = platform_->services().prefs;
+    if (!prefs) return;
+    // Closing the pass's group commits what it holds; the pass's later writes open it again.
+    prefs->EndGroup();
+    prefs->BeginGroup();
+}
+#endif
 
 bool DesktopApp::PollPage() {
     if (!platform_->audio().IsOpen() && browser::HadUserGesture()) platform_->audio().Open();

@@ -81,6 +81,8 @@ private:
     bool PrewarmStep();
 #if defined(__EMSCRIPTEN__)
     bool SplashShown() const;
+    // Commits the store writes of the browser frame so far (WebFrame groups them).
+    void CommitPassWrites();
 #endif
 
     Options options_;
@@ -121,6 +123,10 @@ private:
     double stepSeconds_ = 0, signatureSeconds_ = 0, renderSeconds_ = 0, presentSeconds_ = 0;
     uint64_t framesDrawn_ = 0, steps_ = 0;
     double start_ = 0;
+#if defined(__EMSCRIPTEN__)
+    double passStart_ = 0;       // when the browser frame's pass began
+    bool drawDeferred_ = false;  // the last drawing was left to the next browser frame
+#endif
 };
 
 }  // namespace desktop
