@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <random>
 
 #include "backends/desktop/AssetPaths.h"
 #include "backends/desktop/BrowserPage.h"
@@ -21,7 +23,9 @@
 #include "backends/desktop/SurfacePrefault.h"
 #include "content/GameContent.h"
 #include "engine/Tween.h"
+#include "game/ParScript.h"
 #include "game/StoredKeys.h"
+#include "solver/Solver.h"
 
 namespace desktop {
 
@@ -187,7 +191,11 @@ void DesktopApp::QueuePrewarm() {
 }
 
 bool DesktopApp::PrewarmStep() {
+#if defined(__EMSCRIPTEN__)
+    if (prewarmNext_ >= prewarm_.size() || !textures_) return WarmUpSolverStep();
+#else
     if (prewarmNext_ >= prewarm_.size() || !textures_) return false;
+#endif
     const size_t i = prewarmNext_++;
     const SceneRenderer::Picture& p = prewarm_[i];
 #if defined(__EMSCRIPTEN__)
@@ -201,6 +209,40 @@ bool DesktopApp::PrewarmStep() {
 }
 
 #if defined(__EMSCRIPTEN__)
+bool DesktopApp::WarmUpSolverStep() {
+    // The browser compiles a wasm function when it first runs, with its quick compiler, and only
+    // compiles it well once it has run for a while: the first slices of a deal's searches took
+    // 2-10 ms instead of 1-1.5. So once the pictures are ready, a throwaway search of a fixed deal
+    // runs the solver's code in idle frames, a few hundred positions at a time, with the questions
+    // and limits the game asks with. It touches nothing of the game's.
+    constexpr uint64_t kSlice = 100;
+    constexpr uint64_t kPositions[] = {3000, 1500};  // the par's question, then the mark's
+    if (solverWarmUps_ >= std::size(kPositions)) return false;
+    if (!solverWarmUp_) {
+        // A shuffled deal of the 52 cards (a deal of them in order is solved in a few dozen
+        // positions), a new one whenever a search is done before its count.
+        std::vector<int> deck(52);
+        for (int k = 0; k < 52; ++k) deck[static_cast<size_t>(k)] = k;
+        std::mt19937 shuffle(static_cast<uint32_t>(1 + solverWarmUpDeals_++));
+        std::shuffle(deck.begin(), deck.end(), shuffle);
+        const solver::Position opening = solver::Position::FromDeal(deck);
+        solverWarmUp_ = solverWarmUps_ == 0 ? std::make_unique<solver::Search>(opening, solver::Question::kBest,
+                                                                               solver::Search::kDefaultBudget,
+                                                                               quillory::ParScript::ParLimits())
+                                            : std::make_unique<solver::Search>(opening, solver::Question::kWinnable);
+    }
+    const uint64_t before = solverWarmUp_->nodes();
+    solverWarmUp_->Advance(kSlice);
+    solverWarmUpNodes_ += solverWarmUp_->nodes() - before;
+    if (solverWarmUp_->Done()) solverWarmUp_.reset();
+    if (solverWarmUpNodes_ >= kPositions[solverWarmUps_]) {
+        solverWarmUp_.reset();
+        solverWarmUpNodes_ = 0;
+        ++solverWarmUps_;
+    }
+    return true;
+}
+
 bool DesktopApp::SplashShown() const {
     const engine::SceneObject* splash = platform_->scene().Find("Canvas/Splash/Splash");
     return splash && splash->activeInHierarchy();

@@ -10,6 +10,7 @@
 #include "backends/desktop/FramePacer.h"
 #include "backends/desktop/InputTranslator.h"
 #include "backends/desktop/SceneRenderer.h"
+#include "solver/Solver.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -83,6 +84,9 @@ private:
     bool SplashShown() const;
     // Commits the store writes of the browser frame so far (WebFrame groups them).
     void CommitPassWrites();
+    // Runs a slice of a throwaway search so that the solver's code is compiled before a deal;
+    // false once that is done.
+    bool WarmUpSolverStep();
 #endif
 
     Options options_;
@@ -124,8 +128,12 @@ private:
     uint64_t framesDrawn_ = 0, steps_ = 0;
     double start_ = 0;
 #if defined(__EMSCRIPTEN__)
-    double passStart_ = 0;       // when the browser frame's pass began
-    bool drawDeferred_ = false;  // the last drawing was left to the next browser frame
+    double passStart_ = 0;  // when the browser frame's pass began
+    std::unique_ptr<solver::Search> solverWarmUp_;
+    size_t solverWarmUps_ = 0;        // the questions warmed up
+    uint64_t solverWarmUpNodes_ = 0;  // positions searched for the current one
+    int solverWarmUpDeals_ = 0;       // deals made for the warm-up
+    bool drawDeferred_ = false;       // the last drawing was left to the next browser frame
 #endif
 };
 
