@@ -6,7 +6,8 @@
 //   - navigation to the first frame of the splash: the page's "quillory-first-frame" performance
 //     mark, set when the first frame has gone to the canvas; the median of several cold loads;
 //   - frame time while dealing: the time spent in the game's loop body in each browser frame
-//     (emscripten's pre/post main loop hooks), from the tap on "9 holes" until the deal is over;
+//     (emscripten's pre/post main loop hooks), from the tap on "9 holes" until the deal is over,
+//     and when each frame over 8 ms began after the tap (the tap's own frame is at +0 to +17);
 //   - idle passes on home: the same on a phone-sized page at 3x pixels while home stands still
 //     after the splash (pictures are made ready in such frames).
 //
@@ -103,6 +104,7 @@ async function main() {
   // Frame time while dealing: the loop body's time in each browser frame from the tap that
   // starts a course until the deal has settled, over `deals` fresh pages.
   const frames = [];
+  const over = [];  // the frames over 8 ms, with their start after the tap
   for (let d = 0; d < deals; ++d) {
     const ctx = await browser.newContext({ viewport });
     const page = await ctx.newPage();
@@ -112,15 +114,21 @@ async function main() {
       window.figureFrames = null;
       let t0 = 0;
       Module.preMainLoop = () => { t0 = performance.now(); };
-      Module.postMainLoop = () => { if (window.figureFrames) window.figureFrames.push(performance.now() - t0); };
+      Module.postMainLoop = () => {
+        if (!window.figureFrames) return;
+        window.figureFrames.push(performance.now() - t0);
+        window.figureStarts.push(t0 - window.figureTap);
+      };
     });
     await page.waitForTimeout(4000);  // the splash gives way to home, whose pictures are made ready
     await page.mouse.click(440, 320);  // Play
     await page.waitForTimeout(1500);
-    await page.evaluate(() => { window.figureFrames = []; });
+    await page.evaluate(() => { window.figureFrames = []; window.figureStarts = []; window.figureTap = performance.now(); });
     await page.mouse.click(490, 400);  // 9 holes
     await page.waitForTimeout(3000);
-    frames.push(...await page.evaluate(() => window.figureFrames));
+    const [took, at] = await page.evaluate(() => [window.figureFrames, window.figureStarts]);
+    frames.push(...took);
+    took.forEach((t, i) => { if (t > 8) over.push(`deal ${d + 1} at +${at[i].toFixed(0)} ms: ${t.toFixed(1)} ms`); });
     if (d === 0) await page.screenshot({ path: path.join(os.tmpdir(), 'quillory-figures-table.png') });
     await ctx.close();
   }
@@ -156,7 +164,8 @@ async function main() {
               `(${firstFrames.map(ms).join(' ')})`);
   console.log(`frame time while dealing: ${deals} deals, ${frames.length} browser frames, ${busy.length} with work: ` +
               `median ${ms(median(busy))} ms, 95th percentile ${ms(quantile(busy, 0.95))} ms, ` +
-              `longest ${ms(Math.max(...frames))} ms, ${frames.filter(t => t > 8).length} over 8 ms`);
+              `longest ${ms(Math.max(...frames))} ms, ${frames.filter(t => t > 8).length} over 8 ms` +
+              (over.length ? ` (${over.join('; ')})` : ''));
   const idleLongest = [...idle].sort((a, b) => b - a).slice(0, 5);
   console.log(`idle passes on home (phone, 3x pixels): ${deals} loads, ${idle.length} browser frames: ` +
               `longest ${idleLongest.map(ms).join(' ')} ms, ${idle.filter(t => t > 8).length} over 8 ms`);
