@@ -5,7 +5,10 @@
 
 namespace engine {
 
-Component::~Component() { life_->alive = false; }
+Component::~Component() {
+    life_->alive = false;
+    destroyed_ = true;
+}
 
 void Component::Update(float /*dt*/) { updates_ = false; }
 
@@ -13,7 +16,7 @@ Scene* Component::scene() const { return object_ ? object_->scene() : nullptr; }
 
 platform::Services& Component::Services() const { return *scene()->services; }
 
-bool Component::IsActiveAndEnabled() const { return life_->alive && object_ && object_->activeInHierarchy(); }
+bool Component::IsActiveAndEnabled() const { return !destroyed_ && object_ && object_->activeInHierarchy(); }
 
 RoutineId Component::StartRoutine(const std::string& name, Routine routine) {
     // A routine cannot start on an inactive object: it would never be resumed.

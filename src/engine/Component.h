@@ -63,7 +63,7 @@ public:
     Scene* scene() const;
     platform::Services& Services() const;
     bool IsActiveAndEnabled() const;
-    bool IsDestroyed() const { return !life_->alive; }
+    bool IsDestroyed() const { return destroyed_; }
     const std::shared_ptr<Liveness>& Life() const { return life_; }
 
     RoutineId StartRoutine(const std::string& name, Routine routine);
@@ -81,6 +81,9 @@ private:
     Drawn drawn_ = Drawn::Nothing;
     SceneObject* object_ = nullptr;
     std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
+    // The same as !life_->alive, kept here too: the frame's walks ask it of every component, and
+    // the shared flag lives in a block of its own, one more cache miss each time.
+    bool destroyed_ = false;
     uint64_t serial_ = 0;  // creation order in the scene
     bool awoken_ = false;
     bool started_ = false;

@@ -50,7 +50,7 @@ void Scene::Register(Component* c) {
 }
 
 void Scene::Track(Component* c) {
-    const bool live = c->life_->alive && c->object_ && c->object_->activeInHierarchy();
+    const bool live = !c->destroyed_ && c->object_ && c->object_->activeInHierarchy();
     const bool toStart = live && c->awoken_ && !c->started_;
     const bool updating = live && c->started_ && c->updates_;
     auto sync = [c](std::vector<Component*>& list, bool& listed, bool wanted) {
@@ -82,11 +82,11 @@ void Scene::Walk(const std::vector<Component*>& list, uint64_t limit, Hook hook)
 }
 
 void Scene::AwakeAndEnable(Component* c) {
-    if (!c->life_->alive || c->awoken_) return;
+    if (c->destroyed_ || c->awoken_) return;
     c->awoken_ = true;
     Track(c);
     c->Awake();
-    if (c->life_->alive && c->object_->activeInHierarchy() && !c->enabledCalled_) {
+    if (!c->destroyed_ && c->object_->activeInHierarchy() && !c->enabledCalled_) {
         c->enabledCalled_ = true;
         c->OnEnable();
     }
@@ -98,13 +98,13 @@ void Scene::FlushPendingAwake() {
         batch.swap(pendingAwake_);
         ++batchDepth_;  // components made by these hooks join the next round
         for (Component* c : batch)
-            if (c->life_->alive && !c->awoken_) {
+            if (!c->destroyed_ && !c->awoken_) {
                 c->awoken_ = true;
                 Track(c);
                 c->Awake();
             }
         for (Component* c : batch)
-            if (c->life_->alive && c->awoken_ && !c->enabledCalled_ && c->object_->activeInHierarchy()) {
+            if (!c->destroyed_ && c->awoken_ && !c->enabledCalled_ && c->object_->activeInHierarchy()) {
                 c->enabledCalled_ = true;
                 c->OnEnable();
             }
@@ -129,7 +129,7 @@ void Scene::DestroyTree(SceneObject* object) {
     for (const auto& c : object->components_) Track(c.get());
     for (size_t i = 0; i < object->components_.size(); ++i) {
         Component* c = object->components_[i].get();
-        if (!c->life_->alive) continue;
+        if (c->destroyed_) continue;
         routines_.StopAllOf(c);
         if (wasActive && c->enabledCalled_) {
             c->enabledCalled_ = false;
@@ -138,6 +138,7 @@ void Scene::DestroyTree(SceneObject* object) {
         if (c->awoken_) c->OnDestroy();
         routines_.StopAllOf(c);  // in case OnDisable/OnDestroy started one
         c->life_->alive = false;
+        c->destroyed_ = true;
         Track(c);
         hasDeadComponents_ = true;
     }
@@ -151,7 +152,7 @@ void Scene::Destroy(SceneObject* object) {
 }
 
 void Scene::DestroyComponent(Component* c) {
-    if (!c || !c->life_->alive) return;
+    if (!c || c->destroyed_) return;
     SceneObject* obj = c->object_;
     routines_.StopAllOf(c);
     if (c->enabledCalled_) {
@@ -161,6 +162,7 @@ void Scene::DestroyComponent(Component* c) {
     if (c->awoken_) c->OnDestroy();
     routines_.StopAllOf(c);
     c->life_->alive = false;
+    c->destroyed_ = true;
     Track(c);
     hasDeadComponents_ = true;
     // The memory stays with the object until the frame ends; the handle already reads empty.
@@ -251,7 +253,7 @@ void Scene::Deliver(SceneObject* hit) {
     if (!hit || hit->IsDestroyed() || !hit->activeInHierarchy() || !IsLive(hit)) return;
     for (size_t i = 0; i < hit->components_.size(); ++i) {
         Component* c = hit->components_[i].get();
-        if (c->life_->alive && c->ReceivesTaps() && hit->activeInHierarchy()) c->OnPointerClick();
+        if (!c->destroyed_ && c->ReceivesTaps() && hit->activeInHierarchy()) c->OnPointerClick();
     }
 }
 
@@ -303,7 +305,7 @@ void Scene::DeliverApplicationPause(bool paused) {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->life_->alive && c->awoken_ && c->object_->activeInHierarchy()) c->OnApplicationPause(paused);
+        if (!c->destroyed_ && c->awoken_ && c->object_->activeInHierarchy()) c->OnApplicationPause(paused);
     }
 }
 
@@ -334,14 +336,14 @@ void Scene::Step(double dt) {
     // Components made by a Start start in this same walk; those made by an Update wait for the
     // next frame.
     Walk(toStart_, std::numeric_limits<uint64_t>::max(), [this](Component* c) {
-        if (c->life_->alive && c->awoken_ && !c->started_ && c->object_->activeInHierarchy() && IsLive(c->object_)) {
+        if (!c->destroyed_ && c->awoken_ && !c->started_ && c->object_->activeInHierarchy() && IsLive(c->object_)) {
             c->started_ = true;
             Track(c);
             c->Start();
         }
     });
     Walk(updating_, nextSerial_, [this](Component* c) {
-        if (c->life_->alive && c->started_ && c->object_->activeInHierarchy() && IsLive(c->object_)) {
+        if (!c->destroyed_ && c->started_ && c->object_->activeInHierarchy() && IsLive(c->object_)) {
             c->Update(lastDt_);
             if (!c->updates_) Track(c);
         }
@@ -357,10 +359,10 @@ void Scene::Step(double dt) {
 void Scene::FreeGraveyard() {
     if (hasDeadComponents_) {
         components_.erase(
-            std::remove_if(components_.begin(), components_.end(), [](Component* c) { return !c->life_->alive; }),
+            std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
             components_.end());
         pendingAwake_.erase(
-            std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), [](Component* c) { return !c->life_->alive; }),
+            std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), [](Component* c) { return c->destroyed_; }),
             pendingAwake_.end());
         // Components removed on their own (object kept) are freed here too.
         std::vector<SceneObject*> stack{root_.get()};
@@ -368,7 +370,7 @@ void Scene::FreeGraveyard() {
             SceneObject* o = stack.back();
             stack.pop_back();
             auto& cs = o->components_;
-            cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return !c->life_->alive; }), cs.end());
+            cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->destroyed_; }), cs.end());
             for (auto& ch : o->children_) stack.push_back(ch.get());
         }
         hasDeadComponents_ = false;
@@ -381,7 +383,7 @@ double Scene::NextWakeTime() const {
         tweens_->AdvancingCount() > 0)
         return time_;
     for (Component* c : toStart_)
-        if (c->life_->alive && c->awoken_ && !c->started_ && c->object_->activeInHierarchy() && IsLive(c->object_))
+        if (!c->destroyed_ && c->awoken_ && !c->started_ && c->object_->activeInHierarchy() && IsLive(c->object_))
             return time_;
     return routines_.NextWakeTime();
 }
