@@ -1,5 +1,7 @@
 #include "game/ParScript.h"
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -213,13 +215,24 @@ void ParScript::Update(float) {
 
     // The par first, then the mark, within one slice together.
     uint64_t left = lastFrameNodes < kSliceNodes ? kSliceNodes - lastFrameNodes : 0;
+#if defined(__EMSCRIPTEN__)
+    const auto sliceStart = std::chrono::steady_clock::now();
+#endif
     for (solver::Search* search : {parSearch_.get(), searching_ ? markSearch_.get() : nullptr}) {
-        if (!search || search->Done() || left == 0) continue;
-        const uint64_t before = search->nodes();
-        search->Advance(left);
-        const uint64_t used = search->nodes() - before;
-        lastFrameNodes += used;
-        left = used < left ? left - used : 0;
+        while (search && !search->Done() && left > 0) {
+            const uint64_t before = search->nodes();
+#if defined(__EMSCRIPTEN__)
+            // wasm's speed varies from frame to frame (code the browser is still compiling,
+            // memory it grows), so the slice also ends once it has taken its time.
+            if (std::chrono::steady_clock::now() - sliceStart >= kSliceTime) break;
+            search->Advance(std::min(left, kSliceStepNodes));
+#else
+            search->Advance(left);
+#endif
+            const uint64_t used = search->nodes() - before;
+            lastFrameNodes += used;
+            left = used < left ? left - used : 0;
+        }
     }
     TakeAnswers();
     RecordHole();

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -28,9 +29,14 @@ class DeckManager;
 class ParScript : public engine::Component {
 public:
     // About 1.4 ms of search on the development machine, inside the 2 ms a frame may give it. The
-    // browser build searches about four times slower (wasm), so its slice is a third as long.
+    // browser build searches about four times slower (wasm), so its slice is a third as long, and
+    // it also stops after 1.5 ms, looking at the clock every 50 positions: some of its slices took
+    // 4-8 ms. (Native slices are counted in positions alone, so the headless game reproduces every
+    // frame's search exactly.)
 #if defined(__EMSCRIPTEN__)
     static constexpr uint64_t kSliceNodes = 500;
+    static constexpr uint64_t kSliceStepNodes = 50;
+    static constexpr std::chrono::microseconds kSliceTime{1500};
 #else
     static constexpr uint64_t kSliceNodes = 1500;
 #endif
