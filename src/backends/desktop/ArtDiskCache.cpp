@@ -19,6 +19,8 @@ namespace desktop {
 namespace {
 
 constexpr char kMagic[8] = {'Q', 'L', 'A', 'R', 'T', '0', '0', '2'};
+// The same header, then (count, word) pairs of 32-bit words that add up to the picture.
+constexpr char kRunsMagic[8] = {'Q', 'L', 'R', 'U', 'N', '0', '0', '1'};
 
 struct Header {
     char magic[8];
@@ -39,9 +41,39 @@ uint64_t Checksum(const uint8_t* p, size_t n) {
     return h;
 }
 
+// The picture as (count, word) pairs; empty when they would take half its size or more, where
+// the raw words are as good to keep and quicker to read.
+std::vector<uint32_t> Runs(const std::vector<uint32_t>& argb) {
+    std::vector<uint32_t> runs;
+    const size_t most = argb.size() / 2;
+    for (size_t i = 0; i < argb.size();) {
+        size_t j = i + 1;
+        while (j < argb.size() && argb[j] == argb[i] && j - i < UINT32_MAX) ++j;
+        if (runs.size() + 2 >= most) return {};
+        runs.push_back(static_cast<uint32_t>(j - i));
+        runs.push_back(argb[i]);
+        i = j;
+    }
+    return runs;
+}
+
+// The pixels of (count, word) pairs; false unless they add up to exactly `count` pixels.
+bool Unpack(const uint8_t* p, size_t bytes, size_t count, std::vector<uint32_t>& out) {
+    if (bytes % 8 != 0) return false;
+    out.clear();
+    out.reserve(count);
+    for (size_t i = 0; i < bytes; i += 8) {
+        uint32_t pair[2];
+        std::memcpy(pair, p + i, 8);
+        if (pair[0] == 0 || pair[0] > count - out.size()) return false;
+        out.insert(out.end(), pair[0], pair[1]);
+    }
+    return out.size() == count;
+}
+
 }  // namespace
 
-ArtDiskCache::ArtDiskCache(std::string root, const std::string& version) {
+ArtDiskCache::ArtDiskCache(std::string root, const std::string& version, Packing packing) : packing_(packing) {
     if (root.empty() || version.empty()) return;
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -76,7 +108,9 @@ ArtDiskCache::Kept& ArtDiskCache::Kept::operator=(Kept&& o) noexcept {
     if (this != &o) {
         if (map_) munmap(map_, length_);
         map_ = o.map_, length_ = o.length_, pixels_ = o.pixels_, width_ = o.width_, height_ = o.height_;
+        unpacked_ = std::move(o.unpacked_);  // its buffer, and so pixels_, stays where it was
         o.map_ = nullptr, o.length_ = 0, o.pixels_ = nullptr, o.width_ = o.height_ = 0;
+        o.unpacked_.clear();
     }
     return *this;
 }
@@ -96,13 +130,21 @@ ArtDiskCache::Kept ArtDiskCache::Load(const std::string& id, int width, int heig
             Header h{};
             std::memcpy(&h, map, sizeof h);
             const auto* px = static_cast<const uint8_t*>(map) + sizeof h;
+            const size_t bytes = length - sizeof h;
+            const bool sized = h.width > 0 && h.height > 0 && h.width <= 16384 && h.height <= 16384;
+            const size_t count = static_cast<size_t>(h.width) * h.height;
             // The size must be exactly the header's: a cut or longer file is not a kept picture.
-            const bool fits = std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.width > 0 && h.height > 0 &&
-                              h.width <= 16384 && h.height <= 16384 &&
-                              length == sizeof h + static_cast<size_t>(h.width) * h.height * 4;
-            if (fits && Checksum(px, length - sizeof h) == h.checksum) {
-                k.pixels_ = reinterpret_cast<const uint32_t*>(px);
-                k.width_ = static_cast<int>(h.width), k.height_ = static_cast<int>(h.height);
+            const bool raw = sized && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && bytes == count * 4;
+            const bool runs = sized && std::memcmp(h.magic, kRunsMagic, sizeof kRunsMagic) == 0;
+            if ((raw || runs) && Checksum(px, bytes) == h.checksum) {
+                if (raw) {
+                    k.pixels_ = reinterpret_cast<const uint32_t*>(px);
+                } else if (Unpack(px, bytes, count, k.unpacked_)) {
+                    k.pixels_ = k.unpacked_.data();
+                    munmap(map, length);  // the pixels are the unpacked copy's
+                    k.map_ = nullptr, k.length_ = 0;
+                }
+                if (k.pixels_) k.width_ = static_cast<int>(h.width), k.height_ = static_cast<int>(h.height);
             }
         }
     }
@@ -119,12 +161,14 @@ bool ArtDiskCache::Save(const std::string& id, int width, int height, float scal
     const std::string temp = path + ".part";
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) return false;
+    const std::vector<uint32_t> runs = packing_ == Packing::kRuns ? Runs(argb) : std::vector<uint32_t>();
+    const std::vector<uint32_t>& words = runs.empty() ? argb : runs;
     Header h{};
-    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    std::memcpy(h.magic, runs.empty() ? kMagic : kRunsMagic, sizeof kMagic);
     h.width = static_cast<uint32_t>(outW), h.height = static_cast<uint32_t>(outH);
-    const size_t bytes = argb.size() * 4;
-    h.checksum = Checksum(reinterpret_cast<const uint8_t*>(argb.data()), bytes);
-    bool ok = std::fwrite(&h, sizeof h, 1, f) == 1 && std::fwrite(argb.data(), 1, bytes, f) == bytes;
+    const size_t bytes = words.size() * 4;
+    h.checksum = Checksum(reinterpret_cast<const uint8_t*>(words.data()), bytes);
+    bool ok = std::fwrite(&h, sizeof h, 1, f) == 1 && std::fwrite(words.data(), 1, bytes, f) == bytes;
     ok = std::fclose(f) == 0 && ok;
     if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) std::remove(temp.c_str());

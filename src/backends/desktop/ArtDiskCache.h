@@ -12,10 +12,17 @@ namespace desktop {
 // versions are removed when the cache opens.
 class ArtDiskCache {
 public:
-    // `root`: the folder holding one folder a version.
-    ArtDiskCache(std::string root, const std::string& version);
+    // How pictures are written. kRaw: the words as they are, read straight from the file's
+    // pages. kRuns (for a cache in memory, as in the browser): a picture whose runs of equal
+    // words take less than half its size (panels, buttons) is written as (count, word) pairs and
+    // unpacked when read; any other is written raw. Either kind of file is read by both.
+    enum class Packing { kRaw, kRuns };
 
-    // A kept picture, read straight from the file's pages (no copy); empty when there is none.
+    // `root`: the folder holding one folder a version.
+    ArtDiskCache(std::string root, const std::string& version, Packing packing = Packing::kRaw);
+
+    // A kept picture, read straight from the file's pages (no copy) or unpacked from its runs;
+    // empty when there is none.
     class Kept {
     public:
         Kept() = default;
@@ -33,6 +40,7 @@ public:
         friend class ArtDiskCache;
         void* map_ = nullptr;
         size_t length_ = 0;
+        std::vector<uint32_t> unpacked_;
         const uint32_t* pixels_ = nullptr;
         int width_ = 0, height_ = 0;
     };
@@ -58,6 +66,7 @@ public:
 
 private:
     std::string folder_;
+    Packing packing_ = Packing::kRaw;
 };
 
 }  // namespace desktop

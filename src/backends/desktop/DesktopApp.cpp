@@ -134,9 +134,16 @@ bool DesktopApp::CreateWindow() {
                          (vsync_ ? " with vsync" : ", frames paced by the clock"));
     textures_ = std::make_unique<TextureCache>(renderer_, *library_, softwareRenderer_);
     // Art drawn by an earlier run of this build is read back instead of drawn again.
+#if defined(__EMSCRIPTEN__)
+    // The browser's cache is in the page's memory: panels and buttons, mostly runs of one colour,
+    // are kept as runs (a full-window panel at a phone's 3x takes 0.1 MB instead of 12).
+    constexpr ArtDiskCache::Packing kArtPacking = ArtDiskCache::Packing::kRuns;
+#else
+    constexpr ArtDiskCache::Packing kArtPacking = ArtDiskCache::Packing::kRaw;
+#endif
     artCache_ = std::make_unique<ArtDiskCache>(
         options_.artCacheDir.empty() ? ArtDiskCache::DefaultRoot() : options_.artCacheDir,
-        ArtDiskCache::CurrentVersion());
+        ArtDiskCache::CurrentVersion(), kArtPacking);
     textures_->SetDiskCache(artCache_.get());
     texts_ = std::make_unique<TextRenderer>(renderer_, fonts_, softwareRenderer_);
     sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_, *textures_, *texts_, softwareRenderer_);
@@ -186,8 +193,15 @@ void DesktopApp::QueuePrewarm() {
     cardsToPrewarm_ = prewarm_.size();
     // The rest only goes to the art cache, not into textures: a picture is read back from there
     // in a moment when it is first shown, and memory holds only what is on show.
-    for (SceneRenderer::Picture& p : SceneRenderer::Pictures(platform_->scene(), pixelW_, pixelH_))
-        if (p.sprite.rfind("face/", 0) != 0 && p.sprite.rfind("back/", 0) != 0) prewarm_.push_back(std::move(p));
+    for (SceneRenderer::Picture& p : SceneRenderer::Pictures(platform_->scene(), pixelW_, pixelH_)) {
+        if (p.sprite.rfind("face/", 0) == 0 || p.sprite.rfind("back/", 0) == 0) continue;
+#if defined(__EMSCRIPTEN__)
+        // A full-window ad creative is shown seldom, and kept in the page's memory it would cost
+        // what the screen's pixels do (12 MB at a phone's 3x): it is drawn when first shown.
+        if (p.sprite.rfind("ad/", 0) == 0 && p.width >= pixelW_ && p.height >= pixelH_) continue;
+#endif
+        prewarm_.push_back(std::move(p));
+    }
 }
 
 bool DesktopApp::PrewarmStep() {
