@@ -9,7 +9,8 @@
 //     (emscripten's pre/post main loop hooks), from the tap on "9 holes" until the deal is over,
 //     and when each frame over 8 ms began after the tap (the tap's own frame is at +0 to +17);
 //   - idle passes on home: the same on a phone-sized page at 3x pixels while home stands still
-//     after the splash (pictures are made ready in such frames).
+//     after the splash (pictures are made ready in such frames), and the size of the art cache
+//     (in the page's memory) after them.
 //
 //   node bench/web/figures.js [SITE_DIR] [RUNS] [DEALS]
 // SITE_DIR defaults to build-web/site, RUNS (cold loads for the first frame) to 9, DEALS (courses
@@ -137,6 +138,7 @@ async function main() {
   // every picture is nine times the work. Pictures are made ready in idle frames, so one that
   // does not fit a frame's budget shows here as a frame a tap would wait for.
   const idle = [];
+  const artCache = [];
   for (let d = 0; d < deals; ++d) {
     const ctx = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3,
                                            isMobile: true, hasTouch: true });
@@ -152,6 +154,21 @@ async function main() {
     });
     await page.waitForTimeout(7000);
     idle.push(...await page.evaluate(() => window.figureFrames));
+    // The art cache the prewarm filled meanwhile: its files in emscripten's in-memory file system.
+    artCache.push(await page.evaluate(() => {
+      let count = 0, bytes = 0;
+      const walk = dir => {
+        let names = [];
+        try { names = FS.readdir(dir); } catch (e) { return; }
+        for (const n of names) {
+          if (n === '.' || n === '..') continue;
+          const st = FS.stat(`${dir}/${n}`);
+          if (FS.isDir(st.mode)) walk(`${dir}/${n}`); else { ++count; bytes += st.size; }
+        }
+      };
+      walk('/home/web_user/.cache');
+      return { count, bytes };
+    }));
     await ctx.close();
   }
   await browser.close();
@@ -169,6 +186,8 @@ async function main() {
   const idleLongest = [...idle].sort((a, b) => b - a).slice(0, 5);
   console.log(`idle passes on home (phone, 3x pixels): ${deals} loads, ${idle.length} browser frames: ` +
               `longest ${idleLongest.map(ms).join(' ')} ms, ${idle.filter(t => t > 8).length} over 8 ms`);
+  console.log(`art cache after them (phone, 3x pixels): ` +
+              artCache.map(a => `${a.count} pictures, ${(a.bytes / 1e6).toFixed(1)} MB`).join('; '));
 }
 
 main().catch(e => { console.error(e); process.exit(1); });
