@@ -226,9 +226,9 @@ bool DesktopApp::PrewarmStep() {
 bool DesktopApp::WarmUpSolverStep() {
     // The browser compiles a wasm function when it first runs, with its quick compiler, and only
     // compiles it well once it has run for a while: the first slices of a deal's searches took
-    // 2-10 ms instead of 1-1.5. So once the pictures are ready, a throwaway search of a fixed deal
-    // runs the solver's code in idle frames, a few hundred positions at a time, with the questions
-    // and limits the game asks with. It touches nothing of the game's.
+    // 2-10 ms instead of 1-1.5. So once the pictures are ready, throwaway searches of shuffled
+    // deals run the solver's code in idle frames, kSlice positions at a time, with the questions
+    // and limits the game asks with. They touch nothing of the game's.
     constexpr uint64_t kSlice = 100;
     constexpr uint64_t kPositions[] = {3000, 1500};  // the par's question, then the mark's
     if (solverWarmUps_ >= std::size(kPositions)) return false;
