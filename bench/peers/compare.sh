@@ -15,7 +15,7 @@ runs=${2:-9}
 work=$(mktemp -d)
 trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-cc -O2 -Wall "$here/xprobe.c" -o "$work/xprobe" -lX11 -lXdamage -lXfixes -lpng
+cc -O2 -Wall "$here/xprobe.c" -o "$work/xprobe" -lX11 -lXext -lXdamage -lXfixes -lpng
 display=:$((90 + RANDOM % 9))
 Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!

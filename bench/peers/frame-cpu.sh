@@ -12,7 +12,7 @@ par=${2:-1}
 runs=${3:-3}
 work=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-cc -O2 -Wall "$here/xprobe.c" -o "$work/xprobe" -lX11 -lXdamage -lXfixes -lpng
+cc -O2 -Wall "$here/xprobe.c" -o "$work/xprobe" -lX11 -lXext -lXdamage -lXfixes -lpng
 P=$work/xprobe
 export DISPLAY=:$((80 + RANDOM % 9))
 export XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config

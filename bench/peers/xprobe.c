@@ -10,12 +10,15 @@
  *   xprobe frames SECONDS       counts the frames the largest top-level window shows in that time
  *                               (bursts of damage at least 2 ms apart) and the pixels they changed
  *
- * Built by bench/peers/compare.sh with: cc -O2 xprobe.c -o xprobe -lX11 -lXdamage -lXfixes -lpng
+ * Built by bench/peers/compare.sh with: cc -O2 xprobe.c -o xprobe -lX11 -lXext -lXdamage -lXfixes -lpng
  */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xdamage.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <poll.h>
 #include <png.h>
 #include <stdint.h>
@@ -60,6 +63,68 @@ static unsigned long *samples(Display *d, Window win, int x0, int y0, int w, int
     return s;
 }
 
+/* Pixels read through shared memory: the server copies them into a segment the probe maps
+ * instead of sending them through the socket. The segment is made, attached and touched before
+ * the launch, so a look at a 1280 x 720 window costs about a millisecond (XGetImage: 10 to 12 ms,
+ * which the launch figure used to include). Not used where the server lacks MIT-SHM. */
+typedef struct {
+    XShmSegmentInfo shm;
+    size_t bytes;
+    int attached;
+} ShmSegment;
+
+static int shm_open_for_screen(Display *d, ShmSegment *g) {
+    memset(g, 0, sizeof *g);
+    if (getenv("XPROBE_NO_SHM") || !XShmQueryExtension(d)) return 0;
+    const int scr = DefaultScreen(d);
+    g->bytes = (size_t)DisplayWidth(d, scr) * (size_t)DisplayHeight(d, scr) * 4;
+    g->shm.shmid = shmget(IPC_PRIVATE, g->bytes, IPC_CREAT | 0600);
+    if (g->shm.shmid < 0) return 0;
+    g->shm.shmaddr = shmat(g->shm.shmid, NULL, 0);
+    shmctl(g->shm.shmid, IPC_RMID, NULL);
+    if (g->shm.shmaddr == (char *)-1) return 0;
+    memset(g->shm.shmaddr, 0, g->bytes);
+    g->shm.readOnly = False;
+    if (!XShmAttach(d, &g->shm)) return shmdt(g->shm.shmaddr), 0;
+    /* One full-screen look, so the server has touched every page of the segment too. */
+    XImage *img = XShmCreateImage(d, DefaultVisual(d, scr), (unsigned)DefaultDepth(d, scr), ZPixmap, g->shm.shmaddr,
+                                  &g->shm, (unsigned)DisplayWidth(d, scr), (unsigned)DisplayHeight(d, scr));
+    if (img) {
+        XShmGetImage(d, DefaultRootWindow(d), img, 0, 0, AllPlanes);
+        img->data = NULL;
+        XDestroyImage(img);
+    }
+    XSync(d, False);
+    g->attached = 1;
+    return 1;
+}
+
+static void shm_close(Display *d, ShmSegment *g) {
+    if (!g->attached) return;
+    XShmDetach(d, &g->shm);
+    XSync(d, False);
+    shmdt(g->shm.shmaddr);
+    g->attached = 0;
+}
+
+/* The same grid as samples(), from one look through the segment (NULL if it failed). */
+static unsigned long *shm_samples(Display *d, Window win, ShmSegment *g, int w, int h, int *n) {
+    *n = 0;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, win, &a)) return NULL;
+    XImage *img = XShmCreateImage(d, a.visual, (unsigned)a.depth, ZPixmap, g->shm.shmaddr, &g->shm, (unsigned)w, (unsigned)h);
+    if (!img) return NULL;
+    unsigned long *s = NULL;
+    if ((size_t)img->bytes_per_line * (size_t)h <= g->bytes && XShmGetImage(d, win, img, 0, 0, AllPlanes)) {
+        s = malloc(sizeof *s * (size_t)((w / 5 + 1) * (h / 7 + 1)));
+        for (int y = 0; y < h; y += 7)
+            for (int x = 0; x < w; x += 5) s[(*n)++] = XGetPixel(img, x, y);
+    }
+    img->data = NULL;
+    XDestroyImage(img);
+    return s;
+}
+
 /* A cheap digest of a window's pixels. */
 static uint64_t digest(Display *d, Window win, int w, int h) {
     int n;
@@ -81,6 +146,8 @@ static int launch(char **argv) {
     const int before_w = ra.width, before_h = ra.height;
     XImage *before = XGetImage(d, root, 0, 0, (unsigned)before_w, (unsigned)before_h, AllPlanes, ZPixmap);
     if (!before) return fprintf(stderr, "xprobe: cannot read the screen\n"), 1;
+    ShmSegment segment;
+    const int use_shm = shm_open_for_screen(d, &segment);
     XSync(d, False);
     const double t0 = now_ms();
     pid_t pid = fork();
@@ -110,7 +177,8 @@ static int launch(char **argv) {
     double painted_at = 0;
     for (int i = 0; i < 40000 && !painted_at; ++i) {
         int n = 0, m = 0;
-        unsigned long *now = samples(d, mapped, 0, 0, a.width, a.height, &n);
+        unsigned long *now = use_shm ? shm_samples(d, mapped, &segment, a.width, a.height, &n)
+                                     : samples(d, mapped, 0, 0, a.width, a.height, &n);
         const double at = now_ms();
         int differs = 0, flat = 1;
         for (int k = 0; k < n; ++k) {
@@ -124,6 +192,7 @@ static int launch(char **argv) {
         if (n > 0 && differs && !flat) painted_at = at;
         else usleep(200);
     }
+    shm_close(d, &segment);
     printf("mapped_ms %.1f\npainted_ms %.1f\npid %d\n", mapped_at - t0, painted_at ? painted_at - t0 : -1.0, (int)pid);
     XCloseDisplay(d);
     return 0;
