@@ -5,7 +5,7 @@ QUILLORY_PACKAGES=(
   libsqlite3-dev
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libpng-dev
+  libsdl2-dev libsdl2-ttf-dev libpng-dev libx11-dev
   xvfb xauth
   locales
 )

@@ -21,6 +21,7 @@
 #include "backends/desktop/BrowserPage.h"
 #include "backends/desktop/PageProbe.h"
 #include "backends/desktop/SurfacePrefault.h"
+#include "backends/desktop/WindowBackdrop.h"
 #include "content/GameContent.h"
 #include "engine/Tween.h"
 #include "game/ParScript.h"
@@ -323,6 +324,15 @@ void DesktopApp::Present(bool whole) {
     SDL_RenderPresent(renderer_);
 }
 
+void DesktopApp::ShowFirstFrame() {
+    // The software renderer's frame is in the window surface: where it is one colour but for a
+    // part, the server paints that colour as it maps the window and only the part is sent.
+    SDL_Surface* surface = softwareRenderer_ ? SDL_GetWindowSurface(window_) : nullptr;
+    if (surface && ShowOverBackdrop(window_, *surface)) return;
+    SDL_ShowWindow(window_);
+    Present(true);
+}
+
 void DesktopApp::WriteFrameLog() const {
     if (options_.frameLog.empty()) return;
     FILE* f = std::fopen(options_.frameLog.c_str(), "w");
@@ -358,8 +368,7 @@ int DesktopApp::Run() {
     // window (pixels sent before the window is mapped are lost).
     Step(kFrame);
     Draw(Seconds());
-    SDL_ShowWindow(window_);
-    Present(true);
+    ShowFirstFrame();
 #if defined(__EMSCRIPTEN__)
     // The page's measurements read when the first frame went to the canvas.
     EM_ASM({ performance.mark("quillory-first-frame"); });

@@ -57,6 +57,8 @@ private:
     void Draw(double showAt);
     // Sends the frame's pixels to the display: the damaged rectangles only, or all of them.
     void Present(bool whole);
+    // Maps the window with its first frame, drawn and not yet shown.
+    void ShowFirstFrame();
     void WriteFrameLog() const;
     double Seconds() const;
     // Seconds until the scene or a service next needs a frame (+inf: nothing is due), `lag`
