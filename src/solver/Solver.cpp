@@ -209,7 +209,20 @@ void Search::ExpandFewest() {
 bool Search::LostByFewerDraws(const State& s) const {
     uint64_t anyWaste = 0;
     const uint64_t key = Keys(s, &anyWaste);
+    if (question_ == Question::kWinnable) {
+        const uint64_t group = (uint64_t{1} << groupBits_) - 1;
+        TranspositionTable::Entry e;
+        return (table_.Find(key & group, &e) && e.value <= s.drawn) ||
+               (anyWaste != key && table_.Find(anyWaste & group, &e) && e.value <= s.drawn);
+    }
     return table_.GroupHasFewer(key, true) || (anyWaste != key && table_.GroupHasFewer(anyWaste, true));
+}
+
+void Search::MarkLost(const State& s) {
+    const uint64_t group = Key(s) & ((uint64_t{1} << groupBits_) - 1);
+    TranspositionTable::Entry e;
+    if (table_.Find(group, &e) && e.value <= s.drawn) return;
+    table_.Put(group, {s.drawn, false, 0});
 }
 
 bool Search::SkipUnplayable(State* s) const {
@@ -414,7 +427,11 @@ bool Search::Advance(uint64_t maxNodes) {
                 } else if ((phase_ == Phase::kWin || phase_ == Phase::kBest) &&
                            (value = WinBound(child, childCards)) >= window) {
                     // No win from there can reach below the window; kept, since positions recur.
-                    table_.Put(Key(child), {value, false, 0});
+                    if (question_ == Question::kWinnable) {
+                        MarkLost(child);
+                    } else {
+                        table_.Put(Key(child), {value, false, 0});
+                    }
                 } else if ((phase_ == Phase::kLoss || phase_ == Phase::kLossLine) &&
                            (value = LossBound(child, childCards)) >= window) {
                     // No end from there keeps fewer cards than the window.
@@ -441,9 +458,14 @@ bool Search::Advance(uint64_t maxNodes) {
         // Every move of the frame is searched, or none can do better than its bound.
         const int value = f.best;
         const bool exact = value < f.beta;
-        const uint64_t key = Key(f.state);
-        TranspositionTable::Entry old;
-        if (exact || !table_.Find(key, &old) || old.value < value) table_.Put(key, {value, exact, f.bestMove});
+        if (question_ == Question::kWinnable) {
+            // Every move of the position was searched, so none wins.
+            MarkLost(f.state);
+        } else {
+            const uint64_t key = Key(f.state);
+            TranspositionTable::Entry old;
+            if (exact || !table_.Find(key, &old) || old.value < value) table_.Put(key, {value, exact, f.bestMove});
+        }
         stack_.pop_back();
         if (stack_.empty()) {
             if (phase_ == Phase::kWin) {

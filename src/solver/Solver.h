@@ -112,6 +112,11 @@ private:
     // playable, or with every top playable (a joker's waste). Whatever `s` reaches, such a
     // position reaches with the same plays, making the draws it has to spare before each draw.
     bool LostByFewerDraws(const State& s) const;
+    // The `winnable` question's table holds no more than that: one entry for each heights and
+    // playable tops (a group of keys), with the fewest draws of a position of the group found
+    // lost. One probe answers LostByFewerDraws, where a table of every lost position had to look
+    // through the whole group's run of slots, and the table holds fewer entries.
+    void MarkLost(const State& s);
     // The waste ranks on which some column top of `s` can be played, as bits.
     uint16_t Accepts(const State& s) const;
     // False when the list is full.
