@@ -27,25 +27,43 @@ public:
     void LogError(const std::string& m) override { Log(m); }
 };
 
-// Starts SDL's video. Two of its start-up costs buy the game nothing, so they are skipped:
+// An environment variable set for a while and then put back as it was (or unset again).
+class EnvironmentFor {
+public:
+    EnvironmentFor(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~EnvironmentFor() {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    EnvironmentFor(const EnvironmentFor&) = delete;
+    EnvironmentFor& operator=(const EnvironmentFor&) = delete;
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+// Starts SDL's video. Some of its start-up costs buy the game nothing, so they are skipped:
 // - SDL opens the X input method in the environment's locale, which parses that locale's whole
 //   compose table (about 10 ms of the launch). The game takes no typed text, so the input method
-//   is opened in the C locale; the environment is put back at once, so the game's own reading of
-//   the locale is unchanged.
+//   is opened in the C locale and with an empty compose table (the C locale's own still took
+//   about 1 ms). The environment is put back at once, so the game's own reading of the locale is
+//   unchanged; keys arrive as before.
 // - Unless the screensaver is allowed before video starts, SDL asks the session bus to inhibit
 //   it (a connection and round trips before the first frame).
 bool StartSdlVideo() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    const char* lcAll = std::getenv("LC_ALL");
-    const bool hadLcAll = lcAll != nullptr;
-    const std::string savedLcAll = hadLcAll ? lcAll : "";
-    setenv("LC_ALL", "C", 1);
-    const bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    if (hadLcAll)
-        setenv("LC_ALL", savedLcAll.c_str(), 1);
-    else
-        unsetenv("LC_ALL");
-    return ok;
+    const EnvironmentFor locale("LC_ALL", "C");
+    const EnvironmentFor compose("XCOMPOSEFILE", "/dev/null");
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
 
 }  // namespace
