@@ -20,7 +20,7 @@ export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
 # -O2: the frames while dealing are about half as long as with -Os, for 45 KB more to download
 # (docs/web.md has the figures).
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null
+  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_EXE_LINKER_FLAGS="${QUILLORY_WEB_LDFLAGS:-}" >/dev/null
 cmake --build build-web -j"$jobs" --target quillory
 
 site=build-web/site

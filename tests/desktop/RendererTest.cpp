@@ -289,6 +289,136 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Redraw, ::testing::Values(std::pair{1280, 720}, 
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
 
+// A hidden panel, placed and scaled inside a scaled parent, as a screen waits to be shown.
+class WarmUp : public ::testing::Test {
+protected:
+    static constexpr int kW = 1366, kH = 768;
+    static constexpr long kMostPixels = 64 * 1024;
+    WarmUp() : lib(desktoptest::Fonts()) {
+        canvas = scene.CreateObject("Canvas");
+        canvas->size = {1280, 720};
+        canvas->AddComponent<engine::Canvas>();
+        Add(canvas, "Felt", {0, 0}, {1280, 720})->AddComponent<engine::Image>()->sprite = "bg/0";
+        engine::SceneObject* holder = Add(canvas, "Holder", {-100, 50}, {600, 400});
+        holder->localScale = {1.5f, 1.5f, 1};
+        panel = Add(holder, "Panel", {40, -20}, {400, 300});
+        panel->localScale = {0.8f, 0.8f, 1};
+        icon = Add(panel, "Icon", {-100, 60}, {44, 44});
+        icon->AddComponent<engine::Image>()->sprite = "icon/undo";
+        engine::SceneObject* label = Add(panel, "Label", {60, 60}, {220, 40});
+        auto* text = label->AddComponent<engine::Text>();
+        text->text = "Course moves";
+        text->fontSize = 23;
+        hiddenIcon = Add(panel, "Hint", {0, -60}, {44, 44});
+        hiddenIcon->AddComponent<engine::Image>()->sprite = "icon/hint";
+        hiddenIcon->SetActive(false);
+        // Over the warm-up's limit (300 x 300 units scaled by 1.2 at this window's 1.07).
+        Add(panel, "Board", {0, 0}, {300, 300})->AddComponent<engine::Image>()->sprite = "ui/panel";
+        panel->SetActive(false);
+        scene.Load();
+    }
+    engine::SceneObject* Add(engine::SceneObject* parent, const char* name, engine::Vec2 at, engine::Vec2 size) {
+        engine::SceneObject* o = scene.CreateObject(name, parent);
+        o->localPosition = {at.x, at.y, 0};
+        o->size = size;
+        return o;
+    }
+    static bool Holds(desktop::TextureCache& cache, const std::string& prefix) {
+        for (const std::string& held : cache.Held())
+            if (held.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+    int Walk(OffscreenFrame& f, double now = 1.0) {
+        f.renderer().StartWarmUp(scene, *panel, kW, kH, now, kMostPixels);
+        int steps = 0;
+        while (f.renderer().WarmUpStep()) ++steps;
+        return steps;
+    }
+    engine::Scene scene;
+    art::SpriteLibrary lib;
+    engine::SceneObject *canvas, *panel, *icon, *hiddenIcon;
+};
+
+TEST_F(WarmUp, AWarmedPanelIsShownWithNothingLeftToMakeAndDrawsAsIfCold) {
+    OffscreenFrame window(kW, kH, lib, desktoptest::Fonts());
+    window.Render(scene, 1.0);
+    const auto before = window.Pixels();
+    const size_t textsBefore = window.texts().Count();
+    // The panel, its icon, its label and the large board: the hidden hint is not walked.
+    EXPECT_EQ(Walk(window), 4);
+    EXPECT_EQ(Differing(before, window.Pixels()), 0);  // nothing was drawn
+    EXPECT_TRUE(Holds(window.textures(), "icon/undo@"));
+    EXPECT_FALSE(Holds(window.textures(), "icon/hint@"));
+    EXPECT_FALSE(Holds(window.textures(), "ui/panel@"));
+    EXPECT_EQ(window.texts().Count(), textsBefore + 1);
+
+    panel->SetActive(true);
+    window.Render(scene, 2.0);
+    // Only the picture over the limit was made by the frame that showed the panel; the icon and
+    // the label were made at the very sizes that frame asked for.
+    EXPECT_EQ(window.textures().BuiltThisFrame(), 1);
+    EXPECT_TRUE(Holds(window.textures(), "ui/panel@"));
+    EXPECT_EQ(window.texts().Count(), textsBefore + 1);
+    OffscreenFrame cold(kW, kH, lib, desktoptest::Fonts());
+    cold.Render(scene, 2.0);
+    EXPECT_EQ(Differing(cold.Pixels(), window.Pixels()), 0);
+}
+
+TEST_F(WarmUp, WhatItMakesCountsAsUsedWhenItRan) {
+    // The caches drop texts no frame used for 5 s and pictures for 10 s. The last frame was at
+    // 1 s and the warm-up ran at 4 s, while nothing was drawn.
+    OffscreenFrame window(kW, kH, lib, desktoptest::Fonts());
+    window.Render(scene, 1.0);
+    Walk(window, 4.0);
+    const size_t warmed = window.texts().Count();
+    window.Render(scene, 7.0);
+    EXPECT_EQ(window.texts().Count(), warmed);
+    window.Render(scene, 12.0);
+    EXPECT_TRUE(Holds(window.textures(), "icon/undo@"));
+}
+
+TEST_F(WarmUp, AnObjectDestroyedDuringTheWalkIsLeftOut) {
+    OffscreenFrame window(kW, kH, lib, desktoptest::Fonts());
+    window.Render(scene, 1.0);
+    window.renderer().StartWarmUp(scene, *panel, kW, kH, 1.0, kMostPixels);
+    ASSERT_TRUE(window.renderer().WarmUpStep());  // the panel: its children are queued
+    scene.Destroy(icon);
+    scene.Step(0);  // frees it
+    while (window.renderer().WarmUpStep()) {
+    }
+    EXPECT_FALSE(Holds(window.textures(), "icon/undo@"));
+    EXPECT_EQ(window.renderer().WarmUpStep(), false);
+}
+
+TEST(WarmUpGame, TheGamePanelWarmedOnHomeLeavesTheTablesFirstFrameOnlyTheCards) {
+    // A session on home with the shipped pacing (no interstitial over the first hole): the game
+    // panel is hidden.
+    ScreenshotSession home(desktoptest::FontDir(), platform::AppSettings{});
+    const art::SpriteLibrary lib(desktoptest::Fonts());
+    constexpr int W = 1280, H = 720;
+    ASSERT_EQ(home.RunScript("advance 2\n"), 0);
+    engine::SceneObject* game = home.ctx().gamePopup;
+    ASSERT_NE(game, nullptr);
+    ASSERT_FALSE(game->activeInHierarchy());
+    OffscreenFrame window(W, H, lib, desktoptest::Fonts());
+    window.Render(home.scene(), home.scene().time());
+    window.renderer().StartWarmUp(home.scene(), *game, W, H, home.scene().time(), 64 * 1024);
+    while (window.renderer().WarmUpStep()) {
+    }
+    const std::set<std::string> warmed = window.textures().Held();
+    ASSERT_EQ(home.RunScript("tap Canvas/Base/HomePanel/PlayBtn\nadvance 0.5\n"
+                             "tap Canvas/Popups/GameSelectionPanel/Window/Holes9Btn\nadvance 0.05\n"),
+              0);
+    ASSERT_TRUE(game->activeInHierarchy());
+    window.Render(home.scene(), home.scene().time());
+    for (const std::string& held : window.textures().Held()) {
+        if (warmed.count(held) || held.rfind("face/", 0) == 0 || held.rfind("back/", 0) == 0 ||
+            held.rfind("card/", 0) == 0 || held.rfind("ad/", 0) == 0)
+            continue;
+        ADD_FAILURE() << held << " was made by the table's first frame";
+    }
+}
+
 TEST(TextureCacheTest, KeepsOnlyTheFaceSetAndBacksInUse) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);

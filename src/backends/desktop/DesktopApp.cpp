@@ -51,6 +51,9 @@ constexpr long kPrewarmMostPixelsAfterSplash = 64 * 1024;
 // (a screen shown for the first time, with its texts): after this much work in a pass its
 // drawing waits for the next browser frame.
 constexpr double kDrawInNextFrameAfter = 0.004;
+// The caches drop what no frame has used for 5 s (texts) or 10 s (pictures): while nothing moves,
+// the game panel's are asked for again this often, so they are still there when a course starts.
+constexpr double kGamePanelWarmUpEvery = 2.0;
 #endif
 // A card's size in reference units (the card template's).
 constexpr float kCardWidth = 100, kCardHeight = 140;
@@ -176,6 +179,11 @@ void DesktopApp::QueuePrewarm() {
     // in use come first: the deal needs them all at once.
     prewarm_.clear();
     prewarmNext_ = 0;
+#if defined(__EMSCRIPTEN__)
+    // At a new size the game panel is made ready again, at once.
+    gamePanelWarming_ = false;
+    gamePanelWarmUpDue_ = 0;
+#endif
     const CanvasMap map =
         CanvasMap::ForScene(platform_->scene(), static_cast<float>(pixelW_), static_cast<float>(pixelH_));
     const int w = std::max(1, static_cast<int>(std::lround(kCardWidth * map.scale)));
@@ -207,7 +215,7 @@ void DesktopApp::QueuePrewarm() {
 
 bool DesktopApp::PrewarmStep() {
 #if defined(__EMSCRIPTEN__)
-    if (prewarmNext_ >= prewarm_.size() || !textures_) return WarmUpSolverStep();
+    if (prewarmNext_ >= prewarm_.size() || !textures_) return WarmUpSolverStep() || WarmUpGamePanelStep();
 #else
     if (prewarmNext_ >= prewarm_.size() || !textures_) return false;
 #endif
@@ -256,6 +264,33 @@ bool DesktopApp::WarmUpSolverStep() {
         ++solverWarmUps_;
     }
     return true;
+}
+
+bool DesktopApp::WarmUpGamePanelStep() {
+    // The tap that starts a course shows the game panel, and its first drawing made its texts
+    // (FreeType's first use of a size takes 4-5 ms in wasm) and read back its pictures: 7-11 ms,
+    // past the frame's budget. While nothing moves they are made ready instead, one object a
+    // pass, since a text can take that long; the drawing then only finds them.
+    const engine::SceneObject* panel = platform_->ctx().gamePopup;
+    // A pass that makes something ready does not step the scene: it waits while anything is due.
+    if (gamePanelWarmedInPass_ || TimeUntilDue(Seconds() - sceneClock_) <= 0) return false;
+    if (!sceneRenderer_ || !panel || panel->activeInHierarchy()) {
+        gamePanelWarming_ = false;
+        return false;
+    }
+    if (!gamePanelWarming_) {
+        if (Seconds() < gamePanelWarmUpDue_) return false;
+        sceneRenderer_->StartWarmUp(platform_->scene(), *panel, pixelW_, pixelH_, Seconds(),
+                                    kPrewarmMostPixelsAfterSplash);
+        gamePanelWarming_ = true;
+    }
+    if (sceneRenderer_->WarmUpStep()) {
+        gamePanelWarmedInPass_ = true;
+        return true;
+    }
+    gamePanelWarming_ = false;
+    gamePanelWarmUpDue_ = Seconds() + kGamePanelWarmUpEvery;
+    return false;
 }
 
 bool DesktopApp::SplashShown() const {
@@ -401,6 +436,7 @@ int DesktopApp::Run() {
 void DesktopApp::WebFrame(void* app) {
     auto* self = static_cast<DesktopApp*>(app);
     self->passStart_ = self->Seconds();
+    self->gamePanelWarmedInPass_ = false;
     bool running = false;
     {
         // A browser frame's writes go to the store as one transaction: a tap that starts a course

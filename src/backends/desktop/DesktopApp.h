@@ -89,6 +89,9 @@ private:
     // Runs a slice of a throwaway search so that the solver's code is compiled before a deal;
     // false once that is done.
     bool WarmUpSolverStep();
+    // Makes one object's worth of the hidden game panel's textures and texts; false when there is
+    // none to make now.
+    bool WarmUpGamePanelStep();
 #endif
 
     Options options_;
@@ -136,6 +139,9 @@ private:
     uint64_t solverWarmUpNodes_ = 0;  // positions searched for the current one
     int solverWarmUpDeals_ = 0;       // deals made for the warm-up
     bool drawDeferred_ = false;       // the last drawing was left to the next browser frame
+    bool gamePanelWarming_ = false;   // a walk of the game panel is under way
+    bool gamePanelWarmedInPass_ = false;
+    double gamePanelWarmUpDue_ = 0;  // when the next walk starts
 #endif
 };
 

@@ -31,6 +31,7 @@ public:
     SceneRenderer& renderer() { return *scene_; }
     const SceneRenderer& renderer() const { return *scene_; }
     TextureCache& textures() { return *textures_; }
+    TextRenderer& texts() { return *texts_; }
     // Straight RGBA bytes of the last frame.
     std::vector<uint8_t> Pixels() const;
     // 0xRRGGBB of one pixel of the last frame.

@@ -472,6 +472,58 @@ void SceneRenderer::Render(const engine::Scene& scene, int width, int height, do
     previousW_ = width, previousH_ = height, previousClear_ = clear_;
 }
 
+void SceneRenderer::StartWarmUp(const engine::Scene& scene, const engine::SceneObject& object, int width, int height,
+                                double now, long mostPixels) {
+    warmUp_.clear();
+    warmUpMostPixels_ = mostPixels;
+    // The state `object` is drawn with: its ancestors' from the scene's top, as Collect finds it.
+    std::vector<const engine::SceneObject*> chain;
+    const engine::SceneObject* root = const_cast<engine::Scene&>(scene).root();
+    for (const engine::SceneObject* a = object.parent(); a && a != root; a = a->parent()) chain.push_back(a);
+    const engine::SceneObject* top = chain.empty() ? &object : chain.back();
+    if (top->parent() != root) return;  // not in this scene
+    const auto* canvas = Find<engine::Canvas>(*top);
+    warmUpMap_ = canvas ? CanvasMap::For(canvas, static_cast<float>(width), static_cast<float>(height))
+                        : CanvasMap::ForScene(scene, static_cast<float>(width), static_cast<float>(height));
+    // The caches' frame scale is the scene's, as Render gives it.
+    warmUpScale_ = CanvasMap::ForScene(scene, static_cast<float>(width), static_cast<float>(height)).scale;
+    warmUpNow_ = now;
+    State s;
+    for (auto a = chain.rbegin(); a != chain.rend(); ++a) s = ChildState(**a, s, nullptr);
+    warmUp_.emplace_back(engine::RefTo(&object), s);
+}
+
+bool SceneRenderer::WarmUpStep() {
+    if (warmUp_.empty()) return false;
+    const engine::SceneObject* o = warmUp_.back().first.get();
+    const State parent = warmUp_.back().second;
+    warmUp_.pop_back();
+    if (!o) return true;
+    const State s = ChildState(*o, parent, nullptr);
+    // What it makes is used at this time, so the caches keep it as long as what a frame drew then.
+    textures_.BeginFrame(warmUpNow_, warmUpScale_);
+    texts_.BeginFrame(warmUpNow_);
+    const CanvasMap frameMap = map_;
+    map_ = warmUpMap_;
+    const size_t kept = items_.size();
+    collectMostPixels_ = warmUpMostPixels_;
+    for (const auto& c : o->components()) {
+        if (c->IsDestroyed()) continue;
+        if (const auto* img = As<engine::Image>(*c))
+            CollectImage(*o, *img, s);
+        else if (const auto* txt = As<engine::Text>(*c))
+            CollectText(*o, *txt, s);
+    }
+    // The steps are thrown away: only the caches were to be filled.
+    items_.resize(kept);
+    collectMostPixels_ = std::numeric_limits<long>::max();
+    map_ = frameMap;
+    const auto& children = o->children();
+    for (auto ch = children.rbegin(); ch != children.rend(); ++ch)
+        if ((*ch)->activeSelf()) warmUp_.emplace_back(engine::RefTo<const engine::SceneObject>(ch->get()), s);
+    return true;
+}
+
 std::vector<SDL_Rect> SceneRenderer::DirtyRects(int width, int height) {
     std::vector<SDL_Rect> dirty;
     auto add = [&](const SDL_Rect& r) {
@@ -654,8 +706,8 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect* area) {
                           static_cast<SDL_RendererFlip>(it.flip));
 }
 
-void SceneRenderer::Collect(const engine::SceneObject& o, const State& parent, const engine::Vec3* overridePosition) {
-    if (!o.activeSelf()) return;
+SceneRenderer::State SceneRenderer::ChildState(const engine::SceneObject& o, const State& parent,
+                                               const engine::Vec3* overridePosition) {
     const engine::Vec3 local = overridePosition ? *overridePosition : o.localPosition;
     State s;
     s.position = {parent.position.x + local.x * parent.scale.x, parent.position.y + local.y * parent.scale.y,
@@ -664,6 +716,12 @@ void SceneRenderer::Collect(const engine::SceneObject& o, const State& parent, c
     s.angle = parent.angle + o.localEulerAngles.z;
     s.clipped = parent.clipped;
     s.clip = parent.clip;
+    return s;
+}
+
+void SceneRenderer::Collect(const engine::SceneObject& o, const State& parent, const engine::Vec3* overridePosition) {
+    if (!o.activeSelf()) return;
+    const State s = ChildState(o, parent, overridePosition);
     const engine::ScrollView* scroll = nullptr;
     for (const auto& c : o.components()) {
         if (c->IsDestroyed()) continue;
@@ -720,6 +778,7 @@ void SceneRenderer::CollectImage(const engine::SceneObject& o, const engine::Ima
     Hasher content;
     content.S(img.sprite), content.Pod(rasterW), content.Pod(rasterH);
     item.hash = content.h;
+    if (static_cast<long>(rasterW) * rasterH > collectMostPixels_) return;
     if (!img.sprite.empty()) {
         const TextureCache::Texture t = textures_.Get(img.sprite, rasterW, rasterH, k * std::min(qx, qy), item.tint);
         if (!t.texture) return;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,14 @@ public:
     // Every picture of the scene, shown or not, at the size it is drawn at when shown at its
     // full size: what can be made ready before it is needed. Each once, in tree order.
     static std::vector<Picture> Pictures(const engine::Scene& scene, int width, int height);
+    // Makes the textures and texts `object` and what it holds would be drawn with were it shown
+    // as it stands, hidden or not (its hidden children are left out), one object's worth a
+    // WarmUpStep, so the frame that first shows it has none to make. Nothing is drawn. Pictures
+    // of more than `mostPixels` are left to the frame that shows them.
+    void StartWarmUp(const engine::Scene& scene, const engine::SceneObject& object, int width, int height, double now,
+                     long mostPixels);
+    // False once the walk StartWarmUp began is done.
+    bool WarmUpStep();
     // A digest of everything that decides what a frame shows; equal digests draw equal frames.
     static uint64_t Signature(const engine::Scene& scene, int width, int height);
     // Leaving out what later opaque pictures hide is on by default; tests compare with it off.
@@ -116,6 +125,7 @@ private:
         TextFit fit;
         SDL_FRect box{0, 0, 0, 0};
     };
+    static State ChildState(const engine::SceneObject& o, const State& parent, const engine::Vec3* overridePosition);
     void Collect(const engine::SceneObject& o, const State& parent, const engine::Vec3* overridePosition);
     void CollectImage(const engine::SceneObject& o, const engine::Image& img, const State& s);
     void CollectText(const engine::SceneObject& o, const engine::Text& txt, const State& s);
@@ -136,6 +146,15 @@ private:
     bool cull_ = true;
     CanvasMap map_;
     std::vector<Item> items_, previous_;
+    // The warm-up's walk: objects still to visit with their parent's state, in its canvas's map.
+    // It runs over several passes: an object destroyed meanwhile is left out.
+    std::vector<std::pair<engine::Ref<const engine::SceneObject>, State>> warmUp_;
+    CanvasMap warmUpMap_;
+    double warmUpNow_ = 0;
+    float warmUpScale_ = 1;
+    long warmUpMostPixels_ = 0;
+    // The largest picture CollectImage asks the cache for (a warm-up's limit while it runs).
+    long collectMostPixels_ = std::numeric_limits<long>::max();
     uint32_t clear_ = 0, previousClear_ = 0xffffffff;
     int previousW_ = 0, previousH_ = 0;
     float drawnShare_ = 1;
