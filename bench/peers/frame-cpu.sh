@@ -11,7 +11,9 @@ build=$(cd "${1:-build}" && pwd)
 par=${2:-1}
 runs=${3:-3}
 work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+# The game goes too if a step fails: it holds the measuring lock's descriptor (inherited).
+q=
+trap 'kill $q "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 cc -O2 -Wall "$here/xprobe.c" -o "$work/xprobe" -lX11 -lXext -lXdamage -lXfixes -lpng
 P=$work/xprobe
 export DISPLAY=:$((80 + RANDOM % 9))
