@@ -72,10 +72,10 @@ bool ShowOverBackdrop(SDL_Window* window, SDL_Surface& surface) {
     if (!X11Window(window, display, xwindow)) return false;
     XSetWindowBackground(display, xwindow, border);
     SDL_ShowWindow(window);
-    if (content.w > 0 && content.h > 0) SDL_UpdateWindowSurfaceRects(window, &content, 1);
+    const bool sent = content.w <= 0 || content.h <= 0 || SDL_UpdateWindowSurfaceRects(window, &content, 1) == 0;
     XSetWindowBackgroundPixmap(display, xwindow, None);
     XFlush(display);
-    return true;
+    return sent;
 #else
     (void)window;
     (void)surface;

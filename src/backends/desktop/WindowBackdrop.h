@@ -22,8 +22,9 @@ SDL_Rect ContentBounds(const SDL_Surface& surface, uint32_t& border);
 // Maps a hidden window with the frame its software surface holds, through the backdrop: the
 // background set to the frame's border colour, the window mapped, the part that differs sent,
 // the background put back to none. False, with nothing done, where that would not pay or cannot
-// be done: a frame mostly unlike its border, a window not on X11 (Wayland, the browser); the
-// caller then shows the window and sends the whole frame.
+// be done: a frame mostly unlike its border, a window not on X11 (Wayland, the browser); false
+// too, the window shown, when SDL could not send the rectangle. The caller then shows the window
+// (if it is not yet) and sends the whole frame.
 bool ShowOverBackdrop(SDL_Window* window, SDL_Surface& surface);
 
 }  // namespace desktop
