@@ -7,7 +7,9 @@
 //     mark, set when the first frame has gone to the canvas; the median of several cold loads;
 //   - frame time while dealing: the time spent in the game's loop body in each browser frame
 //     (emscripten's pre/post main loop hooks), from the tap on "9 holes" until the deal is over,
-//     and when each frame over 8 ms began after the tap (the tap's own frame is at +0 to +17);
+//     and when each frame over 8 ms began after the tap (the tap's own frame is at +0 to +17),
+//     and each deal's frames of its first 150 ms (the tap, the game panel's first drawing, the
+//     cards made, the par search started);
 //   - idle passes on home: the same on a phone-sized page at 3x pixels while home stands still
 //     after the splash (pictures are made ready in such frames), and the size of the art cache
 //     (in the page's memory) after them.
@@ -24,6 +26,7 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
+const { execFileSync } = require('child_process');
 // playwright-core: QUILLORY_PLAYWRIGHT, else NODE_PATH, else the copy the browser test installs.
 function playwright() {
   if (process.env.QUILLORY_PLAYWRIGHT) return require(process.env.QUILLORY_PLAYWRIGHT);
@@ -57,6 +60,29 @@ function serve() {
     fs.createReadStream(file).pipe(res);
   });
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Every thread of the browser on this script's own cores. Chromium's software WebGL starts its
+// drawing threads pinned to the machine's first cores whatever the affinity it was started with,
+// so run on reserved cores its frames would wait on whatever else runs on those. Linux only (taskset);
+// QUILLORY_FIGURES_NO_PIN=1 leaves the browser's threads where it puts them.
+function pinBrowserThreads() {
+  if (process.env.QUILLORY_FIGURES_NO_PIN || process.platform !== 'linux') return;
+  let mask;
+  try { mask = execFileSync('taskset', ['-p', String(process.pid)], { encoding: 'utf8' }).trim().split(' ').pop(); } catch (e) { return; }
+  const parentOf = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^[0-9]+$/.test(d)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      parentOf.set(Number(d), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch (e) { /* gone meanwhile */ }
+  }
+  const below = pid => { for (let p = parentOf.get(pid); p; p = parentOf.get(p)) if (p === process.pid) return true; return false; };
+  for (const pid of parentOf.keys()) {
+    if (!below(pid)) continue;
+    try { execFileSync('taskset', ['-a', '-p', mask, String(pid)], { stdio: 'ignore' }); } catch (e) { /* gone meanwhile */ }
+  }
 }
 
 const gzipped = file => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
@@ -106,11 +132,13 @@ async function main() {
   // starts a course until the deal has settled, over `deals` fresh pages.
   const frames = [];
   const over = [];  // the frames over 8 ms, with their start after the tap
+  const starts = [];  // each deal's frames with work in its first 150 ms (the course start)
   for (let d = 0; d < deals; ++d) {
     const ctx = await browser.newContext({ viewport });
     const page = await ctx.newPage();
     await page.goto(url);
     await page.waitForFunction(() => performance.getEntriesByName('quillory-first-frame').length > 0);
+    pinBrowserThreads();
     await page.evaluate(() => {
       window.figureFrames = null;
       let t0 = 0;
@@ -130,6 +158,7 @@ async function main() {
     const [took, at] = await page.evaluate(() => [window.figureFrames, window.figureStarts]);
     frames.push(...took);
     took.forEach((t, i) => { if (t > 8) over.push(`deal ${d + 1} at +${at[i].toFixed(0)} ms: ${t.toFixed(1)} ms`); });
+    starts.push(took.filter((t, i) => at[i] < 150 && t > 0.2).map(t => t.toFixed(1)).join(' '));
     if (d === 0) await page.screenshot({ path: path.join(os.tmpdir(), 'quillory-figures-table.png') });
     await ctx.close();
   }
@@ -145,6 +174,7 @@ async function main() {
     const page = await ctx.newPage();
     await page.goto(url);
     await page.waitForFunction(() => performance.getEntriesByName('quillory-first-frame').length > 0);
+    pinBrowserThreads();
     await page.evaluate(() => {
       window.figureFrames = [];
       const first = performance.getEntriesByName('quillory-first-frame')[0].startTime;
@@ -183,6 +213,7 @@ async function main() {
               `median ${ms(median(busy))} ms, 95th percentile ${ms(quantile(busy, 0.95))} ms, ` +
               `longest ${ms(Math.max(...frames))} ms, ${frames.filter(t => t > 8).length} over 8 ms` +
               (over.length ? ` (${over.join('; ')})` : ''));
+  console.log(`the course start's frames with work (first 150 ms after the tap), ms: ${starts.join('; ')}`);
   const idleLongest = [...idle].sort((a, b) => b - a).slice(0, 5);
   console.log(`idle passes on home (phone, 3x pixels): ${deals} loads, ${idle.length} browser frames: ` +
               `longest ${idleLongest.map(ms).join(' ')} ms, ${idle.filter(t => t > 8).length} over 8 ms`);
