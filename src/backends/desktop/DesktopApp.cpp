@@ -336,7 +336,11 @@ void DesktopApp::Draw(double showAt) {
     // frame instead of being added to it.
     if (!vsync_ && showAt > Seconds()) FramePacer::SleepUntil(start_ + showAt);
     const double t2 = Seconds();
-    Present(false);
+    // The first frame goes out as the window is mapped (pixels sent to it before are lost).
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN)
+        ShowFirstFrame();
+    else
+        Present(false);
     const double shownAt = Seconds();
     pacer_.Shown(showAt, shownAt);
     renderSeconds_ += frame;
@@ -399,11 +403,10 @@ int DesktopApp::Run() {
         return PageProbe(platform_->ctx(), map, path);
     });
     UpdateScreenSize();
-    // The first frame: one step so every component has started, drawn, then shown with the
-    // window (pixels sent before the window is mapped are lost).
+    // The first frame: one step so every component has started, then drawn and shown with the
+    // window (Draw maps it).
     Step(kFrame);
     Draw(Seconds());
-    ShowFirstFrame();
 #if defined(__EMSCRIPTEN__)
     // The page's measurements read when the first frame went to the canvas.
     EM_ASM({ performance.mark("quillory-first-frame"); });
