@@ -27,10 +27,13 @@ Search::Search(const Position& start, Question question, uint64_t nodeBudget, co
     }
     for (int v : start.stock) stockRanks_.push_back(static_cast<uint8_t>(RankOf(v)));
     root_.waste = static_cast<uint8_t>(start.waste >= 0 ? RankOf(start.waste) : 0);
-    BuildRankSets();
     BuildKeys();
-    for (const auto& ranks : columnRanks_)
+    int columnCards = 0;
+    for (const auto& ranks : columnRanks_) {
         for (uint8_t r : ranks) ++rootCards_[r];
+        columnCards += static_cast<int>(ranks.size());
+    }
+    bound_.emplace(stockRanks_, columnCards);
 
     if (FinishIfOver()) return;
     if (question_ == Question::kBest) {
@@ -43,7 +46,7 @@ Search::Search(const Position& start, Question question, uint64_t nodeBudget, co
         if (draws >= 0) PushOpen(draws, left, Pack(root_));
         return;
     }
-    Push(root_, rootCards_, kInf, kNoBound);
+    Push(root_, Key(root_), CardsLeft(root_), rootCards_, kInf, kNoBound);
 }
 
 uint64_t Search::Key(const State& s) const {
@@ -59,9 +62,8 @@ uint64_t Search::Keys(const State& s, uint64_t* anyWaste) const {
     for (size_t c = 0; c < kColumns; ++c) {
         const uint8_t h = s.heights[c];
         heights += h * heightScale_[c];
-        if (h == 0) continue;
-        standing |= uint64_t{1} << c;
-        playable |= ((on >> columnRanks_[c][h - 1u]) & 1u) << c;
+        standing |= uint64_t{h != 0} << c;
+        playable |= uint64_t{(on >> topRank_[c][h]) & 1u} << c;
     }
     const uint64_t drawn = static_cast<uint64_t>(s.drawn) << groupBits_;
     heights *= wasteRadix_;
@@ -75,6 +77,7 @@ void Search::BuildKeys() {
             if (CanPlayOn(r, w)) playableOn_[static_cast<size_t>(w)] |= static_cast<uint16_t>(1u << r);
     uint64_t scale = 1;
     for (size_t c = 0; c < kColumns; ++c) {
+        for (size_t h = 1; h <= columnRanks_[c].size(); ++h) topRank_[c][h] = columnRanks_[c][h - 1];
         heightScale_[c] = scale;
         scale *= columnRanks_[c].size() + 1;
     }
@@ -209,20 +212,24 @@ void Search::ExpandFewest() {
 bool Search::LostByFewerDraws(const State& s) const {
     uint64_t anyWaste = 0;
     const uint64_t key = Keys(s, &anyWaste);
+    return LostByFewerDraws(key, anyWaste, s.drawn);
+}
+
+bool Search::LostByFewerDraws(uint64_t key, uint64_t anyWaste, int drawn) const {
     if (question_ == Question::kWinnable) {
         const uint64_t group = (uint64_t{1} << groupBits_) - 1;
         TranspositionTable::Entry e;
-        return (table_.Find(key & group, &e) && e.value <= s.drawn) ||
-               (anyWaste != key && table_.Find(anyWaste & group, &e) && e.value <= s.drawn);
+        return (table_.Find(key & group, &e) && e.value <= drawn) ||
+               (anyWaste != key && table_.Find(anyWaste & group, &e) && e.value <= drawn);
     }
     return table_.GroupHasFewer(key, true) || (anyWaste != key && table_.GroupHasFewer(anyWaste, true));
 }
 
-void Search::MarkLost(const State& s) {
-    const uint64_t group = Key(s) & ((uint64_t{1} << groupBits_) - 1);
+void Search::MarkLost(uint64_t key, int drawn) {
+    const uint64_t group = key & ((uint64_t{1} << groupBits_) - 1);
     TranspositionTable::Entry e;
-    if (table_.Find(group, &e) && e.value <= s.drawn) return;
-    table_.Put(group, {s.drawn, false, 0});
+    if (table_.Find(group, &e) && e.value <= drawn) return;
+    table_.Put(group, {drawn, false, 0});
 }
 
 bool Search::SkipUnplayable(State* s) const {
@@ -311,25 +318,30 @@ Search::State Search::Child(const State& s, int move) const {
     return c;
 }
 
-bool Search::Terminal(const State& s, int* score) const {
+int Search::CardsLeft(const State& s) {
     int left = 0;
     for (uint8_t h : s.heights) left += h;
+    return left;
+}
+
+bool Search::Terminal(const State& s, int left, int* score) const {
     if (left == 0) {
         *score = -static_cast<int>(stockRanks_.size() - s.drawn);
         return true;
     }
     if (s.drawn < stockRanks_.size()) return false;
-    for (int c = 0; c < kColumns; ++c) {
-        const uint8_t h = s.heights[static_cast<size_t>(c)];
-        if (h > 0 && CanPlayOn(columnRanks_[static_cast<size_t>(c)][h - 1u], s.waste)) return false;
-    }
+    const uint16_t on = playableOn_[s.waste];
+    for (size_t c = 0; c < kColumns; ++c)
+        if ((on >> topRank_[c][s.heights[c]]) & 1u) return false;
     *score = left;
     return true;
 }
 
-void Search::Push(const State& s, const RankCounts& cards, int beta, int bound) {
-    Frame f;
+void Search::Push(const State& s, uint64_t key, int left, const RankCounts& cards, int beta, int bound) {
+    Frame& f = stack_.emplace_back();
     f.state = s;
+    f.key = key;
+    f.left = static_cast<uint8_t>(left);
     f.cards = cards;
     f.beta = static_cast<int8_t>(beta);
     f.best = static_cast<int8_t>(kInf);
@@ -338,9 +350,10 @@ void Search::Push(const State& s, const RankCounts& cards, int beta, int bound) 
                                                                                          : bound);
     // Plays before the draw, the tallest column first: the tall columns are the ones that run out
     // of partners, and a draw spends a card of the score.
-    for (int c = 0; c < kColumns; ++c) {
-        const uint8_t h = s.heights[static_cast<size_t>(c)];
-        if (h == 0 || !CanPlayOn(columnRanks_[static_cast<size_t>(c)][h - 1u], s.waste)) continue;
+    const uint16_t on = playableOn_[s.waste];
+    for (size_t c = 0; c < kColumns; ++c) {
+        const uint8_t h = s.heights[c];
+        if (!((on >> topRank_[c][h]) & 1u)) continue;
         size_t i = f.count++;
         while (i > 0 && s.heights[f.moves[i - 1]] < h) {
             f.moves[i] = f.moves[i - 1];
@@ -349,7 +362,11 @@ void Search::Push(const State& s, const RankCounts& cards, int beta, int bound) 
         f.moves[i] = static_cast<uint8_t>(c);
     }
     if (s.drawn < stockRanks_.size()) f.moves[f.count++] = kDraw;
-    stack_.push_back(f);
+    for (size_t m = 0; m < f.count; ++m) {
+        f.childKeys[m] = Keys(Child(s, f.moves[m]), &f.childAnyWaste[m]);
+        table_.Prefetch(f.childKeys[m]);
+        if (f.childAnyWaste[m] != f.childKeys[m]) table_.Prefetch(f.childAnyWaste[m]);
+    }
     ++answer_.nodes;
 }
 
@@ -381,19 +398,21 @@ bool Search::Advance(uint64_t maxNodes) {
             }
             if (answer_.nodes >= limit) return false;
             rootPending_ = false;
-            Push(root_, rootCards_, rootBeta_,
+            Push(root_, Key(root_), CardsLeft(root_), rootCards_, rootBeta_,
                  phase_ == Phase::kLoss || phase_ == Phase::kLossLine ? LossBound(root_, rootCards_) : rootBound_);
         }
         Frame& f = stack_.back();
         if (f.next < f.count && f.best > f.bound) {
             const int move = f.moves[f.next];
             const State child = Child(f.state, move);
+            const uint64_t childKey = f.childKeys[f.next];
+            const int childLeft = f.left - (move != kDraw ? 1 : 0);
             RankCounts childCards = f.cards;
             if (move != kDraw) --childCards[child.waste];
             // Only values below the window matter; the win search asks for any win (below 1).
             const int window = phase_ == Phase::kWin ? 1 : std::min<int>(f.beta, f.best);
             int value = 0;
-            if (Terminal(child, &value)) {
+            if (Terminal(child, childLeft, &value)) {
                 if (phase_ == Phase::kWin && value <= 0) {
                     answer_.winLine = StackLine();
                     answer_.winnable = Verdict::kYes;
@@ -421,21 +440,24 @@ bool Search::Advance(uint64_t maxNodes) {
                 // the entries a line would follow. Every entry of the win search is a position no
                 // win passes through, and so is every position it dominates (LostByFewerDraws).
                 if (phase_ == Phase::kWin
-                        ? LostByFewerDraws(child)
-                        : table_.Find(Key(child), &e) && (e.value >= window || (e.exact && phase_ == Phase::kLoss))) {
+                        ? LostByFewerDraws(childKey, f.childAnyWaste[f.next], child.drawn)
+                        : table_.Find(childKey, &e) && (e.value >= window || (e.exact && phase_ == Phase::kLoss))) {
                     value = phase_ == Phase::kWin ? 1 : e.value;
-                } else if ((phase_ == Phase::kWin || phase_ == Phase::kBest) &&
-                           (value = WinBound(child, childCards)) >= window) {
+                } else if (phase_ == Phase::kWin
+                               ? !bound_->WinMayExist(child.drawn, FirstPlays(child), childCards)
+                               : phase_ == Phase::kBest && (value = WinBound(child, childCards)) >= window) {
                     // No win from there can reach below the window; kept, since positions recur.
+                    if (phase_ == Phase::kWin) value = 1;
                     if (question_ == Question::kWinnable) {
-                        MarkLost(child);
+                        // LostByFewerDraws has just found no entry of the group with as few draws.
+                        table_.Put(childKey & ((uint64_t{1} << groupBits_) - 1), {child.drawn, false, 0});
                     } else {
-                        table_.Put(Key(child), {value, false, 0});
+                        table_.Put(childKey, {value, false, 0});
                     }
                 } else if ((phase_ == Phase::kLoss || phase_ == Phase::kLossLine) &&
                            (value = LossBound(child, childCards)) >= window) {
                     // No end from there keeps fewer cards than the window.
-                    table_.Put(Key(child), {value, false, 0});
+                    table_.Put(childKey, {value, false, 0});
                 } else {
                     if (answer_.nodes >= budget_) {
                         Finish(false);
@@ -443,7 +465,7 @@ bool Search::Advance(uint64_t maxNodes) {
                     }
                     if (answer_.nodes >= limit) return false;
                     ++f.next;
-                    Push(child, childCards, window, value);  // `f` is not used past this point
+                    Push(child, childKey, childLeft, childCards, window, value);  // `f` is not used past this point
                     continue;
                 }
             }
@@ -460,9 +482,9 @@ bool Search::Advance(uint64_t maxNodes) {
         const bool exact = value < f.beta;
         if (question_ == Question::kWinnable) {
             // Every move of the position was searched, so none wins.
-            MarkLost(f.state);
+            MarkLost(f.key, f.state.drawn);
         } else {
-            const uint64_t key = Key(f.state);
+            const uint64_t key = f.key;
             TranspositionTable::Entry old;
             if (exact || !table_.Find(key, &old) || old.value < value) table_.Put(key, {value, exact, f.bestMove});
         }
@@ -530,123 +552,15 @@ void Search::StartIteration() {
     PushRootNext(beta, WinBound(root_, rootCards_));
 }
 
-namespace {
-// The rank at place p of the round of ranks two at a time.
-constexpr int StepRank(int p) { return (2 * p) % 13 + 1; }
-}  // namespace
-
-const std::array<uint8_t, 26> Search::kStepRanks = [] {
-    std::array<uint8_t, 26> ranks{};
-    for (size_t i = 0; i < ranks.size(); ++i) ranks[i] = static_cast<uint8_t>(StepRank(static_cast<int>(i % 13)));
-    return ranks;
-}();
-
-void Search::BuildRankSets() {
-    // The arc of place p and length k + 1: X = the ranks at places p .. p + k, its neighbours those
-    // at p + 6 .. p + 7 + k; the stock counts say how soon the draws bring partners of X.
-    const size_t n = stockRanks_.size();
-    for (int p = 0; p < 13; ++p) {
-        for (int k = 0; k < static_cast<int>(kArcLinks); ++k) {
-            RankArc& arc = arcs_[static_cast<size_t>(p) * kArcLinks + static_cast<size_t>(k)];
-            uint16_t neighbours = 0;
-            for (int i = 0; i <= k; ++i) arc.set = static_cast<uint16_t>(arc.set | (1u << StepRank(p + i)));
-            for (int i = 6; i <= 7 + k; ++i) neighbours = static_cast<uint16_t>(neighbours | (1u << StepRank(p + i)));
-            arc.partners = static_cast<uint16_t>(neighbours | (1u << kJokerRank));
-            arc.reach = static_cast<uint16_t>(arc.set | neighbours);
-            arc.prefix.assign(n + 1, 0);
-            for (size_t i = 0; i < n; ++i)
-                arc.prefix[i + 1] = static_cast<uint8_t>(arc.prefix[i] + ((arc.partners >> stockRanks_[i]) & 1u));
-            arc.total = arc.prefix[n];
-            arc.cardsFor.assign(static_cast<size_t>(arc.total) + 1, 0);
-            for (size_t i = n; i > 0; --i) arc.cardsFor[arc.prefix[i]] = static_cast<uint8_t>(i);
-            arc.cardsFor[0] = 0;
-        }
-    }
+uint16_t Search::FirstPlays(const State& s) const {
+    uint16_t tops = 0;
+    for (size_t c = 0; c < kColumns; ++c) tops = static_cast<uint16_t>(tops | (1u << topRank_[c][s.heights[c]]));
+    // Bit 0 (an empty column's) is never one the waste takes.
+    return static_cast<uint16_t>(tops & playableOn_[s.waste]);
 }
 
 int Search::WinBound(const State& s, const RankCounts& cards, int* cardsLeft) const {
-    const int left = StockLeft(s);
-    int draws = 0;
-    int kept = 0;  // column cards no line can play
-    // The waste top can only precede one of the column tops playable on it now.
-    uint16_t firstPlays = 0;
-    const uint16_t on = playableOn_[s.waste];
-    for (size_t c = 0; c < kColumns; ++c) {
-        const uint8_t h = s.heights[c];
-        if (h == 0) continue;
-        firstPlays = static_cast<uint16_t>(firstPlays | (on & (1u << columnRanks_[c][h - 1u])));
-    }
-    // The column cards along the round, twice over, summed: any run of places is a difference.
-    std::array<int, 27> sum;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled below
-    sum[0] = 0;
-    for (size_t i = 0; i < 26; ++i) sum[i + 1] = sum[i] + cards[kStepRanks[i]];
-    const int jokers = cards[kJokerRank];
-    // The arc of each starting rank that lacks the most partners in the columns, for the union below.
-    std::array<int8_t, 14> arcDeficit{};
-    std::array<uint8_t, 14> arcOf{};
-    uint16_t starts = 0;  // the ranks with such an arc, as bits
-    for (size_t p = 0; p < 13; ++p) {
-        const size_t r = kStepRanks[p];
-        if (cards[r] == 0) continue;
-        const int base = sum[p + 6] - sum[p];
-        for (size_t k = 0; k < kArcLinks; ++k) {
-            // The cards of X less their partners in the columns.
-            const int lack = sum[p + k + 1] - sum[p + k + 8] + base;
-            if (lack <= 0) continue;
-            const size_t index = p * kArcLinks + k;
-            const RankArc& arc = arcs_[index];
-            if (lack > arcDeficit[r]) {
-                arcDeficit[r] = static_cast<int8_t>(lack);
-                arcOf[r] = static_cast<uint8_t>(index);
-                starts = static_cast<uint16_t>(starts | (1u << r));
-            }
-            // Every card of X needs its own predecessor: a column card of a neighbouring rank, a
-            // joker, the waste top or a drawn card; what the columns and the waste lack, the
-            // draws must bring.
-            const int deficit = lack - jokers - ((arc.set & firstPlays) ? 1 : 0);
-            if (deficit <= 0) continue;
-            const int wanted = arc.prefix[s.drawn] + deficit;
-            if (wanted > arc.total) {
-                // The stock cannot bring enough: that many cards of X stay, win or lose.
-                if (!cardsLeft) return 1;
-                kept = std::max(kept, wanted - arc.total);
-                continue;
-            }
-            draws = std::max(draws, arc.cardsFor[static_cast<size_t>(wanted)] - s.drawn);
-        }
-    }
-    // Arcs apart from each other add up their needs, while the jokers count only once.
-    uint16_t reach = 0;
-    uint16_t covered = 0;
-    uint16_t partners = 1u << kJokerRank;
-    int deficit = -jokers;
-    while (starts) {
-        size_t pick = 0;
-        for (uint16_t rest = starts; rest; rest = static_cast<uint16_t>(rest & (rest - 1))) {
-            const size_t r = static_cast<size_t>(__builtin_ctz(rest));
-            if (arcDeficit[r] > (pick ? arcDeficit[pick] : 0) && !(arcs_[arcOf[r]].reach & reach)) pick = r;
-        }
-        if (!pick) break;
-        const RankArc& arc = arcs_[arcOf[pick]];
-        reach = static_cast<uint16_t>(reach | arc.reach);
-        covered = static_cast<uint16_t>(covered | arc.set);
-        partners = static_cast<uint16_t>(partners | arc.partners);
-        deficit += arcDeficit[pick];
-        starts = static_cast<uint16_t>(starts & ~(1u << pick));
-    }
-    deficit -= (covered & firstPlays) ? 1 : 0;
-    if (deficit > 0) {
-        int found = 0;
-        int i = s.drawn;
-        while (i < s.drawn + left && found < deficit) found += (partners >> stockRanks_[static_cast<size_t>(i++)]) & 1u;
-        if (found < deficit) {
-            if (!cardsLeft) return 1;
-            kept = std::max(kept, deficit - found);
-        }
-        draws = std::max(draws, i - s.drawn);
-    }
-    if (cardsLeft) *cardsLeft = kept;
-    return kept > 0 ? 1 : -(left - draws);
+    return bound_->Of(s.drawn, FirstPlays(s), cards, cardsLeft);
 }
 
 int Search::LossBound(const State& s, const RankCounts& cards) const {
@@ -683,7 +597,7 @@ Move Search::ToMove(int move) {
 
 bool Search::FinishIfOver() {
     int score = 0;
-    if (!Terminal(root_, &score)) return false;
+    if (!Terminal(root_, CardsLeft(root_), &score)) return false;
     // The hole is already over: nothing to search.
     answer_.winnable = score <= 0 ? Verdict::kYes : Verdict::kNo;
     answer_.bestKnown = true;
@@ -716,7 +630,7 @@ bool Search::Restart(const Position& from) {
     rootPending_ = false;
     stack_.clear();
     if (FinishIfOver()) return true;
-    Push(root_, rootCards_, kInf, kNoBound);
+    Push(root_, Key(root_), CardsLeft(root_), rootCards_, kInf, kNoBound);
     return true;
 }
 

@@ -7,9 +7,11 @@
 // slices of a bounded number of positions and answers "unknown" once its budget is spent.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "solver/Position.h"
+#include "solver/RankBound.h"
 #include "solver/TranspositionTable.h"
 
 namespace solver {
@@ -76,6 +78,13 @@ private:
         int8_t best = 0;
         uint8_t bestMove = 0;
         int8_t bound = 0;  // no value below it can be reached from here
+        uint8_t left = 0;  // column cards
+        uint64_t key = 0;  // the table's key of `state`
+        // Each move's position: its key, and the key of the same heights and draws with a waste
+        // that takes every top. Worked out as the frame is pushed, so that their table slots can be
+        // fetched from memory while the moves before them are searched.
+        std::array<uint64_t, kColumns + 1> childKeys{};
+        std::array<uint64_t, kColumns + 1> childAnyWaste{};
     };
     // `best` starts with kFewestDraws: positions in the order of the fewest draws a win through
     // them could take, each searched once, so the first win reached takes the fewest draws; a
@@ -112,11 +121,12 @@ private:
     // playable, or with every top playable (a joker's waste). Whatever `s` reaches, such a
     // position reaches with the same plays, making the draws it has to spare before each draw.
     bool LostByFewerDraws(const State& s) const;
+    bool LostByFewerDraws(uint64_t key, uint64_t anyWaste, int drawn) const;
     // The `winnable` question's table holds no more than that: one entry for each heights and
     // playable tops (a group of keys), with the fewest draws of a position of the group found
     // lost. One probe answers LostByFewerDraws, where a table of every lost position had to look
     // through the whole group's run of slots, and the table holds fewer entries.
-    void MarkLost(const State& s);
+    void MarkLost(uint64_t key, int drawn);
     // The waste ranks on which some column top of `s` can be played, as bits.
     uint16_t Accepts(const State& s) const;
     // False when the list is full.
@@ -127,18 +137,18 @@ private:
     bool TraceLine(State last, int move);
     void StartDepthFirst();
     // The score when `s` ends the hole; false while the hole goes on.
-    bool Terminal(const State& s, int* score) const;
-    void Push(const State& s, const RankCounts& cards, int beta, int bound);
-    // The lowest score a win from `s` could reach, or 1 when none can exist: for every set X of
-    // ranks two apart, the cards of X each need a distinct predecessor of a neighbouring rank (a
-    // column card, the waste top or a drawn card) or a joker, and the draws must bring the rest.
-    // With `cardsLeft`, also the column cards that stay whatever is played: the cards of a set X
-    // beyond all the predecessors the columns, the waste and the whole stock can give them.
+    bool Terminal(const State& s, int left, int* score) const;
+    static int CardsLeft(const State& s);
+    // `key` is Key(s).
+    void Push(const State& s, uint64_t key, int left, const RankCounts& cards, int beta, int bound);
+    // The lowest score a win from `s` could reach, or 1 when none can exist (RankBound); with
+    // `cardsLeft`, also the column cards that stay whatever is played.
     int WinBound(const State& s, const RankCounts& cards, int* cardsLeft = nullptr) const;
+    // As rank bits, the column tops the waste takes now (it can precede only one of them).
+    uint16_t FirstPlays(const State& s) const;
     // The fewest cards a lost hole from `s` can keep, at least 1: for the search over lost ends,
     // which runs only once no win exists.
     int LossBound(const State& s, const RankCounts& cards) const;
-    void BuildRankSets();
     int StockLeft(const State& s) const { return static_cast<int>(stockRanks_.size()) - s.drawn; }
     // The next phase's root goes on the stack at the next step of Advance.
     void PushRootNext(int beta, int bound);
@@ -150,26 +160,15 @@ private:
     std::vector<Move> StackLine() const;
     static Move ToMove(int move);
 
-    // Going round the ranks two at a time (A 3 5 7 9 J K 2 4 6 8 T Q) puts every set X of the
-    // bound in a run of kArcLinks places and its neighbours in the run six places on.
-    static constexpr size_t kArcLinks = 6;
-    static const std::array<uint8_t, 26> kStepRanks;  // the round, twice over
-    struct RankArc {
-        uint16_t set = 0;               // X, as bits
-        uint16_t reach = 0;             // X and its neighbours, as bits
-        uint16_t partners = 0;          // ranks that may precede a card of X, as bits
-        uint8_t total = 0;              // partner cards in the whole stock
-        std::vector<uint8_t> prefix;    // partner cards among the first i stock cards
-        std::vector<uint8_t> cardsFor;  // the fewest stock cards that hold j partner cards
-    };
-
     std::array<std::vector<uint8_t>, kColumns> columnRanks_;
     std::array<uint64_t, kColumns> heightScale_{};  // the key is a mixed-radix number
-    int groupBits_ = 0;                             // the draws sit above these bits of the key
+    // The rank of each column's top at each height, 0 for an empty column (no waste takes it).
+    std::array<std::array<uint8_t, kMaxPileSize + 1>, kColumns> topRank_{};
+    int groupBits_ = 0;  // the draws sit above these bits of the key
     uint64_t wasteRadix_ = 16;
     std::array<uint16_t, kJokerRank + 1> playableOn_{};  // the ranks that play on each, as bits
-    std::array<RankArc, 13 * kArcLinks> arcs_;           // place p's arcs, shortest first
     std::vector<uint8_t> stockRanks_;
+    std::optional<RankBound> bound_;  // made once the stock is known
     State root_;
     RankCounts rootCards_{};
     Question question_;

@@ -37,10 +37,6 @@ void TranspositionTable::Clear() {
 
 size_t TranspositionTable::bytes() const { return (slots_.size() + next_.size() + old_.size()) * sizeof(uint64_t); }
 
-size_t TranspositionTable::Slot(uint64_t key, int bits) const {
-    return static_cast<size_t>(((key & groupMask_) * 0x9E3779B97F4A7C15ULL) >> (64 - bits));
-}
-
 size_t TranspositionTable::Probe(const Slots& t, uint64_t key) const {
     const size_t mask = t.size() - 1;
     size_t i = Slot(key, t.bits);

@@ -24,6 +24,8 @@ public:
     // lookups ask both.
     explicit TranspositionTable(int initialBits = 12, int maxBits = 22);
     bool Find(uint64_t key, Entry* out) const;
+    // Starts fetching the slot where a lookup of `key` begins.
+    void Prefetch(uint64_t key) const { __builtin_prefetch(&slots_.data[Slot(key, slots_.bits)]); }
     // Inserts or replaces the entry of `key`.
     void Put(uint64_t key, const Entry& entry);
     // Inserts the entry unless `key` is already there (then false, and nothing changes). A full
@@ -62,7 +64,9 @@ private:
     };
     enum class Stage { kSteady, kZeroing, kCopying };
 
-    size_t Slot(uint64_t key, int bits) const;
+    size_t Slot(uint64_t key, int bits) const {
+        return static_cast<size_t>(((key & groupMask_) * 0x9E3779B97F4A7C15ULL) >> (64 - bits));
+    }
     // The slot that holds `key` in `t`, or the free slot that ends its probe.
     size_t Probe(const Slots& t, uint64_t key) const;
     bool GroupHasFewerIn(const Slots& t, uint64_t key, bool orSame) const;
