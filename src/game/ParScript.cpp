@@ -42,6 +42,8 @@ void ParScript::StartDeal() {
     // Nothing learnt of another deal holds for this one.
     markSearch_.reset();
     known_.clear();
+    knownChanged_ = false;
+    piles_.reset();
     table_.reset();
     cameFrom_.reset();
     searching_ = false;
@@ -92,6 +94,17 @@ bool ParScript::TableSettled(solver::Position* out) const {
     return true;
 }
 
+ParScript::PileSizes ParScript::PilesOf(const DeckManager& deck) {
+    PileSizes piles;
+    piles.columnCount = deck.tableauDeckArray.size();
+    for (size_t c = 0; c < piles.columns.size() && c < deck.tableauDeckArray.size(); ++c)
+        piles.columns[c] = deck.tableauDeckArray[c].size();
+    piles.stock = deck.dealerDeckArray.size();
+    piles.waste = deck.usedDeckArray.size();
+    piles.wasteTop = deck.WasteTop();
+    return piles;
+}
+
 ParScript::TableKey ParScript::KeyOf(const solver::Position& p) {
     TableKey key;
     key.reserve(solver::kColumns + 2);
@@ -114,6 +127,7 @@ std::optional<solver::Move> ParScript::MoveBetween(const solver::Position& befor
 
 void ParScript::Learn(const solver::Position& p, const Known& known) {
     known_.emplace(KeyOf(p), known);
+    knownChanged_ = true;
     if (known.verdict != solver::Verdict::kYes) return;
     // Each table the winning line passes through is won by the rest of the line.
     solver::Table t(p);
@@ -181,6 +195,10 @@ void ParScript::TakeAnswers() {
         searching_ = false;
         cameFrom_.reset();
     }
+    // What known_ says of the table as it stands changes only when something was learnt (a new
+    // table looks itself up in AskMark).
+    if (!knownChanged_) return;
+    knownChanged_ = false;
     if (searching_ && table_) {
         // Another search may have answered for this table meanwhile.
         if (const auto it = known_.find(KeyOf(*table_)); it != known_.end()) {
@@ -210,8 +228,12 @@ void ParScript::Update(float) {
     }
     RecordHole();
 
-    solver::Position table;
-    if (deal && TableSettled(&table) && (!table_ || KeyOf(table) != KeyOf(*table_))) AskMark(table);
+    const PileSizes piles = PilesOf(deck);
+    if (deal && piles_ != piles) {
+        piles_ = piles;
+        solver::Position table;
+        if (TableSettled(&table) && (!table_ || KeyOf(table) != KeyOf(*table_))) AskMark(table);
+    }
 
     // The par first, then the mark, within one slice together.
     uint64_t left = lastFrameNodes < kSliceNodes ? kSliceNodes - lastFrameNodes : 0;

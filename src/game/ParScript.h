@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -79,6 +80,18 @@ private:
     // The forward move (a draw or a play) that makes `after` of `before`, if there is one.
     static std::optional<solver::Move> MoveBetween(const solver::Position& before, const solver::Position& after);
 
+    // The piles' sizes and the waste's top card: within a deal the table follows from them alone
+    // (cards leave and come back at the piles' ends), so the table is read only when they change.
+    struct PileSizes {
+        size_t columnCount = 0;
+        std::array<size_t, solver::kColumns> columns{};
+        size_t stock = 0;
+        size_t waste = 0;
+        int wasteTop = -1;
+        bool operator==(const PileSizes&) const = default;
+    };
+    static PileSizes PilesOf(const DeckManager& deck);
+
     void StartDeal();
     // The table as it stands, or false while the deal or the end of the hole moves cards.
     bool TableSettled(solver::Position* out) const;
@@ -105,6 +118,8 @@ private:
     solver::Position opening_;  // the deal's opening table, where the mark's searches start
     bool parDone_ = false;      // the par search has answered (and its verdict is in known_)
     std::map<TableKey, Known> known_;
+    bool knownChanged_ = false;              // Learn added to known_ since TakeAnswers last looked
+    std::optional<PileSizes> piles_;         // as the table was last read
     std::optional<solver::Position> table_;  // the table the mark is for
     // While the mark's search runs: the table before the move that made this one, and that move.
     std::optional<std::pair<solver::Position, solver::Move>> cameFrom_;
