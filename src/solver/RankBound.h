@@ -39,7 +39,7 @@ private:
     static constexpr size_t kArcLinks = 6;
     static constexpr size_t kPlaces = 13;
     static constexpr size_t kLanes = 16;
-    static const std::array<uint8_t, 26> kStepRanks;  // the round, twice over
+    static const std::array<uint8_t, 26> kStepRanks;            // the round, twice over
     static const std::array<uint8_t, kJokerRank + 1> kPlaceOf;  // each rank's place in the round
     struct RankArc {
         uint16_t set = 0;               // X, as bits
