@@ -259,6 +259,54 @@ TEST_F(Handmade, MovesTurnsFadesAndReordersRepaintWhatTheyLeave) {
     }
 }
 
+TEST_F(Handmade, AStepAskingForSomethingElseInPlaceIsNeverDrawnFromLastFramesLookup) {
+    // A frame takes a step's texture from the last frame's lookup when the step asks the same:
+    // every field the texture depends on, changed in place between two frames, must show.
+    engine::SceneObject* label = scene.CreateObject("Label", canvas);
+    label->localPosition = {0, -200, 0};
+    label->size = {300, 60};
+    auto* text = label->AddComponent<engine::Text>();
+    text->text = "12";
+    text->color = {1, 1, 1, 1};
+    auto* img = a->GetComponent<engine::Image>();
+    OffscreenFrame window(1366, 768, lib, desktoptest::Fonts());
+    window.Render(scene);
+    window.Render(scene);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a sprite of the same length", [&] { img->sprite = "face/0/6"; }},
+        {"the sprite back", [&] { img->sprite = "face/0/5"; }},
+        {"a tint",
+         [&] {
+             img->color = {1, 0.5f, 0.5f, 1};
+         }},
+        {"a size",
+         [&] {
+             a->size = {110, 150};
+         }},
+        {"a text of the same length", [&] { text->text = "13"; }},
+        {"a text colour",
+         [&] {
+             text->color = {1, 0.8f, 0, 1};
+         }},
+        {"a font size", [&] { text->fontSize = 40; }},
+        {"bold", [&] { text->bold = true; }},
+        {"an alignment", [&] { text->align = engine::TextAlign::Left; }},
+        {"the caches emptied", [&] { window.textures().Clear(), window.texts().Clear(); }},
+    };
+    for (const Step& st : steps) {
+        st.change();
+        window.Render(scene);
+        EXPECT_EQ(Differing(window.Pixels(), Fresh()), 0) << "after " << st.what;
+        // And the frame after, which finds the new lookup.
+        window.Render(scene);
+        EXPECT_EQ(Differing(window.Pixels(), Fresh()), 0) << "the frame after " << st.what;
+    }
+}
+
 TEST_F(Handmade, APictureHalfUnderAnotherIsStillDrawn) {
     // The turned panel is partly under the opaque card: only wholly hidden pictures go.
     EXPECT_EQ(Differing(Fresh(true), Fresh(false)), 0);

@@ -150,8 +150,17 @@ void HashObject(Hasher& hs, const engine::SceneObject& o) {
     }
 }
 
+// SDL_IntersectRect's result, worked out here: the cover and damage passes call it for every
+// piece against every rectangle near it, and a call into the library costs more than the sums.
 bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
-    return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE;
+    if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) {
+        out.w = out.h = 0;
+        return false;
+    }
+    const int x0 = std::max(a.x, b.x), x1 = std::min(a.x + a.w, b.x + b.w);
+    const int y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.h, b.y + b.h);
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return out.w > 0 && out.h > 0;
 }
 
 long Area(const SDL_Rect& r) { return static_cast<long>(std::max(0, r.w)) * std::max(0, r.h); }
@@ -202,13 +211,53 @@ void SceneRenderer::HideCovered() {
         }
     if (occluders.empty()) return;
     const size_t count = holes.size();
+    // Each opaque rectangle is marked (a bit by its place) in the cells of a coarse grid it
+    // touches: a step looks only at those marked in its own cells, still in their order.
+    const int windowW = std::max(1, static_cast<int>(map_.windowWidth));
+    const int windowH = std::max(1, static_cast<int>(map_.windowHeight));
+    int cell = 128;
+    while (((windowW + cell - 1) / cell) * ((windowH + cell - 1) / cell) > kMaxCells) cell *= 2;
+    const int cols = (windowW + cell - 1) / cell, rows = (windowH + cell - 1) / cell;
+    const size_t words = (count + 63) / 64;
+    std::vector<uint64_t>& grid = coverGrid_;
+    grid.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows) * words, 0);
+    // The cells a rectangle of positive size touches; those at the window's edge hold what lies beyond.
+    auto span = [&](const SDL_Rect& r, int& c0, int& c1, int& r0, int& r1) {
+        auto at = [&](int v, int n) { return v < 0 ? 0 : std::min(n - 1, v / cell); };
+        c0 = at(r.x, cols), c1 = at(r.x + r.w - 1, cols), r0 = at(r.y, rows), r1 = at(r.y + r.h - 1, rows);
+    };
+    for (size_t j = 0; j < count; ++j) {
+        int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+        span(holes[j], c0, c1, r0, r1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                grid[(static_cast<size_t>(r) * cols + c) * words + j / 64] |= uint64_t{1} << (j % 64);
+    }
+    std::vector<size_t>& near = nearHoles_;
+    std::vector<uint64_t>& mask = nearMask_;
     std::vector<SDL_Rect>&parts = pieces_, &next = nextPieces_;
     for (size_t i = 0; i < items_.size(); ++i) {
         Item& it = items_[i];
         if (it.bounds.w <= 0 || it.bounds.h <= 0) continue;
-        size_t first = static_cast<size_t>(std::upper_bound(occluders.begin(), occluders.end(), i) - occluders.begin());
+        const size_t first =
+            static_cast<size_t>(std::upper_bound(occluders.begin(), occluders.end(), i) - occluders.begin());
+        if (first == count) continue;
+        // The later opaque rectangles in the step's cells, in their order.
+        int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+        span(it.bounds, c0, c1, r0, r1);
+        mask.assign(words, 0);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const uint64_t* cellBits = &grid[(static_cast<size_t>(r) * cols + c) * words];
+                for (size_t w = first / 64; w < words; ++w) mask[w] |= cellBits[w];
+            }
+        mask[first / 64] &= ~uint64_t{0} << (first % 64);
+        near.clear();
+        for (size_t w = first / 64; w < words; ++w)
+            for (uint64_t bits = mask[w]; bits != 0; bits &= bits - 1)
+                near.push_back(w * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
         if (!it.aligned) {
-            for (size_t j = first; j < count; ++j)
+            for (const size_t j : near)
                 if (Contains(holes[j], it.bounds)) {
                     it.culled = true;
                     break;
@@ -216,12 +265,13 @@ void SceneRenderer::HideCovered() {
             continue;
         }
         // Most steps lie under no later opaque step: they are passed over without building pieces.
-        while (first < count && !Touches(holes[first], it.bounds)) ++first;
-        if (first == count) continue;
+        size_t at = 0;
+        while (at < near.size() && !Touches(holes[near[at]], it.bounds)) ++at;
+        if (at == near.size()) continue;
         parts.assign(1, it.bounds);
         bool cut = false;
-        for (size_t j = first; j < count && !parts.empty(); ++j) {
-            const SDL_Rect& hole = holes[j];
+        for (; at < near.size() && !parts.empty(); ++at) {
+            const SDL_Rect& hole = holes[near[at]];
             if (!Touches(hole, it.bounds)) continue;
             bool touches = false;
             for (const SDL_Rect& p : parts) touches = touches || Touches(p, hole);
@@ -376,6 +426,10 @@ void SceneRenderer::Render(const engine::Scene& scene, int width, int height, do
     textures_.BeginFrame(now, map_.scale);
     texts_.BeginFrame(now);
     items_.clear();
+    // The last frame's lookups hold while neither cache dropped anything since (BeginFrame drops
+    // everything at a new pixel density).
+    earlierAt_ = 0;
+    reuseLookups_ = textures_.generation() == texturesGeneration_ && texts_.generation() == textsGeneration_;
     for (const auto& c : root->children()) {
         if (const auto* canvas = Find<engine::Canvas>(*c))
             map_ = CanvasMap::For(canvas, static_cast<float>(width), static_cast<float>(height));
@@ -466,8 +520,10 @@ void SceneRenderer::Render(const engine::Scene& scene, int width, int height, do
             }
         }
     }
+    reuseLookups_ = false;
     textures_.EndFrame();
     texts_.EndFrame();
+    texturesGeneration_ = textures_.generation(), textsGeneration_ = texts_.generation();
     previous_.swap(items_);
     previousW_ = width, previousH_ = height, previousClear_ = clear_;
 }
@@ -529,6 +585,20 @@ std::vector<SDL_Rect> SceneRenderer::DirtyRects(int width, int height) {
     auto add = [&](const SDL_Rect& r) {
         if (r.w > 0 && r.h > 0) dirty.push_back(r);
     };
+    // Most frames have the same steps as the last in the same order (things moved, none came or
+    // went): each step is compared with the one at its place.
+    bool sameSteps = items_.size() == previous_.size();
+    for (size_t i = 0; sameSteps && i < items_.size(); ++i) sameSteps = items_[i].owner == previous_[i].owner;
+    if (sameSteps) {
+        for (size_t i = 0; i < items_.size(); ++i) {
+            const Item &it = items_[i], &was = previous_[i];
+            if ((it.culled && was.culled) || was.hash == it.hash) continue;
+            add(was.bounds);
+            add(it.bounds);
+        }
+        MergeDirty(dirty, width, height);
+        return dirty;
+    }
     // Each step is known by its owner: the previous frame's steps sorted by owner, to find a
     // step's earlier self (and its place in the earlier order).
     std::vector<Earlier>& before = before_;
@@ -591,6 +661,11 @@ std::vector<SDL_Rect> SceneRenderer::DirtyRects(int width, int height) {
         add(common[i]->bounds);
         add(previous_[rank[i]].bounds);
     }
+    MergeDirty(dirty, width, height);
+    return dirty;
+}
+
+void SceneRenderer::MergeDirty(std::vector<SDL_Rect>& dirty, int width, int height) {
     // Merge overlapping rectangles, then the closest pairs until few are left.
     bool merged = true;
     while (merged) {
@@ -619,7 +694,6 @@ std::vector<SDL_Rect> SceneRenderer::DirtyRects(int width, int height) {
     }
     const SDL_Rect window{0, 0, width, height};
     for (SDL_Rect& r : dirty) Intersect(r, window, r);
-    return dirty;
 }
 
 void SceneRenderer::DrawItem(const Item& it, const SDL_Rect* area) {
@@ -706,6 +780,34 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect* area) {
                           static_cast<SDL_RendererFlip>(it.flip));
 }
 
+bool SceneRenderer::Lookup::Asks(std::string_view n, int width, int height, float pixelSize, uint32_t tintPacked,
+                                 int textFlags) const {
+    return length > 0 && n.size() == length && w == width && h == height && size == pixelSize && tint == tintPacked &&
+           flags == textFlags && std::memcmp(name, n.data(), length) == 0;
+}
+
+void SceneRenderer::Lookup::Keep(std::string_view n, int width, int height, float pixelSize, uint32_t tintPacked,
+                                 int textFlags) {
+    length = 0;
+    if (n.empty() || n.size() > kLookupChars) return;
+    std::memcpy(name, n.data(), n.size());
+    length = static_cast<uint8_t>(n.size());
+    w = width, h = height, size = pixelSize, tint = tintPacked, flags = textFlags;
+}
+
+const SceneRenderer::Item* SceneRenderer::EarlierStep(const void* owner) {
+    if (!reuseLookups_) return nullptr;
+    // Steps come in the order of the last frame but for the few that came or went.
+    constexpr size_t kLookAhead = 4;
+    for (size_t k = 0; k < kLookAhead && earlierAt_ + k < previous_.size(); ++k) {
+        const Item& was = previous_[earlierAt_ + k];
+        if (was.owner != owner) continue;
+        earlierAt_ += k + 1;
+        return &was;
+    }
+    return nullptr;
+}
+
 SceneRenderer::State SceneRenderer::ChildState(const engine::SceneObject& o, const State& parent,
                                                const engine::Vec3* overridePosition) {
     const engine::Vec3 local = overridePosition ? *overridePosition : o.localPosition;
@@ -779,8 +881,21 @@ void SceneRenderer::CollectImage(const engine::SceneObject& o, const engine::Ima
     content.S(img.sprite), content.Pod(rasterW), content.Pod(rasterH);
     item.hash = content.h;
     if (static_cast<long>(rasterW) * rasterH > collectMostPixels_) return;
+    // Asked of colour fills too: it keeps the place in the last frame's steps.
+    const Item* was = EarlierStep(&img);
     if (!img.sprite.empty()) {
-        const TextureCache::Texture t = textures_.Get(img.sprite, rasterW, rasterH, k * std::min(qx, qy), item.tint);
+        const float pixelScale = k * std::min(qx, qy);
+        const uint32_t tint = item.tint.Packed();
+        TextureCache::Texture t;
+        if (was && was->lookup.Asks(img.sprite, rasterW, rasterH, pixelScale, tint, 0)) {
+            item.lookup = was->lookup;
+            t = item.lookup.picture;
+            textures_.Touch(item.lookup.pictureHandle);
+        } else {
+            t = textures_.Get(img.sprite, rasterW, rasterH, pixelScale, item.tint, &item.lookup.pictureHandle);
+            item.lookup.picture = t;
+            item.lookup.Keep(img.sprite, rasterW, rasterH, pixelScale, tint, 0);
+        }
         if (!t.texture) return;
         item.texture = t.texture;
         item.baked = t.baked;
@@ -821,11 +936,29 @@ void SceneRenderer::CollectText(const engine::SceneObject& o, const engine::Text
     item.alpha = txt.color.a;
     item.clipped = s.clipped, item.clip = s.clip;
     bool baked = false;
-    SDL_Texture* tex = texts_.Get(txt.text, txt.fontSize * k * qy, txt.bold, txt.wrap, txt.align, boxW, boxH, item.tint,
-                                  item.fit, baked);
-    if (!tex) return;
+    const float pixelSize = txt.fontSize * k * qy;
+    const uint32_t tint = item.tint.Packed();
+    const int flags = (txt.bold ? 1 : 0) | (txt.wrap ? 2 : 0) | (static_cast<int>(txt.align) << 2);
+    SDL_Texture* tex = nullptr;
     int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const Item* was = EarlierStep(&txt);
+    if (was && was->lookup.Asks(txt.text, boxW, boxH, pixelSize, tint, flags)) {
+        item.lookup = was->lookup;
+        tex = item.lookup.picture.texture;
+        baked = item.lookup.picture.baked;
+        item.fit = was->fit;
+        tw = item.lookup.textW, th = item.lookup.textH;
+        texts_.Touch(item.lookup.textHandle);
+    } else {
+        tex = texts_.Get(txt.text, pixelSize, txt.bold, txt.wrap, txt.align, boxW, boxH, item.tint, item.fit, baked,
+                         &item.lookup.textHandle);
+        if (!tex) return;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        item.lookup.picture.texture = tex;
+        item.lookup.picture.baked = baked;
+        item.lookup.textW = tw, item.lookup.textH = th;
+        item.lookup.Keep(txt.text, boxW, boxH, pixelSize, tint, flags);
+    }
     // From raster pixels to window pixels.
     const float fx = std::fabs(s.scale.x) / qx, fy = std::fabs(s.scale.y) / qy;
     const float cx = map_.PixelX(s.position.x), cy = map_.PixelY(s.position.y);

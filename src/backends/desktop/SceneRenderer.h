@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backends/desktop/CanvasMap.h"
@@ -96,6 +97,24 @@ private:
         bool clipped = false;
         SDL_Rect clip{0, 0, 0, 0};
     };
+    // What a step asked a cache for and what it got, kept with the step: the next frame's step of
+    // the same component that asks the same again takes it from here instead of looking it up,
+    // while the cache has dropped nothing since. Names longer than kLookupChars are looked up.
+    static constexpr size_t kLookupChars = 39;
+    struct Lookup {
+        uint8_t length = 0;  // of the name; 0: nothing kept
+        char name[kLookupChars] = {};
+        int w = 0, h = 0;  // raster size, or the text's box
+        float size = 0;    // pixel scale, or the text's pixel size
+        uint32_t tint = 0;
+        int flags = 0;  // a text's bold, wrap and alignment
+        TextureCache::Texture picture;
+        TextureCache::Handle pictureHandle;
+        TextRenderer::Handle textHandle;
+        int textW = 0, textH = 0;  // the text block's size
+        bool Asks(std::string_view n, int w, int h, float size, uint32_t tint, int flags) const;
+        void Keep(std::string_view n, int w, int h, float size, uint32_t tint, int flags);
+    };
     struct Item {
         const void* owner = nullptr;  // the component drawn
         const engine::SceneObject* object = nullptr;
@@ -124,7 +143,11 @@ private:
         float alpha = 1;
         TextFit fit;
         SDL_FRect box{0, 0, 0, 0};
+        Lookup lookup;
     };
+    // The last frame's step of `owner` when the steps so far came in the last frame's order, or
+    // nearly (a few steps missing); nullptr otherwise.
+    const Item* EarlierStep(const void* owner);
     static State ChildState(const engine::SceneObject& o, const State& parent, const engine::Vec3* overridePosition);
     void Collect(const engine::SceneObject& o, const State& parent, const engine::Vec3* overridePosition);
     void CollectImage(const engine::SceneObject& o, const engine::Image& img, const State& s);
@@ -134,6 +157,7 @@ private:
     static bool HiddenUnderNext(const engine::SceneObject& parent, int index);
     void Finish(Item& item);
     std::vector<SDL_Rect> DirtyRects(int width, int height);
+    static void MergeDirty(std::vector<SDL_Rect>& dirty, int width, int height);
     void HideCovered();
     // Whether an opaque step paints every pixel of `r`.
     bool Covered(const SDL_Rect& r) const;
@@ -146,6 +170,11 @@ private:
     bool cull_ = true;
     CanvasMap map_;
     std::vector<Item> items_, previous_;
+    // Where EarlierStep looks next in previous_, and the caches' generations when previous_ was
+    // made: a step's lookup is only reused while they are unchanged.
+    size_t earlierAt_ = 0;
+    bool reuseLookups_ = false;
+    uint64_t texturesGeneration_ = 0, textsGeneration_ = 0;
     // The warm-up's walk: objects still to visit with their parent's state, in its canvas's map.
     // It runs over several passes: an object destroyed meanwhile is left out.
     std::vector<std::pair<engine::Ref<const engine::SceneObject>, State>> warmUp_;
@@ -163,6 +192,11 @@ private:
     std::vector<SDL_Rect> edges_;
     std::vector<size_t> occluders_;
     std::vector<SDL_Rect> holes_;
+    // HideCovered's grid of the opaque rectangles (a bit each in every cell they touch), and a
+    // step's nearby ones.
+    static constexpr int kMaxCells = 256;
+    std::vector<uint64_t> coverGrid_, nearMask_;
+    std::vector<size_t> nearHoles_;
     // DirtyRects' scratch: the previous steps by owner, and the steps kept in both frames.
     struct Earlier {
         const void* owner;

@@ -31,6 +31,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, const art::ArtFonts& fonts, b
 TextRenderer::~TextRenderer() { Clear(); }
 
 void TextRenderer::Clear() {
+    ++generation_;
     for (auto& [k, e] : entries_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     entries_.clear();
@@ -101,8 +102,9 @@ std::vector<std::string> TextRenderer::Layout(const std::string& text, float pix
 }
 
 SDL_Texture* TextRenderer::Get(const std::string& text, float pixelSize, bool bold, bool wrap, engine::TextAlign align,
-                               int boxW, int boxH, Tint tint, TextFit& fit, bool& baked) {
+                               int boxW, int boxH, Tint tint, TextFit& fit, bool& baked, Handle* handle) {
     baked = bake_;
+    if (handle) *handle = Handle{};
     if (text.empty() || pixelSize <= 0) return nullptr;
     if (!bake_) tint = Tint{};
     const Key key{std::lround(pixelSize * 4),
@@ -114,6 +116,7 @@ SDL_Texture* TextRenderer::Get(const std::string& text, float pixelSize, bool bo
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         it->second.lastUsed = now_;
+        if (handle) handle->lastUsed = &it->second.lastUsed;
         fit = it->second.fit;
         return it->second.texture;
     }
@@ -158,7 +161,8 @@ SDL_Texture* TextRenderer::Get(const std::string& text, float pixelSize, bool bo
     e.bytes = static_cast<size_t>(w) * h * 4;
     e.lastUsed = now_;
     bytes_ += e.bytes;
-    entries_.emplace(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(e));
+    auto kept = entries_.emplace(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(e)).first;
+    if (handle) handle->lastUsed = &kept->second.lastUsed;
     return tex;
 }
 
@@ -167,6 +171,7 @@ void TextRenderer::BeginFrame(double now) { now_ = now; }
 void TextRenderer::EndFrame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (now_ - it->second.lastUsed > kIdleSeconds) {
+            ++generation_;
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             bytes_ -= it->second.bytes;
             it = entries_.erase(it);

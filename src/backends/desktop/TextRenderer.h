@@ -36,9 +36,21 @@ public:
     // Lines and size for a box of `boxW` x `boxH` pixels (0: no limit on that side).
     std::vector<std::string> Layout(const std::string& text, float pixelSize, bool bold, bool wrap, int boxW, int boxH,
                                     TextFit& fit) const;
+    // Where Get marked a block as used: a later frame that asks for the same block marks it
+    // again through this, without looking it up (see generation()).
+    struct Handle {
+        double* lastUsed = nullptr;
+    };
     // The block's texture; nullptr for empty text. `baked` tells whether the tint is in it.
     SDL_Texture* Get(const std::string& text, float pixelSize, bool bold, bool wrap, engine::TextAlign align, int boxW,
-                     int boxH, Tint tint, TextFit& fit, bool& baked);
+                     int boxH, Tint tint, TextFit& fit, bool& baked, Handle* handle = nullptr);
+    // Marks what a Get of this frame's generation found as used now, as that Get did.
+    void Touch(const Handle& handle) {
+        if (handle.lastUsed) *handle.lastUsed = now_;
+    }
+    // Counts the drops of blocks: while it stays the same, every block and handle Get gave is
+    // still held, and the same Get gives the same block.
+    uint64_t generation() const { return generation_; }
     void BeginFrame(double now);
     void EndFrame();
     void Clear();
@@ -94,6 +106,7 @@ private:
     std::map<KeptKey, Entry, KeyLess> entries_;
     size_t bytes_ = 0;
     double now_ = 0;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace desktop

@@ -54,6 +54,7 @@ size_t TextureCache::Count() const {
 }
 
 void TextureCache::Drop(Entries::iterator it) {
+    ++generation_;
     Entry& e = it->second;
     if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [t, v] : e.tints)
@@ -115,7 +116,9 @@ void TextureCache::BeginFrame(double now, float pixelScale) {
     ++frame_;
 }
 
-TextureCache::Texture TextureCache::Get(const std::string& id, int width, int height, float pixelScale, Tint tint) {
+TextureCache::Texture TextureCache::Get(const std::string& id, int width, int height, float pixelScale, Tint tint,
+                                        Handle* handle) {
+    if (handle) *handle = Handle{};
     if (width <= 0 || height <= 0 || id.empty()) return {};
     auto it = entries_.find(KeyView{width, height, id});
     if (it == entries_.end()) {
@@ -156,6 +159,7 @@ TextureCache::Texture TextureCache::Get(const std::string& id, int width, int he
     Entry& e = it->second;
     e.usedInFrame = frame_;
     e.lastUsed = now_;
+    if (handle) handle->usedInFrame = &e.usedInFrame, handle->lastUsed = &e.lastUsed;
     Texture out{e.texture, false, e.width, e.height, 0, 0, 0, 0};
     if (tint.a == 255)
         out.opaqueX = e.opaqueX, out.opaqueY = e.opaqueY, out.opaqueW = e.opaqueW, out.opaqueH = e.opaqueH;
@@ -187,6 +191,7 @@ TextureCache::Texture TextureCache::Get(const std::string& id, int width, int he
         vt = e.tints.emplace(tint.Packed(), v).first;
     }
     vt->second.usedInFrame = frame_;
+    if (handle) handle->tintUsedInFrame = &vt->second.usedInFrame;
     out.texture = vt->second.texture;
     out.baked = true;
     return out;
@@ -227,6 +232,7 @@ void TextureCache::EndFrame() {
         // Tints this frame did not draw are steps of a fade that has moved on.
         for (auto vt = e.tints.begin(); vt != e.tints.end();) {
             if (vt->second.usedInFrame != frame_ && used) {
+                ++generation_;
                 SDL_DestroyTexture(vt->second.texture);
                 bytes_ -= e.bytes;
                 vt = e.tints.erase(vt);

@@ -49,9 +49,25 @@ public:
     // a later Get reads it back in a moment. False when there is no disk cache.
     bool PrepareOnDisk(const std::string& id, int width, int height, float pixelScale);
 
+    // Where Get marked a picture (and its tint) as used: a later frame that asks for the same
+    // picture marks it again through this, without looking it up (see generation()).
+    struct Handle {
+        uint64_t* usedInFrame = nullptr;
+        double* lastUsed = nullptr;
+        uint64_t* tintUsedInFrame = nullptr;
+    };
+
     void BeginFrame(double now, float pixelScale);
     // The texture of `id` drawn for `width` x `height` pixels; empty for an unknown id.
-    Texture Get(const std::string& id, int width, int height, float pixelScale, Tint tint);
+    Texture Get(const std::string& id, int width, int height, float pixelScale, Tint tint, Handle* handle = nullptr);
+    // Marks what a Get of this frame's generation found as used in this frame, as that Get did.
+    void Touch(const Handle& handle) {
+        if (handle.usedInFrame) *handle.usedInFrame = frame_, *handle.lastUsed = now_;
+        if (handle.tintUsedInFrame) *handle.tintUsedInFrame = frame_;
+    }
+    // Counts the drops of textures: while it stays the same, every texture and handle Get gave
+    // is still held, and the same Get gives the same texture.
+    uint64_t generation() const { return generation_; }
     void EndFrame();
     void Clear();
     bool Has(const std::string& id, int width, int height) const;
@@ -122,7 +138,8 @@ private:
     double now_ = 0;
     float scale_ = 0;
     int builtThisFrame_ = 0;
-    uint64_t frame_ = 0;                            // counts BeginFrame: what was used in this one is marked with it
+    uint64_t frame_ = 0;  // counts BeginFrame: what was used in this one is marked with it
+    uint64_t generation_ = 0;
     std::vector<const std::string*> faceSetsUsed_;  // scratch for EndFrame
 };
 
