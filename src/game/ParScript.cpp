@@ -236,7 +236,8 @@ void ParScript::Update(float) {
     }
 
     // The par first, then the mark, within one slice together.
-    uint64_t left = lastFrameNodes < kSliceNodes ? kSliceNodes - lastFrameNodes : 0;
+    const uint64_t slice = parSearch_ ? kSliceNodes : kMarkSliceNodes;
+    uint64_t left = lastFrameNodes < slice ? slice - lastFrameNodes : 0;
 #if defined(__EMSCRIPTEN__)
     const auto sliceStart = std::chrono::steady_clock::now();
 #endif

@@ -34,12 +34,20 @@ public:
     // it also stops after 1.5 ms, looking at the clock every 50 positions: some of its slices took
     // 4-8 ms. (Native slices are counted in positions alone, so the headless game reproduces every
     // frame's search exactly.)
+    //
+    // That slice holds while the par search runs: the deal, whose frames draw the most. After it,
+    // only the mark searches, after a move, while a card flies or nothing moves and a frame draws
+    // little: natively it then takes kMarkSliceNodes, about 3 ms, which answers sooner and spends
+    // less in all (fewer frames that only search, and the table stays in the cache for longer):
+    // over 12 cards turned in the window, 1500 positions a frame took 7 % more CPU than 4000.
 #if defined(__EMSCRIPTEN__)
     static constexpr uint64_t kSliceNodes = 500;
+    static constexpr uint64_t kMarkSliceNodes = kSliceNodes;
     static constexpr uint64_t kSliceStepNodes = 50;
     static constexpr std::chrono::microseconds kSliceTime{1500};
 #else
     static constexpr uint64_t kSliceNodes = 1500;
+    static constexpr uint64_t kMarkSliceNodes = 4000;
 #endif
     // The par search's memory: its table stops growing at 2^20 slots (8 MiB) and its list of
     // positions holds 2^19 (4 MiB), so a slow deal holds at most about 15 MiB (while the table
@@ -56,7 +64,8 @@ public:
     int Par() const { return par_; }
     // The proven verdict for the table as it stands; kUnknown while the search runs.
     solver::Verdict StillWinnable() const { return mark_; }
-    // Positions searched in the last frame, never more than kSliceNodes.
+    // Positions searched in the last frame: never more than kSliceNodes while the par search runs,
+    // than kMarkSliceNodes after it.
     uint64_t lastFrameNodes = 0;
 
     // Header texts: "Par -9" style value, the mark "still winnable" / "can't be won".

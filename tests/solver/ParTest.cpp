@@ -27,11 +27,13 @@ protected:
         gametest::GreedyPlayer(app).StartCourse(1);
     }
     ParScript& Par() { return *app.ctx().par; }
-    // One frame; no frame may search more than its slice.
+    // One frame; no frame may search more than its slice (the smaller one until the par is known,
+    // in that frame as well).
     void Frame() {
+        const bool parFound = Par().ParKnown();
         app.platform().StepFrame();
         ++frames;
-        ASSERT_LE(Par().lastFrameNodes, ParScript::kSliceNodes);
+        ASSERT_LE(Par().lastFrameNodes, parFound ? ParScript::kMarkSliceNodes : ParScript::kSliceNodes);
         searched += Par().lastFrameNodes;
     }
     bool Dealt() {
