@@ -135,6 +135,7 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
 void SceneObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
+    holdsDrawn_ = holdsDrawn_ || raw->drawn() != Component::Drawn::Nothing;
     components_.push_back(std::move(c));
     scene_->Register(raw);
 }

@@ -73,6 +73,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Whether a picture, text or scroll view was ever added (Component::drawn()): the frame's
+    // walks read the components of only these objects (a card's own object holds three others).
+    bool holdsDrawn() const { return holdsDrawn_; }
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
 
     // Transform and rectangle, public like the fields of a scene file.
@@ -92,6 +95,7 @@ private:
     std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    bool holdsDrawn_ = false;
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -305,6 +306,24 @@ TEST_F(Handmade, AStepAskingForSomethingElseInPlaceIsNeverDrawnFromLastFramesLoo
         window.Render(scene);
         EXPECT_EQ(Differing(window.Pixels(), Fresh()), 0) << "the frame after " << st.what;
     }
+}
+
+TEST_F(Handmade, APictureAddedToAnObjectThatHeldNothingDrawnShowsAndChangesTheDigest) {
+    // The walks skip the components of objects that hold nothing drawn (a card's own object).
+    engine::SceneObject* holder = scene.CreateObject("Holder", canvas);
+    holder->localPosition = {0, 150, 0};
+    holder->size = {100, 140};
+    holder->AddComponent<engine::Button>();
+    OffscreenFrame window(1366, 768, lib, desktoptest::Fonts());
+    window.Render(scene);
+    const uint64_t before = desktop::SceneRenderer::Signature(scene, 1366, 768);
+    holder->AddComponent<engine::Image>()->sprite = "face/0/7";
+    EXPECT_NE(desktop::SceneRenderer::Signature(scene, 1366, 768), before);
+    window.Render(scene);
+    EXPECT_EQ(Differing(window.Pixels(), Fresh()), 0);
+    const auto& images = window.report().images;
+    EXPECT_TRUE(std::any_of(images.begin(), images.end(),
+                            [](const desktop::FrameReport::Image& i) { return i.sprite == "face/0/7"; }));
 }
 
 TEST_F(Handmade, APictureHalfUnderAnotherIsStillDrawn) {
