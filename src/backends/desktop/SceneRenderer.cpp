@@ -55,6 +55,7 @@ const T* As(const engine::Component& c) {
 }
 
 const engine::Image* ImageOf(const engine::SceneObject& o) {
+    if (!o.holdsDrawn()) return nullptr;
     for (const auto& c : o.components())
         if (!c->IsDestroyed())
             if (auto* i = As<engine::Image>(*c)) return i;
@@ -129,6 +130,7 @@ void HashObject(Hasher& hs, const engine::SceneObject& o) {
     hs.V(o.localPosition), hs.V(o.localScale), hs.V(o.localEulerAngles);
     hs.F(o.size.x), hs.F(o.size.y);
     for (const auto& c : o.components()) {
+        if (!o.holdsDrawn()) break;  // nothing of it is drawn: its components are not read
         if (c->IsDestroyed()) continue;
         const engine::Component& comp = *c;
         if (const auto* img = As<engine::Image>(comp)) {
@@ -720,9 +722,9 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect* area) {
         SDL_BlendMode mode = SDL_BLENDMODE_NONE;
         if (it.texture) SDL_GetTextureBlendMode(it.texture, &mode);
         const bool split = partial_ && it.texture && mode == SDL_BLENDMODE_BLEND && it.opaque.w > 0 && it.opaque.h > 0;
-        auto copy = [&](const SDL_Rect& piece) {
+        auto copy = [&](const SDL_Rect& piece, SDL_Texture* from) {
             const SDL_Rect src{piece.x - it.pixels.x, piece.y - it.pixels.y, piece.w, piece.h};
-            SDL_RenderCopy(renderer_, it.texture, &src, &piece);
+            SDL_RenderCopy(renderer_, from, &src, &piece);
         };
         for (SDL_Rect piece : pieces) {
             if (area && !Intersect(piece, *area, piece)) continue;
@@ -731,14 +733,18 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect* area) {
             if (!it.texture) {
                 SDL_RenderFillRect(renderer_, &piece);
             } else if (split && Intersect(piece, it.opaque, inner)) {
-                SDL_SetTextureBlendMode(it.texture, SDL_BLENDMODE_NONE);
-                copy(inner);
-                SDL_SetTextureBlendMode(it.texture, SDL_BLENDMODE_BLEND);
+                if (it.opaqueCopy) {
+                    copy(inner, it.opaqueCopy);
+                } else {
+                    SDL_SetTextureBlendMode(it.texture, SDL_BLENDMODE_NONE);
+                    copy(inner, it.texture);
+                    SDL_SetTextureBlendMode(it.texture, SDL_BLENDMODE_BLEND);
+                }
                 edges_.clear();
                 SubtractRect(piece, it.opaque, edges_);
-                for (const SDL_Rect& e : edges_) copy(e);
+                for (const SDL_Rect& e : edges_) copy(e, it.texture);
             } else {
-                copy(piece);
+                copy(piece, it.texture);
             }
         }
         return;
@@ -826,6 +832,7 @@ void SceneRenderer::Collect(const engine::SceneObject& o, const State& parent, c
     const State s = ChildState(o, parent, overridePosition);
     const engine::ScrollView* scroll = nullptr;
     for (const auto& c : o.components()) {
+        if (!o.holdsDrawn()) break;  // nothing of it is drawn: its components are not read
         if (c->IsDestroyed()) continue;
         if (auto* img = As<engine::Image>(*c))
             CollectImage(o, *img, s);
@@ -908,8 +915,10 @@ void SceneRenderer::CollectImage(const engine::SceneObject& o, const engine::Ima
                            static_cast<int>(std::lround(item.dst.y + (item.dst.h - t.height) / 2)), t.width, t.height};
             item.dst = {static_cast<float>(item.pixels.x), static_cast<float>(item.pixels.y),
                         static_cast<float>(t.width), static_cast<float>(t.height)};
-            if (t.opaqueW > 0 && !item.clipped)
+            if (t.opaqueW > 0 && !item.clipped) {
                 item.opaque = {item.pixels.x + t.opaqueX, item.pixels.y + t.opaqueY, t.opaqueW, t.opaqueH};
+                item.opaqueCopy = t.opaqueCopy;
+            }
         }
     } else if (!turned) {
         item.aligned = true;

@@ -118,7 +118,8 @@ private:
     struct Item {
         const void* owner = nullptr;  // the component drawn
         const engine::SceneObject* object = nullptr;
-        SDL_Texture* texture = nullptr;  // nullptr: a colour fill
+        SDL_Texture* texture = nullptr;     // nullptr: a colour fill
+        SDL_Texture* opaqueCopy = nullptr;  // its opaque middle's plain copy (TextureCache::Texture)
         bool baked = false;
         Tint tint;
         SDL_FRect dst{0, 0, 0, 0};

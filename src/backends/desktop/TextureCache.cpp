@@ -57,9 +57,10 @@ void TextureCache::Drop(Entries::iterator it) {
     ++generation_;
     Entry& e = it->second;
     if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.opaqueCopy) SDL_DestroyTexture(e.opaqueCopy);
     for (auto& [t, v] : e.tints)
         if (v.texture) SDL_DestroyTexture(v.texture);
-    bytes_ -= e.bytes * (1 + e.tints.size()) + e.pixels.size() * 4;
+    bytes_ -= e.bytes * (1 + e.tints.size() + (e.opaqueCopy ? 1 : 0)) + e.pixels.size() * 4;
     entries_.erase(it);
 }
 
@@ -152,6 +153,11 @@ TextureCache::Texture TextureCache::Get(const std::string& id, int width, int he
         e.bytes = count * 4;
         e.scale = pixelScale;
         bytes_ += e.bytes;
+        // Cards are most of what a frame copies: their middles get the plain copy (see Texture).
+        if (bake_ && !e.opaque && e.opaqueW > 0 && e.kind != Kind::Other) {
+            e.opaqueCopy = Upload(argb, e.width, e.height, true);
+            if (e.opaqueCopy) bytes_ += e.bytes;
+        }
         // Most pictures are never tinted: their pixels are kept only once a tint asks for them.
         ++builtThisFrame_;
         it = entries_.emplace(Key{width, height, id}, std::move(e)).first;
@@ -163,7 +169,10 @@ TextureCache::Texture TextureCache::Get(const std::string& id, int width, int he
     Texture out{e.texture, false, e.width, e.height, 0, 0, 0, 0};
     if (tint.a == 255)
         out.opaqueX = e.opaqueX, out.opaqueY = e.opaqueY, out.opaqueW = e.opaqueW, out.opaqueH = e.opaqueH;
-    if (!bake_ || tint.IsWhite()) return out;
+    if (!bake_ || tint.IsWhite()) {
+        if (tint.a == 255) out.opaqueCopy = e.opaqueCopy;
+        return out;
+    }
     auto vt = e.tints.find(tint.Packed());
     if (vt == e.tints.end()) {
         if (e.pixels.empty()) {

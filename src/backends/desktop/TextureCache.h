@@ -39,6 +39,12 @@ public:
         // A rectangle of the raster whose every pixel is opaque (empty when there is none, or the
         // tint is see-through): what it hides need not be drawn.
         int opaqueX = 0, opaqueY = 0, opaqueW = 0, opaqueH = 0;
+        // With `bakeTints`, for a card's face or back shown untinted: the same pixels with no
+        // alpha, in the window surface's layout (XRGB), for copying its opaque middle. Copied
+        // from this one, the middle is a plain copy of rows; copied from `texture` with its
+        // blending turned off for the middle and on again for the edges, the software renderer
+        // converts each pixel and sets up its copy anew twice a picture.
+        SDL_Texture* opaqueCopy = nullptr;
     };
 
     // Pictures are read from this cache when it has them and written to it when drawn; the
@@ -109,7 +115,8 @@ private:
     enum class Kind { Face, Back, Other };
     struct Entry {
         SDL_Texture* texture = nullptr;
-        std::vector<uint32_t> pixels;  // ARGB, kept for baking tints
+        SDL_Texture* opaqueCopy = nullptr;  // see Texture
+        std::vector<uint32_t> pixels;       // ARGB, kept for baking tints
         int width = 0, height = 0;
         std::string id, group;
         Kind kind = Kind::Other;
