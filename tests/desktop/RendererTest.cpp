@@ -518,6 +518,44 @@ TEST(TextureCacheTest, KeepsOnlyTheFaceSetAndBacksInUse) {
     SDL_FreeSurface(surface);
 }
 
+TEST(TextureCacheTest, FramesThatDrawTheSameStillDropWhatGoesIdleOrIsMadeInBetween) {
+    // A frame that used just what the last one did leaves out the look for what to drop: what
+    // can go without a change of uses must still go.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    const art::SpriteLibrary lib(desktoptest::Fonts());
+    {
+        desktop::TextureCache cache(r, lib, true);
+        double t = 0;
+        auto frames = [&](double seconds, bool touch) {
+            for (const double end = t + seconds; t < end; t += 0.1) {
+                cache.BeginFrame(t, 0.5f);
+                desktop::TextureCache::Handle h;
+                EXPECT_NE(cache.Get("face/0/1", 50, 70, 0.5f, {}, &h).texture, nullptr);
+                if (touch) cache.Touch(h);  // as a step that reuses its lookup
+                cache.Get("back/0", 50, 70, 0.5f, {255, 255, 255, 128});
+                cache.EndFrame();
+            }
+        };
+        cache.BeginFrame(t, 0.5f);
+        cache.Get("ui/panel", 50, 70, 0.5f, {});
+        cache.EndFrame();
+        frames(desktop::TextureCache::kIdleSeconds - 1, false);
+        EXPECT_TRUE(cache.Has("ui/panel", 50, 70));
+        frames(2, true);
+        EXPECT_FALSE(cache.Has("ui/panel", 50, 70)) << "idle for longer than kIdleSeconds";
+        // Made between two frames (as the prewarm does), another face set goes at the next frame.
+        cache.Get("face/2/1", 50, 70, 0.5f, {});
+        EXPECT_TRUE(cache.Has("face/2/1", 50, 70));
+        frames(0.1, true);
+        EXPECT_FALSE(cache.Has("face/2/1", 50, 70));
+        EXPECT_TRUE(cache.Has("face/0/1", 50, 70));
+        EXPECT_EQ(cache.Count(), 3u);  // face/0/1, back/0 and its one tint
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+}
+
 TEST(TextureCacheTest, BakedTintsKeepOnlyTheCurrentStepOfAFade) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);

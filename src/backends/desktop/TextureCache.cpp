@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "content/GameContent.h"
 
@@ -55,6 +57,7 @@ size_t TextureCache::Count() const {
 
 void TextureCache::Drop(Entries::iterator it) {
     ++generation_;
+    madeOrDropped_ = true;
     Entry& e = it->second;
     if (e.texture) SDL_DestroyTexture(e.texture);
     if (e.opaqueCopy) SDL_DestroyTexture(e.opaqueCopy);
@@ -115,6 +118,7 @@ void TextureCache::BeginFrame(double now, float pixelScale) {
     if (scale_ != 0 && std::fabs(pixelScale - scale_) > 1e-4f) Clear();
     scale_ = pixelScale;
     ++frame_;
+    uses_ = usesSum_ = 0;
 }
 
 TextureCache::Texture TextureCache::Get(const std::string& id, int width, int height, float pixelScale, Tint tint,
@@ -160,6 +164,7 @@ TextureCache::Texture TextureCache::Get(const std::string& id, int width, int he
         }
         // Most pictures are never tinted: their pixels are kept only once a tint asks for them.
         ++builtThisFrame_;
+        madeOrDropped_ = true;
         it = entries_.emplace(Key{width, height, id}, std::move(e)).first;
     }
     Entry& e = it->second;
@@ -167,10 +172,12 @@ TextureCache::Texture TextureCache::Get(const std::string& id, int width, int he
     e.lastUsed = now_;
     if (handle) handle->usedInFrame = &e.usedInFrame, handle->lastUsed = &e.lastUsed;
     Texture out{e.texture, false, e.width, e.height, 0, 0, 0, 0};
+    const uint64_t* tintMark = nullptr;
     if (tint.a == 255)
         out.opaqueX = e.opaqueX, out.opaqueY = e.opaqueY, out.opaqueW = e.opaqueW, out.opaqueH = e.opaqueH;
     if (!bake_ || tint.IsWhite()) {
         if (tint.a == 255) out.opaqueCopy = e.opaqueCopy;
+        Marked(&e.usedInFrame, tintMark);
         return out;
     }
     auto vt = e.tints.find(tint.Packed());
@@ -195,18 +202,30 @@ TextureCache::Texture TextureCache::Get(const std::string& id, int width, int he
         }
         Variant v;
         v.texture = Upload(px.data(), e.width, e.height, e.opaque && ta == 255);
-        if (!v.texture) return out;
+        if (!v.texture) {
+            Marked(&e.usedInFrame, tintMark);
+            return out;
+        }
         bytes_ += e.bytes;
+        madeOrDropped_ = true;
         vt = e.tints.emplace(tint.Packed(), v).first;
     }
     vt->second.usedInFrame = frame_;
     if (handle) handle->tintUsedInFrame = &vt->second.usedInFrame;
+    tintMark = &vt->second.usedInFrame;
+    Marked(&e.usedInFrame, tintMark);
     out.texture = vt->second.texture;
     out.baked = true;
     return out;
 }
 
 void TextureCache::EndFrame() {
+    const bool sameAsLast = !madeOrDropped_ && uses_ == lastUses_ && usesSum_ == lastUsesSum_ && now_ <= nextIdle_ &&
+                            ++sinceSweep_ < kSweepEvery;
+    lastUses_ = uses_, lastUsesSum_ = usesSum_;
+    if (sameAsLast) return;
+    sinceSweep_ = 0;
+    nextIdle_ = std::numeric_limits<double>::infinity();
     // Nearly always one face set: a short list, kept between frames, not a set made each frame.
     std::vector<const std::string*>& faceSetsUsed = faceSetsUsed_;
     faceSetsUsed.clear();
@@ -238,10 +257,12 @@ void TextureCache::EndFrame() {
             Drop(it++);
             continue;
         }
+        if (e.kind == Kind::Other) nextIdle_ = std::min(nextIdle_, e.lastUsed + kIdleSeconds);
         // Tints this frame did not draw are steps of a fade that has moved on.
         for (auto vt = e.tints.begin(); vt != e.tints.end();) {
             if (vt->second.usedInFrame != frame_ && used) {
                 ++generation_;
+                madeOrDropped_ = true;
                 SDL_DestroyTexture(vt->second.texture);
                 bytes_ -= e.bytes;
                 vt = e.tints.erase(vt);
@@ -251,6 +272,8 @@ void TextureCache::EndFrame() {
         }
         ++it;
     }
+    // What this look dropped needs no second look.
+    madeOrDropped_ = false;
 }
 
 bool TextureCache::Has(const std::string& id, int width, int height) const {

@@ -70,6 +70,7 @@ public:
     void Touch(const Handle& handle) {
         if (handle.usedInFrame) *handle.usedInFrame = frame_, *handle.lastUsed = now_;
         if (handle.tintUsedInFrame) *handle.tintUsedInFrame = frame_;
+        Marked(handle.usedInFrame, handle.tintUsedInFrame);
     }
     // Counts the drops of textures: while it stays the same, every texture and handle Get gave
     // is still held, and the same Get gives the same texture.
@@ -130,6 +131,15 @@ private:
     };
     using Entries = std::map<Key, Entry, KeyLess>;
     void Drop(Entries::iterator it);
+    // Adds a use to the frame's count and sum of uses (each known by its marks' addresses).
+    void Marked(const uint64_t* entry, const uint64_t* tint) {
+        auto mix = [](uint64_t v) {
+            v ^= v >> 31, v *= 0x7fb5d329728ea185ull, v ^= v >> 27, v *= 0x81dadef4bc2dd44dull;
+            return v ^ (v >> 33);
+        };
+        ++uses_;
+        usesSum_ += mix(reinterpret_cast<uintptr_t>(entry)) ^ (mix(reinterpret_cast<uintptr_t>(tint)) << 1);
+    }
     SDL_Texture* Upload(const uint32_t* argb, int w, int h, bool opaque);
     // The picture drawn by the art code (ARGB), and written to the disk cache.
     std::vector<uint32_t> Draw(const std::string& id, int width, int height, float pixelScale, int& outW,
@@ -147,6 +157,15 @@ private:
     int builtThisFrame_ = 0;
     uint64_t frame_ = 0;  // counts BeginFrame: what was used in this one is marked with it
     uint64_t generation_ = 0;
+    // EndFrame's look through every entry finds nothing to drop when the frame used just what the
+    // last did, nothing was made or dropped since that look, and no picture can have gone idle:
+    // it is then left out (but made at least every kSweepEvery frames, in case two different sets
+    // of uses gave the same sum).
+    static constexpr int kSweepEvery = 60;
+    uint64_t uses_ = 0, usesSum_ = 0, lastUses_ = 0, lastUsesSum_ = 0;
+    bool madeOrDropped_ = true;
+    double nextIdle_ = 0;  // the earliest time an entry can go idle, found by the last look
+    int sinceSweep_ = 0;
     std::vector<const std::string*> faceSetsUsed_;  // scratch for EndFrame
 };
 
