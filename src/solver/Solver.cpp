@@ -209,12 +209,6 @@ void Search::ExpandFewest() {
     }
 }
 
-bool Search::LostByFewerDraws(const State& s) const {
-    uint64_t anyWaste = 0;
-    const uint64_t key = Keys(s, &anyWaste);
-    return LostByFewerDraws(key, anyWaste, s.drawn);
-}
-
 bool Search::LostByFewerDraws(uint64_t key, uint64_t anyWaste, int drawn) const {
     if (question_ == Question::kWinnable) {
         const uint64_t group = (uint64_t{1} << groupBits_) - 1;
@@ -362,12 +356,61 @@ void Search::Push(const State& s, uint64_t key, int left, const RankCounts& card
         f.moves[i] = static_cast<uint8_t>(c);
     }
     if (s.drawn < stockRanks_.size()) f.moves[f.count++] = kDraw;
+    ChildKeys(&f);
     for (size_t m = 0; m < f.count; ++m) {
-        f.childKeys[m] = Keys(Child(s, f.moves[m]), &f.childAnyWaste[m]);
         table_.Prefetch(f.childKeys[m]);
         if (f.childAnyWaste[m] != f.childKeys[m]) table_.Prefetch(f.childAnyWaste[m]);
     }
     ++answer_.nodes;
+}
+
+void Search::ChildKeys(Frame* f) const {
+    const State& s = f->state;
+    if (wasteRadix_ != 128) {
+        for (size_t m = 0; m < f->count; ++m) f->childKeys[m] = Keys(Child(s, f->moves[m]), &f->childAnyWaste[m]);
+        return;
+    }
+    // What Keys works out from scratch, from the frame's own key: its heights part, and its
+    // columns by the rank of their tops; a move changes one column at most.
+    const uint64_t heights = f->key & ((uint64_t{1} << groupBits_) - 1) & ~uint64_t{127};
+    std::array<uint8_t, kJokerRank + 1> columnsOf{};  // [0]: the empty columns, never looked at
+    uint8_t standing = 0;
+    for (size_t c = 0; c < kColumns; ++c) {
+        const uint8_t h = s.heights[c];
+        columnsOf[topRank_[c][h]] = static_cast<uint8_t>(columnsOf[topRank_[c][h]] | (1u << c));
+        standing = static_cast<uint8_t>(standing | ((h != 0 ? 1u : 0u) << c));
+    }
+    // The columns whose tops the waste takes: every standing one on a joker's waste.
+    auto playable = [&](uint8_t waste, uint8_t standingNow) -> uint64_t {
+        if (waste == kJokerRank) return standingNow;
+        uint8_t bits = 0;
+        for (uint16_t ranks = playableOn_[waste]; ranks; ranks = static_cast<uint16_t>(ranks & (ranks - 1)))
+            bits = static_cast<uint8_t>(bits | columnsOf[static_cast<size_t>(__builtin_ctz(ranks))]);
+        return bits;
+    };
+    for (size_t m = 0; m < f->count; ++m) {
+        const int move = f->moves[m];
+        if (move == kDraw) {
+            const uint64_t drawn = static_cast<uint64_t>(s.drawn + 1) << groupBits_;
+            f->childKeys[m] = (heights + playable(stockRanks_[s.drawn], standing)) | drawn;
+            f->childAnyWaste[m] = (heights + standing) | drawn;
+            continue;
+        }
+        const auto c = static_cast<size_t>(move);
+        const uint8_t bit = static_cast<uint8_t>(1u << c);
+        const uint8_t played = topRank_[c][s.heights[c]];
+        const uint8_t below = topRank_[c][s.heights[c] - 1u];
+        const uint8_t standingAfter = below ? standing : static_cast<uint8_t>(standing & ~bit);
+        // The column's top is now the card below the one played.
+        columnsOf[played] = static_cast<uint8_t>(columnsOf[played] & ~bit);
+        columnsOf[below] = static_cast<uint8_t>(columnsOf[below] | bit);
+        const uint64_t after = heights - heightScale_[c] * 128;
+        const uint64_t drawn = static_cast<uint64_t>(s.drawn) << groupBits_;
+        f->childKeys[m] = (after + playable(played, standingAfter)) | drawn;
+        f->childAnyWaste[m] = (after + standingAfter) | drawn;
+        columnsOf[below] = static_cast<uint8_t>(columnsOf[below] & ~bit);
+        columnsOf[played] = static_cast<uint8_t>(columnsOf[played] | bit);
+    }
 }
 
 size_t Search::memoryBytes() const {

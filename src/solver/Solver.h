@@ -117,10 +117,10 @@ private:
     // Draws on from `s` until its waste plays on a column top; false when the stock runs out first.
     bool SkipUnplayable(State* s) const;
     // For the win search, whose every table entry is a position no win passes through: true when
-    // the table holds `s`, or the same heights with no more draws and the same column tops
-    // playable, or with every top playable (a joker's waste). Whatever `s` reaches, such a
-    // position reaches with the same plays, making the draws it has to spare before each draw.
-    bool LostByFewerDraws(const State& s) const;
+    // the table holds the position of `key` (`drawn` draws made), or the same heights with no more
+    // draws and the same column tops playable, or with every top playable (a joker's waste, the
+    // key `anyWaste`). Whatever the position reaches, such a position reaches with the same plays,
+    // making the draws it has to spare before each draw.
     bool LostByFewerDraws(uint64_t key, uint64_t anyWaste, int drawn) const;
     // The `winnable` question's table holds no more than that: one entry for each heights and
     // playable tops (a group of keys), with the fewest draws of a position of the group found
@@ -141,6 +141,8 @@ private:
     static int CardsLeft(const State& s);
     // `key` is Key(s).
     void Push(const State& s, uint64_t key, int left, const RankCounts& cards, int beta, int bound);
+    // The keys of the positions the frame's moves lead to (Keys of each child), from the frame's.
+    void ChildKeys(Frame* f) const;
     // The lowest score a win from `s` could reach, or 1 when none can exist (RankBound); with
     // `cardsLeft`, also the column cards that stay whatever is played.
     int WinBound(const State& s, const RankCounts& cards, int* cardsLeft = nullptr) const;
