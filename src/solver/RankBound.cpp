@@ -33,7 +33,7 @@ Bytes Splat(int x) {
     return Bytes{b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b};
 }
 
-// A lane set to -1 where `mask` is, else 0.
+// `yes` in the lanes where `mask` is -1, `no` where it is 0.
 Bytes Select(Bytes mask, Bytes yes, Bytes no) { return (yes & mask) | (no & ~mask); }
 
 bool Any(Bytes mask) {
@@ -116,9 +116,9 @@ bool RankBound::WinMayExist(int drawn, uint16_t firstPlays, const RankCounts& ca
 
 template <bool kScore>
 int RankBound::LanesOf(int drawn, uint16_t firstPlays, const RankCounts& cards, int* cardsLeft) const {
-    // The column cards along the round, twice over, summed (sum[i]: the cards at places below i),
-    // and the same for the ranks the waste takes now; lane p of a load at `at` is entry p + at.
-    // Lanes 13 to 15 read past the round and are masked off.
+    // The column cards along the round, twice over, summed (sum[i]: the cards at places below i);
+    // lane p of a load at `at` is entry p + at. Lanes 13 to 15 read past the round and are masked
+    // off.
     std::array<int8_t, 32> sum{};
     int run = 0;
     for (size_t i = 0; i < kPlaces; ++i) {

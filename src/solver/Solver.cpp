@@ -366,13 +366,14 @@ void Search::Push(const State& s, uint64_t key, int left, const RankCounts& card
 
 void Search::ChildKeys(Frame* f) const {
     const State& s = f->state;
-    if (wasteRadix_ != 128) {
+    // Piles too tall for the playable tops' bits key the waste's rank instead: worked out whole.
+    if (wasteRadix_ == 16) {
         for (size_t m = 0; m < f->count; ++m) f->childKeys[m] = Keys(Child(s, f->moves[m]), &f->childAnyWaste[m]);
         return;
     }
     // What Keys works out from scratch, from the frame's own key: its heights part, and its
     // columns by the rank of their tops; a move changes one column at most.
-    const uint64_t heights = f->key & ((uint64_t{1} << groupBits_) - 1) & ~uint64_t{127};
+    const uint64_t heights = f->key & ((uint64_t{1} << groupBits_) - 1) & ~(wasteRadix_ - 1);
     std::array<uint8_t, kJokerRank + 1> columnsOf{};  // [0]: the empty columns, never looked at
     uint8_t standing = 0;
     for (size_t c = 0; c < kColumns; ++c) {
@@ -404,7 +405,7 @@ void Search::ChildKeys(Frame* f) const {
         // The column's top is now the card below the one played.
         columnsOf[played] = static_cast<uint8_t>(columnsOf[played] & ~bit);
         columnsOf[below] = static_cast<uint8_t>(columnsOf[below] | bit);
-        const uint64_t after = heights - heightScale_[c] * 128;
+        const uint64_t after = heights - heightScale_[c] * wasteRadix_;
         const uint64_t drawn = static_cast<uint64_t>(s.drawn) << groupBits_;
         f->childKeys[m] = (after + playable(played, standingAfter)) | drawn;
         f->childAnyWaste[m] = (after + standingAfter) | drawn;
