@@ -631,3 +631,61 @@ TEST(TextLayout, TextsShrinkUntilTheyFitTheirBox) {
 }
 
 }  // namespace
+
+TEST(TextRendererTest, ABlockIdleForLongerThanTheLimitIsDroppedThoughMostFramesSkipTheLook) {
+    // The end of a frame looks through the blocks only once one can have gone idle: each block
+    // must still go as soon as it has been idle for longer than kIdleSeconds, and no sooner,
+    // whatever order the uses and frame times come in.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    {
+        desktop::TextRenderer texts(r, desktoptest::Fonts(), true);
+        constexpr double kIdle = desktop::TextRenderer::kIdleSeconds;
+        auto get = [&](const char* text, desktop::TextRenderer::Handle* h = nullptr) {
+            desktop::TextFit fit;
+            bool baked = false;
+            EXPECT_NE(texts.Get(text, 20, false, false, engine::TextAlign::Center, 0, 0, {}, fit, baked, h), nullptr);
+        };
+        desktop::TextRenderer::Handle kept;
+        double t = 0;
+        // Frames every 0.1 s that use "kept" (through its handle, as a step reusing its lookup).
+        auto frames = [&](double until) {
+            for (; t < until - 1e-9; t += 0.1) {
+                texts.BeginFrame(t);
+                texts.Touch(kept);
+                texts.EndFrame();
+            }
+        };
+        texts.BeginFrame(t);
+        get("kept", &kept);
+        get("first");
+        texts.EndFrame();
+        frames(3);
+        texts.BeginFrame(t);
+        get("later");  // used at 3
+        texts.EndFrame();
+        frames(kIdle - 0.05);
+        EXPECT_EQ(texts.Count(), 3u) << "nothing idle for longer than the limit yet";
+        frames(kIdle + 0.25);
+        EXPECT_EQ(texts.Count(), 2u) << "\"first\" idle since 0";
+        frames(3 + kIdle - 0.05);
+        EXPECT_EQ(texts.Count(), 2u) << "\"later\" used at 3";
+        frames(3 + kIdle + 0.25);
+        EXPECT_EQ(texts.Count(), 1u) << "\"later\" idle since 3";
+        // A use at an earlier time than the frames before it (a warm-up's clock) still counts
+        // from that time.
+        const double back = t - 2;
+        texts.BeginFrame(back);
+        get("early");
+        texts.EndFrame();
+        const uint64_t generation = texts.generation();
+        frames(back + kIdle - 0.05);
+        EXPECT_EQ(texts.Count(), 2u);
+        EXPECT_EQ(texts.generation(), generation);
+        frames(back + kIdle + 0.25);
+        EXPECT_EQ(texts.Count(), 1u) << "\"early\" idle since " << back;
+        EXPECT_GT(texts.generation(), generation);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+}

@@ -362,13 +362,12 @@ bool SceneRenderer::CoversCanvas(const engine::SceneObject& o, const State& s) c
 
 // A card's blank base is wholly covered when the next layer shows a whole card (a face or a
 // back) at full strength over the same rectangle; drawing it would only cost time.
-bool SceneRenderer::HiddenUnderNext(const engine::SceneObject& parent, int index) {
-    // The cheapest checks first: this runs for every child of every object, every frame.
-    const engine::SceneObject* ch = parent.GetChild(index);
-    if (!ch || ch->childCount() > 0) return false;
+bool SceneRenderer::HiddenUnderNext(const engine::SceneObject& child, const engine::SceneObject* next) {
+    // The cheapest checks first: this runs for every shown child of every object, every frame.
+    const engine::SceneObject* ch = &child;
+    if (!ch->children().empty()) return false;
     const engine::Image* below = ImageOf(*ch);
     if (!below || below->sprite != "card/base") return false;
-    const engine::SceneObject* next = parent.GetChild(index + 1);
     if (!next || !next->activeSelf()) return false;
     const engine::Image* above = ImageOf(*next);
     if (!above || above->color.a < 0.999f ||
@@ -407,7 +406,11 @@ void SceneRenderer::Finish(Item& item) {
     hs.Pod(item.tint.Packed());
     hs.h ^= item.hash;  // what the texture shows, set by the collector
     item.hash = hs.h;
-    items_.push_back(item);
+}
+
+SceneRenderer::Item& SceneRenderer::NewItem() {
+    Item& item = items_.emplace_back();
+    return item;
 }
 
 void SceneRenderer::Render(const engine::Scene& scene, int width, int height, double now, FrameReport* report,
@@ -848,8 +851,10 @@ void SceneRenderer::Collect(const engine::SceneObject& o, const State& parent, c
     const auto& children = o.children();
     for (size_t i = 0; i < children.size(); ++i) {
         PrefetchSiblings(children, i);
-        if (HiddenUnderNext(o, static_cast<int>(i))) continue;
-        Collect(*children[i], s, nullptr);
+        const engine::SceneObject& child = *children[i];
+        if (!child.activeSelf()) continue;
+        if (HiddenUnderNext(child, i + 1 < children.size() ? children[i + 1].get() : nullptr)) continue;
+        Collect(child, s, nullptr);
     }
 }
 
@@ -859,7 +864,7 @@ void SceneRenderer::CollectImage(const engine::SceneObject& o, const engine::Ima
     const float k = map_.scale;
     const float qx = QuantizedScale(s.scale.x), qy = QuantizedScale(s.scale.y);
     if (qx == 0 || qy == 0 || o.size.x <= 0 || o.size.y <= 0) return;
-    Item item;
+    Item& item = NewItem();
     item.owner = &img;
     item.object = &o;
     item.sprite = &img.sprite;
@@ -880,14 +885,14 @@ void SceneRenderer::CollectImage(const engine::SceneObject& o, const engine::Ima
     const bool turned = Turned(s.angle);
     if (!turned && (item.dst.x > map_.windowWidth || item.dst.y > map_.windowHeight || item.dst.x + item.dst.w < 0 ||
                     item.dst.y + item.dst.h < 0))
-        return;
+        return DropItem();
     item.angle = -s.angle;  // the scene turns counter-clockwise, SDL clockwise
     item.centre = {item.dst.w / 2, item.dst.h / 2};
     item.flip = (s.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
     Hasher content;
     content.S(img.sprite), content.Pod(rasterW), content.Pod(rasterH);
     item.hash = content.h;
-    if (static_cast<long>(rasterW) * rasterH > collectMostPixels_) return;
+    if (static_cast<long>(rasterW) * rasterH > collectMostPixels_) return DropItem();
     // Asked of colour fills too: it keeps the place in the last frame's steps.
     const Item* was = EarlierStep(&img);
     if (!img.sprite.empty()) {
@@ -903,7 +908,7 @@ void SceneRenderer::CollectImage(const engine::SceneObject& o, const engine::Ima
             item.lookup.picture = t;
             item.lookup.Keep(img.sprite, rasterW, rasterH, pixelScale, tint, 0);
         }
-        if (!t.texture) return;
+        if (!t.texture) return DropItem();
         item.texture = t.texture;
         item.baked = t.baked;
         // A picture shown at its raster's size is put on whole pixels (at most half a pixel
@@ -937,7 +942,7 @@ void SceneRenderer::CollectText(const engine::SceneObject& o, const engine::Text
     if (qx == 0 || qy == 0) return;
     const int boxW = o.size.x > 0 ? static_cast<int>(std::floor(o.size.x * k * qx)) : 0;
     const int boxH = o.size.y > 0 ? static_cast<int>(std::floor(o.size.y * k * qy)) : 0;
-    Item item;
+    Item& item = NewItem();
     item.owner = &txt;
     item.object = &o;
     item.isText = true;
@@ -961,7 +966,7 @@ void SceneRenderer::CollectText(const engine::SceneObject& o, const engine::Text
     } else {
         tex = texts_.Get(txt.text, pixelSize, txt.bold, txt.wrap, txt.align, boxW, boxH, item.tint, item.fit, baked,
                          &item.lookup.textHandle);
-        if (!tex) return;
+        if (!tex) return DropItem();
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
         item.lookup.picture.texture = tex;
         item.lookup.picture.baked = baked;

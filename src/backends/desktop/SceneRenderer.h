@@ -116,6 +116,8 @@ private:
         void Keep(std::string_view n, int w, int h, float size, uint32_t tint, int flags);
     };
     struct Item {
+        // Provided (not defaulted), so a step made in place is not zeroed whole first (NewItem).
+        Item() {}
         const void* owner = nullptr;  // the component drawn
         const engine::SceneObject* object = nullptr;
         SDL_Texture* texture = nullptr;     // nullptr: a colour fill
@@ -136,7 +138,8 @@ private:
         SDL_Rect opaque{0, 0, 0, 0};  // what it hides of the steps before it
         bool culled = false;          // wholly hidden by later steps
         // When partly hidden: the pieces still seen (held in the step, so a frame allocates none).
-        std::array<SDL_Rect, kMaxParts> parts{};
+        // Only the first partCount are ever read: the rest is left as it comes.
+        std::array<SDL_Rect, kMaxParts> parts;
         size_t partCount = 0;
         // For reports.
         bool isText = false;
@@ -155,7 +158,12 @@ private:
     void CollectText(const engine::SceneObject& o, const engine::Text& txt, const State& s);
     void CollectScrollContent(const engine::SceneObject& view, const engine::ScrollView& sv, const State& s);
     bool CoversCanvas(const engine::SceneObject& o, const State& s) const;
-    static bool HiddenUnderNext(const engine::SceneObject& parent, int index);
+    // Whether `child` is a card's blank base wholly under `next`, its next sibling (or nullptr).
+    static bool HiddenUnderNext(const engine::SceneObject& child, const engine::SceneObject* next);
+    // A step is made in place at the list's end (a step is over half a kilobyte: made aside and
+    // copied in, each would be written twice); one that turns out to draw nothing is taken back.
+    Item& NewItem();
+    void DropItem() { items_.pop_back(); }
     void Finish(Item& item);
     std::vector<SDL_Rect> DirtyRects(int width, int height);
     static void MergeDirty(std::vector<SDL_Rect>& dirty, int width, int height);

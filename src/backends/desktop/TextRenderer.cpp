@@ -20,9 +20,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
     }
     return out;
 }
-
-// Texts are cached for this long after they were last drawn.
-constexpr double kIdleSeconds = 5.0;
 }  // namespace
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, const art::ArtFonts& fonts, bool bakeTints)
@@ -166,9 +163,15 @@ SDL_Texture* TextRenderer::Get(const std::string& text, float pixelSize, bool bo
     return tex;
 }
 
-void TextRenderer::BeginFrame(double now) { now_ = now; }
+void TextRenderer::BeginFrame(double now) {
+    now_ = now;
+    oldestUse_ = std::min(oldestUse_, now);
+}
 
 void TextRenderer::EndFrame() {
+    // No block was last used before oldestUse_: none is idle yet.
+    if (now_ - oldestUse_ <= kIdleSeconds) return;
+    oldestUse_ = now_;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (now_ - it->second.lastUsed > kIdleSeconds) {
             ++generation_;
@@ -176,6 +179,7 @@ void TextRenderer::EndFrame() {
             bytes_ -= it->second.bytes;
             it = entries_.erase(it);
         } else {
+            oldestUse_ = std::min(oldestUse_, it->second.lastUsed);
             ++it;
         }
     }

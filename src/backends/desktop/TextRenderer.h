@@ -58,6 +58,8 @@ public:
     size_t Bytes() const { return bytes_; }
 
     static constexpr float kMinimumSize = 6.0f;
+    // A block no frame used for this long is dropped at the end of a frame.
+    static constexpr double kIdleSeconds = 5.0;
 
 private:
     // What decides a block's pixels. Looked up by a view of the text, so a frame that finds its
@@ -106,6 +108,9 @@ private:
     std::map<KeptKey, Entry, KeyLess> entries_;
     size_t bytes_ = 0;
     double now_ = 0;
+    // At most the earliest time any block was last used (every use is at now_): EndFrame looks
+    // through the blocks only when one can have gone idle.
+    double oldestUse_ = 0;
     uint64_t generation_ = 0;
 };
 
