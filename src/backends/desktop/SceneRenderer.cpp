@@ -288,7 +288,7 @@ void SceneRenderer::HideCovered() {
             it.culled = true;
         else if (cut) {
             std::copy(parts.begin(), parts.end(), it.parts.begin());
-            it.partCount = parts.size();
+            it.partCount = static_cast<uint8_t>(parts.size());  // at most kMaxParts
         }
     }
 }

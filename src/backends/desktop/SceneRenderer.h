@@ -90,6 +90,7 @@ public:
 private:
     // The most pieces a partly hidden step is drawn in; one cut into more is drawn whole.
     static constexpr size_t kMaxParts = 12;
+    static_assert(kMaxParts < 256, "Item::partCount is a byte");
     struct State {
         engine::Vec3 position;  // world, reference units
         engine::Vec3 scale{1, 1, 1};
@@ -118,7 +119,16 @@ private:
     struct Item {
         // Provided (not defaulted), so a step made in place is not zeroed whole first (NewItem).
         Item() {}
+        // What the passes over every step read (cover, damage, the rectangles' growth), first:
+        // in one cache line of each step.
         const void* owner = nullptr;  // the component drawn
+        uint64_t hash = 0;
+        SDL_Rect bounds{0, 0, 0, 0};  // every pixel it can touch
+        SDL_Rect opaque{0, 0, 0, 0};  // what it hides of the steps before it
+        // Drawn pixel for pixel at a whole-pixel place: it can be drawn in pieces.
+        bool aligned = false;
+        bool culled = false;  // wholly hidden by later steps
+        uint8_t partCount = 0;
         const engine::SceneObject* object = nullptr;
         SDL_Texture* texture = nullptr;     // nullptr: a colour fill
         SDL_Texture* opaqueCopy = nullptr;  // its opaque middle's plain copy (TextureCache::Texture)
@@ -130,17 +140,10 @@ private:
         int flip = 0;
         bool clipped = false;
         SDL_Rect clip{0, 0, 0, 0};
-        SDL_Rect bounds{0, 0, 0, 0};  // every pixel it can touch
-        uint64_t hash = 0;
-        // Drawn pixel for pixel at a whole-pixel place: it can be drawn in pieces.
-        bool aligned = false;
         SDL_Rect pixels{0, 0, 0, 0};
-        SDL_Rect opaque{0, 0, 0, 0};  // what it hides of the steps before it
-        bool culled = false;          // wholly hidden by later steps
         // When partly hidden: the pieces still seen (held in the step, so a frame allocates none).
         // Only the first partCount are ever read: the rest is left as it comes.
         std::array<SDL_Rect, kMaxParts> parts;
-        size_t partCount = 0;
         // For reports.
         bool isText = false;
         const std::string* sprite = nullptr;  // the image's, read only in the frame that made it
