@@ -28,5 +28,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   demo
   exit 0
 fi
+# The window's SDL2 and SDL2_ttf, built once into a cache folder (scripts/desktop-deps.sh).
+cmake -S . -B "$build" -DQUILLORY_SDL_PREFIX="$(bash scripts/desktop-deps.sh)" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target quillory
 exec "$build/quillory" "$@"

@@ -35,8 +35,12 @@ check_test_names() {
 # Every C++ source matches .clang-format (bash scripts/format.sh --apply rewrites them).
 bash scripts/format.sh --check
 
+# The desktop game's SDL2 and SDL2_ttf come from a cache outside the clone; without it
+# desktop-deps.sh builds them first (about a minute). The sanitizer build keeps Debian's shared ones.
+sdl_prefix="$(bash scripts/desktop-deps.sh)"
+
 echo "== Optimised build (RelWithDebInfo, GCC), warnings as errors"
-cmake -S . -B build-ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORY_WERROR=ON >/dev/null
+cmake -S . -B build-ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORY_WERROR=ON -DQUILLORY_SDL_PREFIX="$sdl_prefix" >/dev/null
 cmake --build build-ci -j"$jobs"
 check_test_names build-ci
 ctest_run build-ci
@@ -59,7 +63,7 @@ ctest --test-dir build-ci-fuzz -L fuzz -j"$jobs" --output-on-failure
 
 echo "== Clang build (RelWithDebInfo, Clang), warnings as errors"
 cmake -S . -B build-ci-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORY_WERROR=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUILLORY_SDL_PREFIX="$sdl_prefix" >/dev/null
 cmake --build build-ci-clang -j"$jobs"
 ctest_run build-ci-clang
 

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Builds SDL2 and SDL2_ttf for the desktop game from Debian's own source packages, as static
+# libraries, into a cache folder outside the clone, and prints its prefix. The folder's name
+# carries the compiler's and both packages' versions, so a new Debian release builds a new set and
+# an unchanged one is reused at once.
+#   bash scripts/desktop-deps.sh      prints the prefix (building it first when it is missing)
+# QUILLORY_DESKTOP_CACHE sets the cache root (default ~/.cache/quillory-desktop).
+#
+# Why not Debian's shared libSDL2: it links every audio and video back end it can use (PulseAudio
+# with its codecs, ALSA, Wayland, libdecor, KMS, D-Bus with libsystemd), 58 shared libraries the
+# loader maps before the game's first line runs, and it connects to the session bus inside
+# SDL_Init. Built here with SDL's own defaults, each back end opens its libraries when it starts
+# (X11 for the window, the sound server when sound opens, after the first frame), and without
+# D-Bus, which the game has no use for (it takes no typed text, so no input method over the bus,
+# and it lets the screensaver be). docs/performance.md, "Eighth round: the launch", has the figures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+# dpkg-dev unpacks the source packages. libsdl2-dev and libsdl2-ttf-dev (in deps.sh) bring every
+# header the back ends are built against.
+QUILLORY_PACKAGES+=(dpkg-dev)
+root="${QUILLORY_DESKTOP_CACHE:-$HOME/.cache/quillory-desktop}"
+quillory_install_packages "$root" >&2
+
+packages=(libsdl2 libsdl2-ttf)
+
+# The configured Debian archive's source entries, added once (the binary entries stay as they are).
+src_list=/etc/apt/sources.list.d/quillory-deb-src.sources
+if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then
+  suites="$(. /etc/os-release && echo "$VERSION_CODENAME $VERSION_CODENAME-updates")"
+  cat >"$src_list" <<EOF
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $suites
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  apt-get update -qq >&2
+fi
+
+version_of() { apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -V | tail -1; }
+# The options below are part of the key: changing them builds a new set.
+sdl_options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_STATIC_PIC=ON -DSDL_TEST=OFF -DSDL_DBUS=OFF -DSDL_IBUS=OFF
+  -DSDL_HIDAPI=OFF -DSDL_RPATH=OFF -DSDL_CCACHE=OFF)
+key="gcc-$(gcc -dumpfullversion)
+options ${sdl_options[*]}"
+for p in "${packages[@]}"; do key="$key
+$p-$(version_of "$p")"; done
+hash="$(printf '%s' "$key" | sha256sum | cut -c1-16)"
+prefix="$root/$hash"
+
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+start=$SECONDS
+echo "desktop-deps: building SDL2 and SDL2_ttf into $prefix (one time per set of package versions; about a minute)" >&2
+rm -rf "$prefix" "$prefix.work"
+work="$prefix.work"
+mkdir -p "$work" "$prefix"
+printf '%s\n' "$key" >"$prefix/versions.txt"
+jobs="$(nproc)"
+log="$work/build.log"
+run() { "$@" >>"$log" 2>&1 || { echo "desktop-deps: failed: $* (log: $log)" >&2; tail -20 "$log" >&2; exit 1; }; }
+
+cd "$work"
+for p in "${packages[@]}"; do
+  run apt-get source -q "$p=$(version_of "$p")"
+done
+srcdir() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
+
+# Debian's own optimisation level and hardening (dpkg-buildflags), so the code is what Debian's
+# libraries run.
+flags=(-DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_INSTALL_LIBDIR=lib)
+
+run cmake -S "$(srcdir libsdl2)" -B b-sdl2 "${flags[@]}" "${sdl_options[@]}"
+run cmake --build b-sdl2 -j"$jobs"
+run cmake --install b-sdl2
+
+# Debian's SDL2_ttf shapes text with its HarfBuzz and draws it with its FreeType (both stay shared).
+run cmake -S "$(srcdir libsdl2-ttf)" -B b-ttf "${flags[@]}" -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_VENDORED=OFF \
+  -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+run cmake --build b-ttf -j"$jobs"
+run cmake --install b-ttf
+# Its CMake install writes no pkg-config file: the project's CMake file finds both libraries the
+# same way as Debian's.
+cat >"$prefix/lib/pkgconfig/SDL2_ttf.pc" <<EOF
+prefix=$prefix
+Name: SDL2_ttf
+Description: TrueType fonts for SDL2 (static)
+Version: $(version_of libsdl2-ttf | cut -d+ -f1)
+Requires: sdl2 freetype2 harfbuzz
+Libs: -L\${prefix}/lib -lSDL2_ttf
+Cflags: -I\${prefix}/include/SDL2
+EOF
+
+cd /
+rm -rf "$work"
+echo "$((SECONDS - start))" >"$prefix/build-seconds"
+touch "$prefix/.complete"
+echo "desktop-deps: built in $((SECONDS - start)) s" >&2
+echo "$prefix"
