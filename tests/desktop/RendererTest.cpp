@@ -144,6 +144,81 @@ TEST_P(Redraw, LeavingOutHiddenPicturesChangesNoPixel) {
     }
 }
 
+// The first frame over a backdrop: the splash is one colour but for its middle, so it is drawn
+// there only and the window's background paints the rest. What the display shows (that colour,
+// then what each frame sends) is, that frame and each after it, pixel for pixel what frames drawn
+// whole show.
+TEST(Backdrop, TheSplashDrawnInItsMiddleOnlyShowsWhatWholeFramesShow) {
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1366, 768}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        ScreenshotSession session(desktoptest::FontDir(), desktoptest::UnpacedAds());
+        session.SetScreenSize(w, h);
+        ASSERT_EQ(session.RunScript("frames 1\n"), 0);
+        art::SpriteLibrary lib(desktoptest::Fonts());
+        engine::Scene& scene = session.scene();
+        auto whole = [&] {
+            OffscreenFrame f(w, h, lib, desktoptest::Fonts());
+            f.Render(scene, scene.time());
+            return f.Pixels();
+        };
+        OffscreenFrame window(w, h, lib, desktoptest::Fonts());
+        std::vector<SDL_Rect> told;
+        window.renderer().AllowBackdrop([&](const SDL_Rect& r) { told.push_back(r); });
+        window.Render(scene, scene.time());
+        const desktop::SceneRenderer::Backdrop* b = window.renderer().backdrop();
+        ASSERT_NE(b, nullptr);
+        const SDL_Rect content = b->content;
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(SDL_RectEquals(&told[0], &content));
+        ASSERT_EQ(window.renderer().damage().size(), 1u);
+        EXPECT_TRUE(SDL_RectEquals(&window.renderer().damage()[0], &content));
+        EXPECT_LT(2L * content.w * content.h, static_cast<long>(w) * h);
+        std::vector<uint8_t> screen(static_cast<size_t>(w) * h * 4);
+        for (size_t i = 0; i < screen.size(); i += 4) screen[i] = b->r, screen[i + 1] = b->g, screen[i + 2] = b->b;
+        auto send = [&] {
+            const std::vector<uint8_t> drawn = window.Pixels();
+            for (const SDL_Rect& r : window.renderer().damage())
+                for (int y = r.y; y < r.y + r.h; ++y) {
+                    const size_t at = (static_cast<size_t>(y) * w + r.x) * 4;
+                    std::copy(drawn.begin() + static_cast<long>(at), drawn.begin() + static_cast<long>(at) + r.w * 4,
+                              screen.begin() + static_cast<long>(at));
+                }
+        };
+        auto differing = [&](const std::vector<uint8_t>& a, const std::vector<uint8_t>& z) {
+            int n = 0;
+            for (size_t i = 0; i < a.size(); i += 4) n += a[i] != z[i] || a[i + 1] != z[i + 1] || a[i + 2] != z[i + 2];
+            return n;
+        };
+        send();
+        EXPECT_EQ(differing(screen, whole()), 0);
+        // The splash's next frame, its fade and home: drawn as usual, in part.
+        for (const char* next : {"frames 1\n", "advance 1.5\n", "advance 1.5\n"}) {
+            ASSERT_EQ(session.RunScript(next), 0);
+            window.Render(scene, scene.time());
+            EXPECT_EQ(window.renderer().backdrop(), nullptr) << next;
+            send();
+            EXPECT_EQ(differing(screen, whole()), 0) << "after " << next;
+        }
+        EXPECT_EQ(told.size(), 1u);
+    }
+}
+
+// A first frame that is not one colour at its edges is drawn whole.
+TEST(Backdrop, AFrameNotFlatAtItsEdgesIsDrawnWhole) {
+    ScreenshotSession session(desktoptest::FontDir(), desktoptest::UnpacedAds());
+    session.SetScreenSize(1280, 720);
+    ASSERT_EQ(session.RunScript("advance 3\n"), 0);  // home, on the table's felt
+    art::SpriteLibrary lib(desktoptest::Fonts());
+    OffscreenFrame window(1280, 720, lib, desktoptest::Fonts());
+    int calls = 0;
+    window.renderer().AllowBackdrop([&](const SDL_Rect&) { ++calls; });
+    window.Render(session.scene(), session.scene().time());
+    EXPECT_EQ(window.renderer().backdrop(), nullptr);
+    ASSERT_EQ(window.renderer().damage().size(), 1u);
+    EXPECT_EQ(window.renderer().damage()[0].w * window.renderer().damage()[0].h, 1280 * 720);
+    EXPECT_EQ(calls, 0);
+}
+
 // Frame by frame, as the window shows them: the hole dealt behind the interstitial ad, then a
 // card drawn from the stock and left to settle. No frame is sent whole, each sends a small part
 // of the window, and every pixel that changed is in what was sent.

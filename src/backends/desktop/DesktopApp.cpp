@@ -124,10 +124,10 @@ bool DesktopApp::CreateWindow() {
     // slowly: it redraws only what changed, from textures that carry their tint.
     softwareRenderer_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // It draws into the window surface: that memory is made in one go, not by a fault for each
-    // page in the first frame.
-    if (softwareRenderer_)
-        if (SDL_Surface* surface = SDL_GetWindowSurface(window_))
-            PrefaultPixels(surface->pixels, static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h));
+    // page in a frame. A first frame over a backdrop writes only its middle's pages: the rest are
+    // made once it is shown (ShowFirstFrame).
+    backdropFirst_ = softwareRenderer_ && CanShowOverBackdrop(window_);
+    if (softwareRenderer_ && !backdropFirst_) PrefaultSurface();
     // The software renderer may say it has vsync, but its present never waits for the display.
     vsync_ = !softwareRenderer_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 #if defined(__EMSCRIPTEN__)
@@ -312,9 +312,20 @@ void DesktopApp::Step(double dt) {
     if (steps_ > 2) longestStep_ = std::max(longestStep_, took);
 }
 
+void DesktopApp::PrefaultSurface() {
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window_))
+        PrefaultPixels(surface->pixels, static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h));
+}
+
 void DesktopApp::Draw(double showAt) {
     if (background_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) return;
     const double t0 = Seconds();
+    if (backdropFirst_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN))
+        sceneRenderer_->AllowBackdrop([this](const SDL_Rect& r) {
+            if (SDL_Surface* surface = SDL_GetWindowSurface(window_))
+                PrefaultPixels(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(r.y) * surface->pitch,
+                               static_cast<size_t>(r.h) * static_cast<size_t>(surface->pitch));
+        });
     sceneRenderer_->Render(platform_->scene(), pixelW_, pixelH_, t0, nullptr, forceFull_);
     forceFull_ = false;
     // The renderer batches its work: flushing here puts the drawing in the frame's own time.
@@ -367,7 +378,17 @@ void DesktopApp::ShowFirstFrame() {
     // The software renderer's frame is in the window surface: where it is one colour but for a
     // part, the server paints that colour as it maps the window and only the part is sent.
     SDL_Surface* surface = softwareRenderer_ ? SDL_GetWindowSurface(window_) : nullptr;
-    if (surface && ShowOverBackdrop(window_, *surface)) return;
+    if (const SceneRenderer::Backdrop* b = sceneRenderer_->backdrop(); b && surface) {
+        const bool shown = ShowOverBackdrop(window_, SDL_MapRGB(surface->format, b->r, b->g, b->b), b->content);
+        // The surface's other pages, before a later frame writes them one fault at a time.
+        PrefaultSurface();
+        if (shown) return;
+        // Only the middle was drawn: the whole frame is, to be sent the plain way.
+        sceneRenderer_->Render(platform_->scene(), pixelW_, pixelH_, Seconds(), nullptr, true);
+        SDL_RenderFlush(renderer_);
+    } else if (surface && ShowOverBackdrop(window_, *surface)) {
+        return;
+    }
     SDL_ShowWindow(window_);
     Present(true);
 }

@@ -58,6 +58,7 @@ private:
     // Sends the frame's pixels to the display: the damaged rectangles only, or all of them.
     void Present(bool whole);
     // Maps the window with its first frame, drawn and not yet shown.
+    void PrefaultSurface();
     void ShowFirstFrame();
     void WriteFrameLog() const;
     double Seconds() const;
@@ -116,6 +117,8 @@ private:
     bool background_ = false;
     bool vsync_ = false;
     bool softwareRenderer_ = false;
+    // The first frame goes out over a backdrop (X11 with the software renderer).
+    bool backdropFirst_ = false;
     // Something moved in the last frame: the next one follows at once.
     bool stepNow_ = false;
     FramePacer pacer_;

@@ -476,7 +476,23 @@ void SceneRenderer::Render(const engine::Scene& scene, int width, int height, do
     }
     const SDL_Color cc{static_cast<uint8_t>(clear_ >> 16), static_cast<uint8_t>(clear_ >> 8),
                        static_cast<uint8_t>(clear_), 255};
-    if (full) {
+    // A backdrop is for the next full frame only.
+    backdropUsed_ = full && backdropAllowed_ && FindBackdrop(width, height);
+    if (full) backdropAllowed_ = false;
+    std::function<void(const SDL_Rect&)> beforeBackdrop;
+    if (full) beforeBackdrop.swap(beforeBackdrop_);
+    if (backdropUsed_) {
+        // Drawn as a frame that changed only there would be (the fill covers it: no clear).
+        const SDL_Rect& r = backdrop_.content;
+        if (beforeBackdrop) beforeBackdrop(r);
+        SDL_RenderSetClipRect(renderer_, &r);
+        for (const Item& it : items_) {
+            SDL_Rect overlap;
+            if (Intersect(it.bounds, r, overlap)) DrawItem(it, &r);
+        }
+        drawnShare_ = static_cast<float>(Area(r)) / (static_cast<float>(width) * static_cast<float>(height));
+        damage_.assign(1, r);
+    } else if (full) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
@@ -531,6 +547,26 @@ void SceneRenderer::Render(const engine::Scene& scene, int width, int height, do
     texturesGeneration_ = textures_.generation(), textsGeneration_ = texts_.generation();
     previous_.swap(items_);
     previousW_ = width, previousH_ = height, previousClear_ = clear_;
+}
+
+bool SceneRenderer::FindBackdrop(int width, int height) {
+    const SDL_Rect window{0, 0, width, height};
+    size_t first = 0;
+    while (first < items_.size() && items_[first].culled) ++first;
+    if (first == items_.size()) return false;
+    const Item& fill = items_[first];
+    if (fill.texture || fill.tint.a != 255 || fill.clipped || !fill.aligned || !Contains(fill.pixels, window))
+        return false;
+    SDL_Rect content{0, 0, 0, 0};
+    for (size_t i = first + 1; i < items_.size(); ++i) {
+        SDL_Rect r;
+        if (items_[i].culled || !Intersect(items_[i].bounds, window, r)) continue;
+        content = content.w > 0 ? Union(content, r) : r;
+    }
+    // Nothing but the colour, or a middle as large as the rest: the whole frame is drawn.
+    if (content.w <= 0 || 2 * Area(content) >= Area(window)) return false;
+    backdrop_ = Backdrop{fill.tint.r, fill.tint.g, fill.tint.b, content};
+    return true;
 }
 
 void SceneRenderer::StartWarmUp(const engine::Scene& scene, const engine::SceneObject& object, int width, int height,

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -86,6 +87,23 @@ public:
     // The window rectangles the last frame drew: the whole window after a full redraw, none when
     // nothing changed. Only these need to reach the display.
     const std::vector<SDL_Rect>& damage() const { return damage_; }
+    // A frame that is one colour but for its middle, drawn only there: the window's own
+    // background paints the rest (WindowBackdrop).
+    struct Backdrop {
+        uint8_t r = 0, g = 0, b = 0;
+        SDL_Rect content{0, 0, 0, 0};
+    };
+    // The next full frame whose first step is an opaque colour fill over the whole window, and
+    // whose other steps lie within less than half of it, draws only the rectangle holding those
+    // (its damage) and says so in backdrop(). The caller then has the rest painted that colour.
+    // `beforeDrawing` is told the rectangle first (the window surface's pages there can be made
+    // in one go).
+    void AllowBackdrop(std::function<void(const SDL_Rect&)> beforeDrawing) {
+        backdropAllowed_ = true;
+        beforeBackdrop_ = std::move(beforeDrawing);
+    }
+    // The last frame's backdrop; nullptr when it was drawn all over.
+    const Backdrop* backdrop() const { return backdropUsed_ ? &backdrop_ : nullptr; }
 
 private:
     // The most pieces a partly hidden step is drawn in; one cut into more is drawn whole.
@@ -199,6 +217,11 @@ private:
     uint32_t clear_ = 0, previousClear_ = 0xffffffff;
     int previousW_ = 0, previousH_ = 0;
     float drawnShare_ = 1;
+    bool backdropAllowed_ = false, backdropUsed_ = false;
+    Backdrop backdrop_;
+    std::function<void(const SDL_Rect&)> beforeBackdrop_;
+    // Whether the steps make a backdrop frame; sets backdrop_ if so.
+    bool FindBackdrop(int width, int height);
     std::vector<SDL_Rect> damage_;
     // Scratch, kept between frames: a piece's see-through edges, the opaque steps, pieces.
     std::vector<SDL_Rect> edges_;

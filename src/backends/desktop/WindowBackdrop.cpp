@@ -61,12 +61,19 @@ SDL_Rect ContentBounds(const SDL_Surface& surface, uint32_t& border) {
     return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
-bool ShowOverBackdrop(SDL_Window* window, SDL_Surface& surface) {
+bool CanShowOverBackdrop(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11) && !defined(__EMSCRIPTEN__)
-    uint32_t border = 0;
-    const SDL_Rect content = ContentBounds(surface, border);
-    // Below half the window the server's fill and the smaller copy cost less than the whole copy.
-    if (static_cast<long>(content.w) * content.h >= static_cast<long>(surface.w) * surface.h / 2) return false;
+    Display* display = nullptr;
+    Window xwindow = 0;
+    return X11Window(window, display, xwindow);
+#else
+    (void)window;
+    return false;
+#endif
+}
+
+bool ShowOverBackdrop(SDL_Window* window, uint32_t border, const SDL_Rect& content) {
+#if defined(SDL_VIDEO_DRIVER_X11) && !defined(__EMSCRIPTEN__)
     Display* display = nullptr;
     Window xwindow = 0;
     if (!X11Window(window, display, xwindow)) return false;
@@ -78,9 +85,18 @@ bool ShowOverBackdrop(SDL_Window* window, SDL_Surface& surface) {
     return sent;
 #else
     (void)window;
-    (void)surface;
+    (void)border;
+    (void)content;
     return false;
 #endif
+}
+
+bool ShowOverBackdrop(SDL_Window* window, SDL_Surface& surface) {
+    uint32_t border = 0;
+    const SDL_Rect content = ContentBounds(surface, border);
+    // Below half the window the server's fill and the smaller copy cost less than the whole copy.
+    if (static_cast<long>(content.w) * content.h >= static_cast<long>(surface.w) * surface.h / 2) return false;
+    return ShowOverBackdrop(window, border, content);
 }
 
 }  // namespace desktop

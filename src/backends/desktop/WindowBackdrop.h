@@ -27,4 +27,13 @@ SDL_Rect ContentBounds(const SDL_Surface& surface, uint32_t& border);
 // (if it is not yet) and sends the whole frame.
 bool ShowOverBackdrop(SDL_Window* window, SDL_Surface& surface);
 
+// The same for a frame whose border colour (a pixel value of the window surface's format) and
+// middle are known, from the frame's steps (SceneRenderer::backdrop): nothing is scanned, and
+// the surface need hold the frame only within `content`. False, with nothing done, for a window
+// not on X11; false, the window shown, when SDL could not send the rectangle.
+bool ShowOverBackdrop(SDL_Window* window, uint32_t border, const SDL_Rect& content);
+
+// Whether ShowOverBackdrop can work for this window (an X11 one).
+bool CanShowOverBackdrop(SDL_Window* window);
+
 }  // namespace desktop
