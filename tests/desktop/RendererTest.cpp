@@ -149,7 +149,8 @@ TEST_P(Redraw, LeavingOutHiddenPicturesChangesNoPixel) {
 // then what each frame sends) is, that frame and each after it, pixel for pixel what frames drawn
 // whole show.
 TEST(Backdrop, TheSplashDrawnInItsMiddleOnlyShowsWhatWholeFramesShow) {
-    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1366, 768}, std::pair{720, 1280}}) {
+    for (const auto& size : {std::pair{1280, 720}, std::pair{1366, 768}, std::pair{720, 1280}}) {
+        const int w = size.first, h = size.second;
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         ScreenshotSession session(desktoptest::FontDir(), desktoptest::UnpacedAds());
         session.SetScreenSize(w, h);
