@@ -34,6 +34,7 @@ Search::Search(const Position& start, Question question, uint64_t nodeBudget, co
         columnCards += static_cast<int>(ranks.size());
     }
     bound_.emplace(stockRanks_, columnCards);
+    islands_.emplace(columnRanks_, stockRanks_);
 
     if (FinishIfOver()) return;
     if (question_ == Question::kBest) {
@@ -488,7 +489,7 @@ bool Search::Advance(uint64_t maxNodes) {
                         : table_.Find(childKey, &e) && (e.value >= window || (e.exact && phase_ == Phase::kLoss))) {
                     value = phase_ == Phase::kWin ? 1 : e.value;
                 } else if (phase_ == Phase::kWin
-                               ? !bound_->WinMayExist(child.drawn, FirstPlays(child), childCards)
+                               ? !WinMayExist(child, childCards)
                                : phase_ == Phase::kBest && (value = WinBound(child, childCards)) >= window) {
                     // No win from there can reach below the window; kept, since positions recur.
                     if (phase_ == Phase::kWin) value = 1;
@@ -601,6 +602,12 @@ uint16_t Search::FirstPlays(const State& s) const {
     for (size_t c = 0; c < kColumns; ++c) tops = static_cast<uint16_t>(tops | (1u << topRank_[c][s.heights[c]]));
     // Bit 0 (an empty column's) is never one the waste takes.
     return static_cast<uint16_t>(tops & playableOn_[s.waste]);
+}
+
+bool Search::WinMayExist(const State& s, const RankCounts& cards) const {
+    const uint16_t firstPlays = FirstPlays(s);
+    return bound_->WinMayExist(s.drawn, firstPlays, cards) &&
+           islands_->WinMayExist(s.heights, s.drawn, firstPlays, cards);
 }
 
 int Search::WinBound(const State& s, const RankCounts& cards, int* cardsLeft) const {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "solver/IslandBound.h"
 #include "solver/Position.h"
 #include "solver/RankBound.h"
 #include "solver/TranspositionTable.h"
@@ -146,6 +147,11 @@ private:
     // The lowest score a win from `s` could reach, or 1 when none can exist (RankBound); with
     // `cardsLeft`, also the column cards that stay whatever is played.
     int WinBound(const State& s, const RankCounts& cards, int* cardsLeft = nullptr) const;
+    // Whether a win can exist from `s` at all, for the search for any win: the rank counts
+    // (RankBound) and the islands of ranks the columns hold (IslandBound). Neither prunes a
+    // position that a win passes through, so the first win the depth-first search reaches is
+    // the same with or without them.
+    bool WinMayExist(const State& s, const RankCounts& cards) const;
     // As rank bits, the column tops the waste takes now (it can precede only one of them).
     uint16_t FirstPlays(const State& s) const;
     // The fewest cards a lost hole from `s` can keep, at least 1: for the search over lost ends,
@@ -171,6 +177,7 @@ private:
     std::array<uint16_t, kJokerRank + 1> playableOn_{};  // the ranks that play on each, as bits
     std::vector<uint8_t> stockRanks_;
     std::optional<RankBound> bound_;  // made once the stock is known
+    std::optional<IslandBound> islands_;
     State root_;
     RankCounts rootCards_{};
     Question question_;
