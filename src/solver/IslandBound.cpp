@@ -89,9 +89,11 @@ bool IslandBound::WinMayExist(const std::array<uint8_t, kColumns>& heights, int 
     int m10 = kUnset;
     int m11 = kUnset;
     int lastCount = 0;
-    const int gap = __builtin_ctz(static_cast<unsigned>(~present & kAllRanks));
-    for (int step = 1; step <= 12; ++step) {
-        const int r = kRanksTwice[static_cast<size_t>(gap - 1 + step)];
+    // Place `gap` of kRanksTwice is the rank after the gap (rank gap + 1, or the ace after a
+    // king).
+    const auto gap = static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(~present & kAllRanks)));
+    for (size_t step = 0; step < 12; ++step) {
+        const int r = kRanksTwice[gap + step];
         const int count = cards[static_cast<size_t>(r)];
         if (count == 0) {
             if (lastCount == 0) continue;
@@ -140,7 +142,8 @@ bool IslandBound::WinMayExist(const std::array<uint8_t, kColumns>& heights, int 
     }
     uint64_t mostParts = 0;
     for (uint64_t p : parts) mostParts = BytesMax(mostParts, p);
-    for (size_t i = 0; i < islands; ++i) comings[i] = std::max(comings[i], static_cast<int>((mostParts >> (8 * i)) & 0xffu));
+    for (size_t i = 0; i < islands; ++i)
+        comings[i] = std::max(comings[i], static_cast<int>((mostParts >> (8 * i)) & 0xffu));
 
     // Every set of islands needs its comings from distinct cards: stock cards next to one of its
     // ranks (a joker next to all), the waste when it takes one of their tops now, column jokers.
@@ -149,9 +152,9 @@ bool IslandBound::WinMayExist(const std::array<uint8_t, kColumns>& heights, int 
     const int jokers = cards[kJokerRank];
     // Each set's ranks, the ranks that come to it and its comings, from the set less its first
     // island (only entry 0, the empty set, is read before it is written).
-    std::array<uint16_t, 1u << kMaxIslands> setRanks;    // NOLINT(cppcoreguidelines-pro-type-member-init)
-    std::array<uint16_t, 1u << kMaxIslands> setEnters;   // NOLINT(cppcoreguidelines-pro-type-member-init)
-    std::array<int, 1u << kMaxIslands> setComings;       // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::array<uint16_t, 1u << kMaxIslands> setRanks;   // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::array<uint16_t, 1u << kMaxIslands> setEnters;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::array<int, 1u << kMaxIslands> setComings;      // NOLINT(cppcoreguidelines-pro-type-member-init)
     setRanks[0] = 0;
     setEnters[0] = 0;
     setComings[0] = 0;

@@ -42,7 +42,7 @@ private:
     }
 
     std::array<std::array<uint8_t, kColumns>, kMaxPileSize> ranks_{};  // [height - 1][column]
-    size_t tallest_ = 0;  // the most cards a column holds
+    size_t tallest_ = 0;                                               // the most cards a column holds
     std::vector<std::array<std::array<uint8_t, 256>, 2>> counts_;
 };
 
