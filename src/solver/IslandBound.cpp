@@ -7,7 +7,6 @@ namespace solver {
 
 namespace {
 constexpr uint16_t kAllRanks = 0x3ffe;  // ranks 1 to 13, as bits
-constexpr uint16_t kJokerBit = 1u << kJokerRank;
 constexpr int kUnset = -1000;
 
 // The ranks next to any of `ranks` (bits 1 to 13): the king and the ace are neighbours.
@@ -34,6 +33,13 @@ uint16_t NonZeroBytes(const std::array<uint8_t, kJokerRank + 1>& cards) {
     }
     return static_cast<uint16_t>(bits);
 }
+// The bits set in `x`, without the library call the baseline x86-64 target makes of a popcount.
+int Ones(uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<int>((x * 0x0101010101010101u) >> 56);
+}
 // Bytewise greatest of two words whose bytes are each below 128.
 constexpr uint64_t BytesMax(uint64_t a, uint64_t b) {
     constexpr uint64_t kHigh = 0x8080808080808080u;
@@ -49,36 +55,40 @@ IslandBound::IslandBound(const std::array<std::vector<uint8_t>, kColumns>& colum
         for (size_t i = 0; i < columnRanks[c].size() && i < kMaxPileSize; ++i) ranks_[i][c] = columnRanks[c][i];
         tallest_ = std::max(tallest_, std::min(columnRanks[c].size(), static_cast<size_t>(kMaxPileSize)));
     }
-    // Each count below fits a byte: a stock holds at most kMaxPileSize cards.
-    const size_t n = std::min(stockRanks.size(), static_cast<size_t>(kMaxPileSize));
-    counts_.resize(n + 1);
-    std::array<uint8_t, 16> left{};  // stock cards of each rank from the d-th on
-    for (size_t d = n + 1; d-- > 0;) {
-        if (d < n) ++left[stockRanks[d] & 15u];
-        for (size_t half = 0; half < 2; ++half) {
-            auto& table = counts_[d][half];
-            table[0] = 0;
-            for (size_t bits = 1; bits < 256; ++bits)
-                table[bits] = static_cast<uint8_t>(table[bits & (bits - 1)] +
-                                                   left[half * 8 + static_cast<size_t>(__builtin_ctz(bits))]);
-        }
+    // One bit for each stock card and one for the waste: a stock holds at most kMaxPileSize (63).
+    draws_ = std::min(stockRanks.size(), static_cast<size_t>(kMaxPileSize));
+    std::array<uint64_t, kJokerRank + 1> fromEnd{};  // each rank's stock cards
+    for (size_t j = 0; j < draws_; ++j)
+        fromEnd[std::min<size_t>(stockRanks[j], kJokerRank)] |= uint64_t{1} << (draws_ - 1 - j);
+    for (size_t r = 1; r <= 13; ++r) {
+        const uint16_t near = Neighbours(static_cast<uint16_t>(1u << r));
+        uint64_t bits = fromEnd[kJokerRank];
+        for (size_t q = 1; q <= 13; ++q)
+            if ((near >> q) & 1u) bits |= fromEnd[q];
+        nearFromEnd_[r] = bits;
     }
 }
 
 bool IslandBound::WinMayExist(const std::array<uint8_t, kColumns>& heights, int drawn, uint16_t firstPlays,
                               const RankCounts& cards) const {
-    if (drawn < 0 || static_cast<size_t>(drawn) >= counts_.size()) return true;
+    if (drawn < 0 || static_cast<size_t>(drawn) > draws_) return true;
     const uint16_t present = static_cast<uint16_t>(NonZeroBytes(cards) & kAllRanks);
     // With no gap every rank is one island round the whole circle, and any coming serves it.
     if (present == 0 || present == kAllRanks) return true;
+    const size_t stock = draws_ - static_cast<size_t>(drawn);
+    const uint64_t wasteBit = uint64_t{1} << stock;
+    const uint64_t stockBits = wasteBit - 1;  // the cards left to draw, not those drawn
 
     // The islands, walked from the rank after a gap. Each one's comings: at least one, at least
-    // the lack of its cards' predecessors (below), and at least the parts of any one column.
-    std::array<uint16_t, kMaxIslands> islandRanks{};
+    // the lack of its cards' predecessors (below), and at least the parts of any one column. And
+    // the cards that can bring them (bringers), but the column jokers: stock cards next to one of
+    // its ranks (a joker next to all) and the waste when it takes one of its tops now, as bits in
+    // the order they come, counted from the last stock card (bit 0) back to the waste (bit
+    // `stock`). The place after the last island stands for the cards of none (a joker's).
+    std::array<uint16_t, kMaxIslands + 1> islandRanks{};
     std::array<int, kMaxIslands> comings{};
-    // Each rank's island as a bit in a byte of its own, so that a column's parts of every island
-    // are summed in one word (below); a joker's is none.
-    std::array<uint64_t, kJokerRank + 1> islandBit{};
+    std::array<uint64_t, kMaxIslands + 2> bringers{};
+    std::array<uint8_t, kJokerRank + 1> islandOf{};
     size_t islands = 0;
     // The lack: for a set X of the island's ranks, the cards of X less the cards of the ranks next
     // to X, which alone of the island's cards can precede them; the rest are preceded from outside.
@@ -89,6 +99,12 @@ bool IslandBound::WinMayExist(const std::array<uint8_t, kColumns>& heights, int 
     int m10 = kUnset;
     int m11 = kUnset;
     int lastCount = 0;
+    auto close = [&] {
+        comings[islands] = std::max(1, std::max(std::max(m00, m01), std::max(m10, m11) - lastCount));
+        bringers[islands] = (bringers[islands] & stockBits) | ((firstPlays & islandRanks[islands]) ? wasteBit : 0);
+        ++islands;
+        lastCount = 0;
+    };
     // Place `gap` of kRanksTwice is the rank after the gap (rank gap + 1, or the ace after a
     // king).
     const auto gap = static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(~present & kAllRanks)));
@@ -96,10 +112,7 @@ bool IslandBound::WinMayExist(const std::array<uint8_t, kColumns>& heights, int 
         const int r = kRanksTwice[gap + step];
         const int count = cards[static_cast<size_t>(r)];
         if (count == 0) {
-            if (lastCount == 0) continue;
-            const int lack = std::max(std::max(m00, m01), std::max(m10, m11) - lastCount);
-            comings[islands++] = std::max(1, lack);
-            lastCount = 0;
+            if (lastCount != 0) close();
             continue;
         }
         if (lastCount == 0) {
@@ -120,52 +133,63 @@ bool IslandBound::WinMayExist(const std::array<uint8_t, kColumns>& heights, int 
         }
         lastCount = count;
         islandRanks[islands] = static_cast<uint16_t>(islandRanks[islands] | (1u << r));
-        islandBit[static_cast<size_t>(r)] = uint64_t{1} << (8 * islands);
+        islandOf[static_cast<size_t>(r)] = static_cast<uint8_t>(islands);
+        bringers[islands] |= nearFromEnd_[static_cast<size_t>(r)];
     }
-    if (lastCount != 0) {
-        const int lack = std::max(std::max(m00, m01), std::max(m10, m11) - lastCount);
-        comings[islands++] = std::max(1, lack);
-    }
+    if (lastCount != 0) close();
+    islandOf[kJokerRank] = static_cast<uint8_t>(islands);
+    const int jokers = cards[kJokerRank];
+
     // A column's cards of one island parted by other cards (a joker's too) are played in parts,
     // the cards between them in between: each part is a coming of its own. A card begins a part
-    // when the card above it is not of its island. The columns are walked side by side to the
-    // tallest one's height, the places above a column's top as cards of no island: the same steps
-    // every time, which the processor predicts.
+    // when the card above it is not of its island; each card's island is a bit in a byte of its
+    // own (none for a joker), so that a column's parts of every island add up in one word. And a
+    // column's parts come in order, each after the one above it, from one run of plays to a later
+    // one (or the same, through a column joker): their bringers too. How many of a column's parts
+    // can have one is the longest common subsequence of its parts and the bringers in the order of
+    // the draws, worked out in a word of bits (Hyyro's bit-parallel form: a step a part, from the
+    // bottom part and the last draw); the rest need column jokers. The columns are walked side by
+    // side to the tallest one's height, the places above a column's top as cards of no island: the
+    // same steps every time, which the processor predicts.
     std::array<uint64_t, kColumns> parts{};
     std::array<uint64_t, kColumns> above{};
+    std::array<uint64_t, kColumns> rows{};
+    rows.fill(~uint64_t{0});
+    const auto none = static_cast<uint8_t>(islands);
     for (size_t i = 0; i < tallest_; ++i) {
         for (size_t c = 0; c < kColumns; ++c) {
-            const uint64_t bit = i < heights[c] ? islandBit[ranks_[i][c]] : 0;
-            parts[c] += bit & ~above[c];
+            const uint8_t island = i < heights[c] ? islandOf[ranks_[i][c]] : none;
+            const uint64_t bit = island != none ? uint64_t{1} << (8 * island) : 0;
+            const uint64_t begins = bit & ~above[c];
+            parts[c] += begins;
             above[c] = bit;
+            const uint64_t u = rows[c] & (begins != 0 ? bringers[island] : 0);
+            rows[c] = (rows[c] + u) | (rows[c] - u);
         }
     }
     uint64_t mostParts = 0;
-    for (uint64_t p : parts) mostParts = BytesMax(mostParts, p);
+    for (size_t c = 0; c < kColumns; ++c) {
+        mostParts = BytesMax(mostParts, parts[c]);
+        // With one part more than the jokers or fewer, the sets of islands below see all of it.
+        const auto count = static_cast<int>((parts[c] * 0x0101010101010101u) >> 56);
+        if (count > jokers + 1 && count - Ones(~rows[c] & (stockBits | wasteBit)) > jokers) return false;
+    }
     for (size_t i = 0; i < islands; ++i)
         comings[i] = std::max(comings[i], static_cast<int>((mostParts >> (8 * i)) & 0xffu));
 
-    // Every set of islands needs its comings from distinct cards: stock cards next to one of its
-    // ranks (a joker next to all), the waste when it takes one of their tops now, column jokers.
-    std::array<uint16_t, kMaxIslands> enters{};
-    for (size_t i = 0; i < islands; ++i) enters[i] = static_cast<uint16_t>(Neighbours(islandRanks[i]) | kJokerBit);
-    const int jokers = cards[kJokerRank];
-    // Each set's ranks, the ranks that come to it and its comings, from the set less its first
-    // island (only entry 0, the empty set, is read before it is written).
-    std::array<uint16_t, 1u << kMaxIslands> setRanks;   // NOLINT(cppcoreguidelines-pro-type-member-init)
-    std::array<uint16_t, 1u << kMaxIslands> setEnters;  // NOLINT(cppcoreguidelines-pro-type-member-init)
-    std::array<int, 1u << kMaxIslands> setComings;      // NOLINT(cppcoreguidelines-pro-type-member-init)
-    setRanks[0] = 0;
-    setEnters[0] = 0;
+    // Every set of islands needs its comings from distinct bringers, column jokers included.
+    // Each set's bringers and comings, from the set less its first island (only entry 0, the empty
+    // set, is read before it is written).
+    std::array<uint64_t, 1u << kMaxIslands> setBringers;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::array<int, 1u << kMaxIslands> setComings;        // NOLINT(cppcoreguidelines-pro-type-member-init)
+    setBringers[0] = 0;
     setComings[0] = 0;
     for (uint32_t set = 1; set < (1u << islands); ++set) {
         const uint32_t rest = set & (set - 1);
         const auto i = static_cast<size_t>(__builtin_ctz(set));
-        setRanks[set] = static_cast<uint16_t>(setRanks[rest] | islandRanks[i]);
-        setEnters[set] = static_cast<uint16_t>(setEnters[rest] | enters[i]);
+        setBringers[set] = setBringers[rest] | bringers[i];
         setComings[set] = setComings[rest] + comings[i];
-        const int from = jokers + ((firstPlays & setRanks[set]) ? 1 : 0) + StockCards(drawn, setEnters[set]);
-        if (setComings[set] > from) return false;
+        if (setComings[set] > jokers && setComings[set] > jokers + Ones(setBringers[set])) return false;
     }
     return true;
 }

@@ -5,7 +5,8 @@
 // hold split into islands of neighbouring ranks, and each time the plays come to an island they
 // come from a stock card, the waste top or a column joker (a card of another island is never a
 // neighbour). A column whose cards of one island are parted by other cards needs a new coming for
-// each part, as the cards between are played in between; and more cards of some ranks than their
+// each part, as the cards between are played in between, and its parts take their comings in
+// order, top part first, from draws in the stock's order; and more cards of some ranks than their
 // neighbours can take need comings too. Each stock card, the waste and each column joker brings
 // one coming at most, and only to an island next to its rank. RankBound cannot see this: it counts
 // each card's predecessor, and two neighbouring cards can count each other.
@@ -34,16 +35,12 @@ public:
 private:
     // At most six islands: each takes a rank and leaves the next one out.
     static constexpr size_t kMaxIslands = 6;
-    // Stock cards from the d-th on whose ranks are in a rank mask: the mask's low byte and its
-    // high byte looked up apart (counts_[d][0][low] + counts_[d][1][high]).
-    int StockCards(int drawn, uint16_t ranks) const {
-        const auto& c = counts_[static_cast<size_t>(drawn)];
-        return c[0][ranks & 0xffu] + c[1][ranks >> 8];
-    }
-
     std::array<std::array<uint8_t, kColumns>, kMaxPileSize> ranks_{};  // [height - 1][column]
     size_t tallest_ = 0;                                               // the most cards a column holds
-    std::vector<std::array<std::array<uint8_t, 256>, 2>> counts_;
+    size_t draws_ = 0;                                                 // the stock's cards
+    // For each rank, the stock cards next to it (and the jokers) as bits counted from the last
+    // card (bit 0).
+    std::array<uint64_t, kJokerRank + 1> nearFromEnd_{};
 };
 
 }  // namespace solver

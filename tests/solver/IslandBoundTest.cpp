@@ -129,6 +129,26 @@ TEST(IslandBound, HandMadePositionsShowEachCount) {
         EXPECT_EQ(PlainWinnable(Table(p), &memo), c.winnable) << c.name;
         EXPECT_EQ(Ask(p, p).islands, c.islandsSayMay) << c.name;
     }
+    // A card drawn already brings nothing: with the 9 drawn onto the waste, the T under the J has
+    // no coming left (the waste takes no top).
+    const Position before = Parse("8C", "9C", {"TC JC"});
+    Position drawn = before;
+    drawn.waste = drawn.stock.front();
+    drawn.stock.clear();
+    EXPECT_TRUE(Ask(before, before).islands);
+    EXPECT_FALSE(Ask(before, drawn).islands);
+    // A column's parts take their comings in the order of the draws: the five on top, then the T,
+    // then the five under it. With the 9 drawn first, only one five can follow it: enough cards
+    // of each kind, in an order that cannot do it.
+    const Position inOrder = Parse("KC", "6C 9C 4C", {"5C TC 5D"});
+    const Position outOfOrder = Parse("KC", "9C 6C 4C", {"5C TC 5D"});
+    std::unordered_map<uint64_t, bool> memoIn;
+    std::unordered_map<uint64_t, bool> memoOut;
+    EXPECT_TRUE(PlainWinnable(Table(inOrder), &memoIn));
+    EXPECT_FALSE(PlainWinnable(Table(outOfOrder), &memoOut));
+    EXPECT_TRUE(Ask(inOrder, inOrder).islands);
+    EXPECT_FALSE(Ask(outOfOrder, outOfOrder).islands);
+    EXPECT_TRUE(Ask(outOfOrder, outOfOrder).rankCounts);
     // The parted column is a loss the rank counts cannot see.
     const Position parted = Parse("7C", "9C", {"5C TC 6D"});
     EXPECT_TRUE(Ask(parted, parted).rankCounts);
