@@ -117,9 +117,11 @@ TEST(IslandBound, HandMadePositionsShowEachCount) {
         {"king and ace are one island", "QC", "", {"KC", "AC"}, true, true},
         {"a stock king comes to the aces", "7C", "KC", {"AC", "6C"}, true, true},
         {"a third island past the king and the ace", "QC", "", {"KC", "AC", "6C"}, false, false},
-        // Two fives and nothing next to them: each needs a coming of its own.
-        {"an island's lack", "4C", "", {"5C", "5D"}, false, false},
-        {"an island's lack met by the stock", "4C", "6C", {"5C", "5D"}, true, true},
+        // Two fives and nothing next to them: each needs a coming of its own, and the T one more.
+        {"an island's lack", "4C", "9C", {"5C", "5D", "TC"}, false, false},
+        {"an island's lack met by the stock", "4C", "6C 9C", {"5C", "5D", "TC"}, true, true},
+        // One island: left to the search, which rules it out at once.
+        {"one island", "4C", "", {"5C", "5D"}, false, true},
         // Every rank in the columns: no gap, no island to count.
         {"no gap", "2C", "", {"AC 2D 3C 4D", "5C 6D 7C 8D", "9C TD JC QD", "KC"}, false, true},
     };
@@ -131,10 +133,10 @@ TEST(IslandBound, HandMadePositionsShowEachCount) {
     }
     // A card drawn already brings nothing: with the 9 drawn onto the waste, the T under the J has
     // no coming left (the waste takes no top).
-    const Position before = Parse("8C", "9C", {"TC JC"});
+    const Position before = Parse("8C", "9C 5C", {"TC JC", "4C"});
     Position drawn = before;
     drawn.waste = drawn.stock.front();
-    drawn.stock.clear();
+    drawn.stock.erase(drawn.stock.begin());
     EXPECT_TRUE(Ask(before, before).islands);
     EXPECT_FALSE(Ask(before, drawn).islands);
     // A column's parts take their comings in the order of the draws: the five on top, then the T,
