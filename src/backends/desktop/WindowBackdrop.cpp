@@ -78,8 +78,15 @@ bool ShowOverBackdrop(SDL_Window* window, uint32_t border, const SDL_Rect& conte
     Window xwindow = 0;
     if (!X11Window(window, display, xwindow)) return false;
     XSetWindowBackground(display, xwindow, border);
-    SDL_ShowWindow(window);
+    // The server takes a connection's requests in order: mapped first, the window then takes the
+    // rectangle, and it shows after one round trip instead of SDL's four (the map waited for,
+    // a sync, the focus, the copy's sync). SDL_ShowWindow then finds it mapped. Under a window
+    // manager the map waits for it (SDL_ShowWindow waits too, so the background is still the
+    // colour when it comes), the rectangle can land before, and the exposure that follows the map
+    // has the game draw the frame again.
+    XMapRaised(display, xwindow);
     const bool sent = content.w <= 0 || content.h <= 0 || SDL_UpdateWindowSurfaceRects(window, &content, 1) == 0;
+    SDL_ShowWindow(window);
     XSetWindowBackgroundPixmap(display, xwindow, None);
     XFlush(display);
     return sent;
