@@ -38,6 +38,7 @@ bash scripts/format.sh --check
 # The desktop game's SDL2 and SDL2_ttf come from a cache outside the clone; without it
 # desktop-deps.sh builds them first (about a minute). The sanitizer build keeps Debian's shared ones.
 sdl_prefix="$(bash scripts/desktop-deps.sh)"
+echo "desktop SDL2 and SDL2_ttf: $sdl_prefix; an uncached build of them takes $(cat "$sdl_prefix/build-seconds") s (measured when it was built)"
 
 echo "== Optimised build (RelWithDebInfo, GCC), warnings as errors"
 cmake -S . -B build-ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORY_WERROR=ON -DQUILLORY_SDL_PREFIX="$sdl_prefix" >/dev/null
