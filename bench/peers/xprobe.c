@@ -19,6 +19,7 @@
 #include <X11/extensions/Xdamage.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/wait.h>
 #include <poll.h>
 #include <png.h>
 #include <stdint.h>
@@ -158,6 +159,16 @@ static int launch(char **argv) {
     Window mapped = 0;
     double mapped_at = 0;
     while (!mapped) {
+        /* A program that ends (or cannot start) before it maps a window fails the launch instead
+         * of leaving the probe waiting: events are waited for a tenth of a second at a time. */
+        if (!XPending(d)) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid)
+                return fprintf(stderr, "xprobe: %s ended before it mapped a window\n", argv[0]), 1;
+            struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
+            poll(&p, 1, 100);
+            continue;
+        }
         XEvent e;
         XNextEvent(d, &e);
         if (e.type == MapNotify && e.xmap.event == root) {
