@@ -159,12 +159,14 @@ static int launch(char **argv) {
     Window mapped = 0;
     double mapped_at = 0;
     while (!mapped) {
-        /* A program that ends (or cannot start) before it maps a window fails the launch instead
-         * of leaving the probe waiting: events are waited for a tenth of a second at a time. */
+        /* A program that cannot start, or ends without a window, fails the launch after a while
+         * instead of leaving the probe waiting. Its own end is not enough to tell: a launcher may
+         * hand over to a process of its own (kpat does) and end before the window is mapped. */
         if (!XPending(d)) {
             int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid)
-                return fprintf(stderr, "xprobe: %s ended before it mapped a window\n", argv[0]), 1;
+            if (waitpid(pid, &status, WNOHANG) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 127)
+                return fprintf(stderr, "xprobe: cannot start %s\n", argv[0]), 1;
+            if (now_ms() - t0 > 20000) return fprintf(stderr, "xprobe: no window from %s in 20 s\n", argv[0]), 1;
             struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
             poll(&p, 1, 100);
             continue;
