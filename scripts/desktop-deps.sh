@@ -22,53 +22,13 @@ QUILLORY_PACKAGES+=(dpkg-dev)
 root="${QUILLORY_DESKTOP_CACHE:-$HOME/.cache/quillory-desktop}"
 quillory_install_packages "$root" >&2
 
-packages=(libsdl2 libsdl2-ttf)
-
-# The configured Debian archive's source entries, added once (the binary entries stay as they are).
-src_list=/etc/apt/sources.list.d/quillory-deb-src.sources
-if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then
-  suites="$(. /etc/os-release && echo "$VERSION_CODENAME $VERSION_CODENAME-updates")"
-  cat >"$src_list" <<EOF
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $suites
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-  apt-get update -qq >&2
-fi
-
-version_of() { apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -V | tail -1; }
-# The options below are part of the key: changing them builds a new set.
+# The options below are part of the folder's name: changing them builds a new set.
 sdl_options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_STATIC_PIC=ON -DSDL_TEST=OFF -DSDL_DBUS=OFF -DSDL_IBUS=OFF
   -DSDL_HIDAPI=OFF -DSDL_RPATH=OFF -DSDL_CCACHE=OFF)
-key="gcc-$(gcc -dumpfullversion)
-options ${sdl_options[*]}"
-for p in "${packages[@]}"; do key="$key
-$p-$(version_of "$p")"; done
-hash="$(printf '%s' "$key" | sha256sum | cut -c1-16)"
-prefix="$root/$hash"
-
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
-
-start=$SECONDS
-echo "desktop-deps: building SDL2 and SDL2_ttf into $prefix (one time per set of package versions; about a minute)" >&2
-rm -rf "$prefix" "$prefix.work"
-work="$prefix.work"
-mkdir -p "$work" "$prefix"
-printf '%s\n' "$key" >"$prefix/versions.txt"
-jobs="$(nproc)"
-log="$work/build.log"
-run() { "$@" >>"$log" 2>&1 || { echo "desktop-deps: failed: $* (log: $log)" >&2; tail -20 "$log" >&2; exit 1; }; }
-
-cd "$work"
-for p in "${packages[@]}"; do
-  run apt-get source -q "$p=$(version_of "$p")"
-done
-srcdir() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
+source scripts/source-builds.sh
+# About a minute when the folder is missing.
+quillory_source_cache desktop-deps "$root" "gcc-$(gcc -dumpfullversion)
+options ${sdl_options[*]}" libsdl2 libsdl2-ttf
 
 # Debian's own optimisation level and hardening (dpkg-buildflags), so the code is what Debian's
 # libraries run.
@@ -90,15 +50,10 @@ cat >"$prefix/lib/pkgconfig/SDL2_ttf.pc" <<EOF
 prefix=$prefix
 Name: SDL2_ttf
 Description: TrueType fonts for SDL2 (static)
-Version: $(version_of libsdl2-ttf | cut -d+ -f1)
+Version: $(quillory_version_of libsdl2-ttf | cut -d+ -f1)
 Requires: sdl2 freetype2 harfbuzz
 Libs: -L\${prefix}/lib -lSDL2_ttf
 Cflags: -I\${prefix}/include/SDL2
 EOF
 
-cd /
-rm -rf "$work"
-echo "$((SECONDS - start))" >"$prefix/build-seconds"
-touch "$prefix/.complete"
-echo "desktop-deps: built in $((SECONDS - start)) s" >&2
-echo "$prefix"
+quillory_source_done

@@ -15,48 +15,9 @@ root="${QUILLORY_WEB_CACHE:-$HOME/.cache/quillory-web}"
 quillory_install_packages "$root" >&2
 
 packages=(libsdl2 libsdl2-ttf freetype libpng1.6 zlib sqlite3)
-
-# The configured Debian archive's source entries, added once (the binary entries stay as they are).
-src_list=/etc/apt/sources.list.d/quillory-deb-src.sources
-if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then
-  suites="$(. /etc/os-release && echo "$VERSION_CODENAME $VERSION_CODENAME-updates")"
-  cat >"$src_list" <<EOF
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $suites
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-  apt-get update -qq >&2
-fi
-
-version_of() { apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -V | tail -1; }
-key="emscripten-$(dpkg-query -W -f='${Version}' emscripten)"
-for p in "${packages[@]}"; do key="$key
-$p-$(version_of "$p")"; done
-hash="$(printf '%s' "$key" | sha256sum | cut -c1-16)"
-prefix="$root/$hash"
-
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
-
-start=$SECONDS
-echo "web-deps: building the web libraries into $prefix (one time per set of package versions; about 5 minutes on 9 cores)" >&2
-rm -rf "$prefix" "$prefix.work"
-work="$prefix.work"
-mkdir -p "$work" "$prefix"
-printf '%s\n' "$key" >"$prefix/versions.txt"
-jobs="$(nproc)"
-log="$work/build.log"
-run() { "$@" >>"$log" 2>&1 || { echo "web-deps: failed: $* (log: $log)" >&2; tail -20 "$log" >&2; exit 1; }; }
-
-cd "$work"
-for p in "${packages[@]}"; do
-  run apt-get source -q "$p=$(version_of "$p")"
-done
-srcdir() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
+source scripts/source-builds.sh
+# About 5 minutes on 9 cores when the folder is missing.
+quillory_source_cache web-deps "$root" "emscripten-$(dpkg-query -W -f='${Version}' emscripten)" "${packages[@]}"
 
 static=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF)
@@ -99,7 +60,7 @@ cat >"$prefix/lib/pkgconfig/sqlite3.pc" <<EOF
 prefix=$prefix
 Name: SQLite
 Description: SQL database engine (wasm, one thread)
-Version: $(version_of sqlite3 | cut -d- -f1)
+Version: $(quillory_version_of sqlite3 | cut -d- -f1)
 Libs: -L\${prefix}/lib -lsqlite3
 Cflags: -I\${prefix}/include
 EOF
@@ -107,16 +68,10 @@ cat >"$prefix/lib/pkgconfig/SDL2_ttf.pc" <<EOF
 prefix=$prefix
 Name: SDL2_ttf
 Description: TrueType fonts for SDL2 (wasm)
-Version: $(version_of libsdl2-ttf | cut -d+ -f1)
+Version: $(quillory_version_of libsdl2-ttf | cut -d+ -f1)
 Requires: sdl2 freetype2
 Libs: -L\${prefix}/lib -lSDL2_ttf
 Cflags: -I\${prefix}/include/SDL2
 EOF
 
-cd /
-rm -rf "$work"
-# How long this build took, for CI to state what a machine without the cache pays.
-echo "$((SECONDS - start))" >"$prefix/build-seconds"
-touch "$prefix/.complete"
-echo "web-deps: built in $((SECONDS - start)) s" >&2
-echo "$prefix"
+quillory_source_done
