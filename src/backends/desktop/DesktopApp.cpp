@@ -312,20 +312,19 @@ void DesktopApp::Step(double dt) {
     if (steps_ > 2) longestStep_ = std::max(longestStep_, took);
 }
 
-void DesktopApp::PrefaultSurface() {
-    if (SDL_Surface* surface = SDL_GetWindowSurface(window_))
-        PrefaultPixels(surface->pixels, static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h));
+void DesktopApp::PrefaultSurface(const SDL_Rect* band) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    const int top = band ? band->y : 0, rows = band ? band->h : surface->h;
+    PrefaultPixels(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(top) * surface->pitch,
+                   static_cast<size_t>(rows) * static_cast<size_t>(surface->pitch));
 }
 
 void DesktopApp::Draw(double showAt) {
     if (background_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) return;
     const double t0 = Seconds();
     if (backdropFirst_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN))
-        sceneRenderer_->AllowBackdrop([this](const SDL_Rect& r) {
-            if (SDL_Surface* surface = SDL_GetWindowSurface(window_))
-                PrefaultPixels(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(r.y) * surface->pitch,
-                               static_cast<size_t>(r.h) * static_cast<size_t>(surface->pitch));
-        });
+        sceneRenderer_->AllowBackdrop([this](const SDL_Rect& r) { PrefaultSurface(&r); });
     sceneRenderer_->Render(platform_->scene(), pixelW_, pixelH_, t0, nullptr, forceFull_);
     forceFull_ = false;
     // The renderer batches its work: flushing here puts the drawing in the frame's own time.

@@ -58,7 +58,8 @@ private:
     // Sends the frame's pixels to the display: the damaged rectangles only, or all of them.
     void Present(bool whole);
     // Maps the window with its first frame, drawn and not yet shown.
-    void PrefaultSurface();
+    // The window surface's pages made in one go: those of the rows of `band`, or all of them.
+    void PrefaultSurface(const SDL_Rect* band = nullptr);
     void ShowFirstFrame();
     void WriteFrameLog() const;
     double Seconds() const;

@@ -476,23 +476,19 @@ void SceneRenderer::Render(const engine::Scene& scene, int width, int height, do
     }
     const SDL_Color cc{static_cast<uint8_t>(clear_ >> 16), static_cast<uint8_t>(clear_ >> 8),
                        static_cast<uint8_t>(clear_), 255};
-    // A backdrop is for the next full frame only.
+    // A backdrop is for the next full frame only. That frame is drawn as one that changed only
+    // in its middle would be (the fill covers it there: nothing is cleared).
     backdropUsed_ = full && backdropAllowed_ && FindBackdrop(width, height);
-    if (full) backdropAllowed_ = false;
-    std::function<void(const SDL_Rect&)> beforeBackdrop;
-    if (full) beforeBackdrop.swap(beforeBackdrop_);
-    if (backdropUsed_) {
-        // Drawn as a frame that changed only there would be (the fill covers it: no clear).
-        const SDL_Rect& r = backdrop_.content;
-        if (beforeBackdrop) beforeBackdrop(r);
-        SDL_RenderSetClipRect(renderer_, &r);
-        for (const Item& it : items_) {
-            SDL_Rect overlap;
-            if (Intersect(it.bounds, r, overlap)) DrawItem(it, &r);
+    if (full) {
+        backdropAllowed_ = false;
+        std::function<void(const SDL_Rect&)> beforeBackdrop;
+        beforeBackdrop.swap(beforeBackdrop_);
+        if (backdropUsed_) {
+            dirty.assign(1, backdrop_.content);
+            if (beforeBackdrop) beforeBackdrop(backdrop_.content);
         }
-        drawnShare_ = static_cast<float>(Area(r)) / (static_cast<float>(width) * static_cast<float>(height));
-        damage_.assign(1, r);
-    } else if (full) {
+    }
+    if (full && !backdropUsed_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
