@@ -3,7 +3,7 @@
 # kpat, on one Xvfb server in one run: launch to first frame, peak memory, frame pacing during the
 # deal, CPU of program plus X server per animated frame, and idle wake-ups. Not run in CI.
 #
-# Needs, installed by hand for measuring only: aisleriot kpat libxdamage-dev (and what the build
+# Needs, installed by hand for measuring only: aisleriot kpat libxdamage-dev sqlite3 (and what the build
 # needs). Usage, from the repository:
 #   bash bench/peers/compare.sh [BUILD_DIR] [RUNS]     (defaults: build, 9)
 #   LAUNCH_ONLY=1 bash bench/peers/compare.sh ...      (Quillory's launch to first frame alone)

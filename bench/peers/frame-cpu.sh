@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# CPU of the game and of the X server per frame shown while cards are turned, read in
-# nanoseconds (/proc/PID/schedstat) rather than compare.sh's 10 ms ticks: for comparing two
-# builds one after the other, a run each in turn. Not run in CI.
+# CPU of the game and of the X server per frame shown while cards are turned, in nanoseconds
+# (/proc/PID/task/*/schedstat), without the peers: for comparing two builds one after the other,
+# a run each in turn. Not run in CI.
 #   bash bench/peers/frame-cpu.sh BUILD_DIR [PAR 0|1, default 1] [RUNS, default 3]
 # Each run: a fresh copy of a store made by one launch, Play, 9 holes, then 12 cards turned from
 # the stock one every 0.4 s while `xprobe frames` counts the frames shown in 4.8 s (as measure.sh).
@@ -21,7 +21,8 @@ export XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work
 Xvfb "$DISPLAY" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
-ns() { awk '{print $1}' "/proc/$1/schedstat"; }
+# Every thread of the process (SDL's sound runs one when there is a sound device).
+ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
 pid_of() { awk '/^pid/{print $2}' "$1"; }
 "$P" launch "$build/quillory" --data-dir "$work/store" >"$work/l.txt"
 q=$(pid_of "$work/l.txt")

@@ -8,6 +8,8 @@ sol=(/usr/games/sol --variation golf)
 kpat=(/usr/games/kpat --gametype golf)
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# CPU time in nanoseconds of every thread of a process (kpat and SDL's sound run several).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 pid_of() { awk '/^pid/{print $2}' "$1"; }
 stop() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; sleep 0.5; }
@@ -15,16 +17,44 @@ switches() { awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$1/statu
 # Home's Play, then 9 holes (at 1280 x 720); a course's first hole opens with no interstitial ad.
 start_course() { "$P" click 440 320; sleep 0.7; "$P" click 490 400; sleep 3; }
 # The stock's top card turned 12 times, one every 0.4 s, in Quillory (pid $1): sets qf (frames
-# shown), qcpu and xcpu (CPU ticks of the program and of the X server) and per (ms a frame).
+# shown), qcpu and xcpu (CPU of the program and of the X server, ms) and per (ms a frame).
 turn_cards() {
     ( for i in $(seq 12); do "$P" click 760 610; sleep 0.4; done ) &
-    local taps=$! qt0 xt0
-    qt0=$(ticks "$1"); xt0=$(ticks "$XVFB_PID")
+    local taps=$! q0 x0
+    q0=$(cpu_ns "$1"); x0=$(cpu_ns "$XVFB_PID")
     "$P" frames 4.8 >"$WORK/qframes.txt"
-    qcpu=$(($(ticks "$1") - qt0)); xcpu=$(($(ticks "$XVFB_PID") - xt0))
+    qcpu=$(awk -v a="$(cpu_ns "$1")" -v b="$q0" 'BEGIN{printf "%.1f", (a - b) / 1e6}')
+    xcpu=$(awk -v a="$(cpu_ns "$XVFB_PID")" -v b="$x0" 'BEGIN{printf "%.1f", (a - b) / 1e6}')
     wait "$taps"
     qf=$(awk '/^frames/{print $2}' "$WORK/qframes.txt")
-    per=$(awk -v a=$((qcpu + xcpu)) -v f="$qf" 'BEGIN{printf "%.3f", f ? a * 10 / f : 0}')
+    per=$(awk -v a="$qcpu" -v b="$xcpu" -v f="$qf" 'BEGIN{printf "%.3f", f ? (a + b) / f : 0}')
+}
+# One round of Quillory's cards turned, from a fresh copy of the store in $1: sets per.
+quillory_round() {
+    rm -rf "$WORK/data/round"
+    cp -r "$1" "$WORK/data/round"
+    "$P" launch "$BUILD/quillory" --data-dir "$WORK/data/round" >"$WORK/l.txt"
+    local q; q=$(pid_of "$WORK/l.txt")
+    sleep 2.5
+    start_course
+    turn_cards "$q"
+    stop "$q"
+}
+# One round of kpat's demo (it plays the deal by itself with animated moves): sets kf (frames),
+# kcpu and xcpu (ms), per (ms a frame), and kpeak (its peak memory).
+kpat_round() {
+    "$P" launch "${kpat[@]}" >"$WORK/l.txt"
+    local k k0 x0; k=$(pid_of "$WORK/l.txt")
+    sleep 4
+    "$P" click 358 40; sleep 1
+    k0=$(cpu_ns "$k"); x0=$(cpu_ns "$XVFB_PID")
+    "$P" frames 5 >"$WORK/kframes.txt"
+    kcpu=$(awk -v a="$(cpu_ns "$k")" -v b="$k0" 'BEGIN{printf "%.1f", (a - b) / 1e6}')
+    xcpu=$(awk -v a="$(cpu_ns "$XVFB_PID")" -v b="$x0" 'BEGIN{printf "%.1f", (a - b) / 1e6}')
+    kf=$(awk '/^frames/{print $2}' "$WORK/kframes.txt")
+    per=$(awk -v a="$kcpu" -v b="$xcpu" -v f="$kf" 'BEGIN{printf "%.3f", f ? (a + b) / f : 0}')
+    kpeak=$(awk '/VmHWM/{printf "%.1f MB", $2 / 1024}' "/proc/$k/status")
+    stop "$k"
 }
 
 # Launch to first frame, the median of RUNS (one launch first, so each program's files and, for
@@ -46,6 +76,7 @@ launch quillory "${quillory[@]}"
 [ "${LAUNCH_ONLY:-0}" = 1 ] && exit 0
 # A copy of the store as a first launch left it, for the run with the Par setting off below.
 cp -r "$WORK/data/quillory" "$WORK/data/nopar"
+cp -r "$WORK/data/quillory" "$WORK/data/par"
 launch aisleriot "${sol[@]}"
 launch kpat "${kpat[@]}"
 
@@ -64,9 +95,7 @@ wake1=$(switches "$q")
 echo "wake-ups in a hole before its first move (the clock not started), quillory: $(awk -v d=$((wake1 - wake0)) 'BEGIN{printf "%.1f", d / 10}') a second"
 # The stock's top card, turned every 0.4 s: a card flight and a clock tick most of the time.
 turn_cards "$q"
-qper=$per
-echo "cards turned, quillory: $qf frames in 4.8 s, $(awk '/^share/{printf "%.1f", $2 * 100}' "$WORK/qframes.txt")% of the window sent each, CPU $((qcpu * 10)) ms program + $((xcpu * 10)) ms X server"
-echo "CPU per animated frame, quillory: $qper ms (program + X server)"
+echo "cards turned, quillory: $qf frames in 4.8 s, $(awk '/^share/{printf "%.1f", $2 * 100}' "$WORK/qframes.txt")% of the window sent each, CPU $qcpu ms program + $xcpu ms X server ($per ms a frame; the rounds below give the figure)"
 sleep 2
 wake0=$(switches "$q")
 t0=$(ticks "$q")
@@ -81,22 +110,6 @@ awk '!/^#/ {if (n++) { d = $1 - last; if (d < 50) print d } last = $1}' "$WORK/f
 echo "frame interval while animating (the deal and the flights), quillory: median $(median <"$WORK/iv.txt") ms, 90th percentile $(awk '{a[NR]=$1} END{print a[int(NR * 0.9)]}' "$WORK/iv.txt") ms, longest $(tail -1 "$WORK/iv.txt") ms, $(wc -l <"$WORK/iv.txt") intervals"
 echo "longest drawing of a frame after the first, quillory: $(awk '!/^#/ {if (n++ && $3 > m) m = $3} END{print m}' "$WORK/frames.txt") ms"
 
-# The same cards turned with the Par setting off: the hole's par and winnable searches (up to
-# 1,500 positions a frame, a fresh search after every move) then take no CPU, which shows what
-# they cost of a frame.
-if command -v sqlite3 >/dev/null; then
-    sqlite3 "$WORK/data/nopar/quillory.db" "INSERT OR REPLACE INTO prefs(key, value) VALUES('Par', 0)"
-    "$P" launch "$BUILD/quillory" --data-dir "$WORK/data/nopar" >"$WORK/l.txt"
-    q=$(pid_of "$WORK/l.txt")
-    sleep 2.5
-    start_course
-    turn_cards "$q"
-    qper_nopar=$per
-    echo "cards turned, Par off, quillory: $qf frames in 4.8 s, CPU $((qcpu * 10)) ms program + $((xcpu * 10)) ms X server"
-    echo "CPU per animated frame, Par off, quillory: $qper_nopar ms (program + X server)"
-    stop "$q"
-fi
-
 # Quillory idle on the home screen.
 "$P" launch "${quillory[@]}" >"$WORK/l.txt"
 q=$(pid_of "$WORK/l.txt")
@@ -108,20 +121,32 @@ wake1=$(switches "$q")
 echo "idle on the home screen, quillory: $(awk -v d=$((wake1 - wake0)) 'BEGIN{printf "%.1f", d / 10}') wake-ups a second, CPU $(( ($(ticks "$q") - t0) * 10 )) ms in 10 s"
 stop "$q"
 
-# kpat: its demo plays the deal by itself with animated moves.
-"$P" launch "${kpat[@]}" >"$WORK/l.txt"
-k=$(pid_of "$WORK/l.txt")
-sleep 4
-"$P" click 358 40; sleep 1
-kt0=$(ticks "$k"); xt0=$(ticks "$XVFB_PID")
-"$P" frames 5 >"$WORK/kframes.txt"
-kt1=$(ticks "$k"); xt1=$(ticks "$XVFB_PID")
-kf=$(awk '/^frames/{print $2}' "$WORK/kframes.txt")
-echo "demo, kpat: $kf frames, $(awk '/^share/{print $2 * 100}' "$WORK/kframes.txt")% of the window each, CPU $(( (kt1 - kt0) * 10 )) ms program + $(( (xt1 - xt0) * 10 )) ms X server"
-kper=$(awk -v a=$((kt1 - kt0 + xt1 - xt0)) -v f="$kf" 'BEGIN{printf "%.3f", f ? a * 10 / f : 0}')
-echo "CPU per animated frame, kpat: $kper ms (program + X server)"
-echo "peak memory, kpat: $(awk '/VmHWM/{printf "%.1f MB", $2 / 1024}' "/proc/$k/status")"
-stop "$k"
+# CPU per animated frame, in rounds: Quillory with the Par setting on, the same with it off (the
+# hole's par and winnable searches then take no CPU, which shows what they cost), then kpat's demo,
+# each from a fresh start, CPU_ROUNDS times (default 5) one after the other. One window of a few
+# seconds moves by a tenth or more from run to run for each program (the X server's share most),
+# so the figure is the median of the rounds, and the ratio of each round is shown too.
+sqlite3 "$WORK/data/nopar/quillory.db" "INSERT OR REPLACE INTO prefs(key, value) VALUES('Par', 0)"
+on=() off=() kp=() ratios=()
+for r in $(seq "${CPU_ROUNDS:-5}"); do
+    quillory_round "$WORK/data/par"
+    on+=("$per")
+    echo "round $r, cards turned, quillory: $qf frames, $qcpu ms program + $xcpu ms X server = $per ms a frame"
+    quillory_round "$WORK/data/nopar"
+    off+=("$per")
+    echo "round $r, cards turned, Par off, quillory: $qf frames, $qcpu ms program + $xcpu ms X server = $per ms a frame"
+    kpat_round
+    kp+=("$per")
+    echo "round $r, demo, kpat: $kf frames, $(awk '/^share/{print $2 * 100}' "$WORK/kframes.txt")% of the window each, $kcpu ms program + $xcpu ms X server = $per ms a frame"
+    ratios+=("$(awk -v a="${on[-1]}" -v b="$per" 'BEGIN{printf "%.2f", (b > 0) ? a / b : 0}')")
+done
+qper=$(printf '%s\n' "${on[@]}" | median)
+qper_nopar=$(printf '%s\n' "${off[@]}" | median)
+kper=$(printf '%s\n' "${kp[@]}" | median)
+echo "CPU per animated frame, quillory: median $qper ms of ${#on[@]} (${on[*]}) (program + X server)"
+echo "CPU per animated frame, Par off, quillory: median $qper_nopar ms (${off[*]})"
+echo "CPU per animated frame, kpat: median $kper ms (${kp[*]}) (program + X server)"
+echo "peak memory, kpat: $kpeak"
 
 # aisleriot: no animation of its own (moves are instant); its memory and idle cost.
 "$P" launch "${sol[@]}" >"$WORK/l.txt"
@@ -133,5 +158,5 @@ wake1=$(switches "$s")
 echo "idle in a game, aisleriot: $(awk -v d=$((wake1 - wake0)) 'BEGIN{printf "%.1f", d / 10}') wake-ups a second"
 echo "peak memory, aisleriot: $(awk '/VmHWM/{printf "%.1f MB", $2 / 1024}' "/proc/$s/status")"
 stop "$s"
-echo "CPU per animated frame, quillory against kpat: $(awk -v a="$qper" -v b="$kper" 'BEGIN{printf "%.2f", (b > 0) ? (a / b) : 0}')"
-[ -n "${qper_nopar:-}" ] && echo "CPU per animated frame, quillory with Par off against kpat: $(awk -v a="$qper_nopar" -v b="$kper" 'BEGIN{printf "%.2f", (b > 0) ? (a / b) : 0}')"
+echo "CPU per animated frame, quillory against kpat: $(awk -v a="$qper" -v b="$kper" 'BEGIN{printf "%.2f", (b > 0) ? (a / b) : 0}') (medians; round by round ${ratios[*]})"
+echo "CPU per animated frame, quillory with Par off against kpat: $(awk -v a="$qper_nopar" -v b="$kper" 'BEGIN{printf "%.2f", (b > 0) ? (a / b) : 0}')"
