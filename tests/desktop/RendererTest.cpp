@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
@@ -11,6 +13,7 @@
 #include "DesktopTestSupport.h"
 #include "art/PngWriter.h"
 #include "backends/desktop/OffscreenFrame.h"
+#include "backends/desktop/Rounding.h"
 #include "backends/desktop/ScreenshotSession.h"
 #include "backends/desktop/TextureCache.h"
 #include "engine/Ui.h"
@@ -658,6 +661,23 @@ TEST(TextureCacheTest, BakedTintsKeepOnlyTheCurrentStepOfAFade) {
     }
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(surface);
+}
+
+TEST(Rounding, HalvesGoAwayFromZeroExactlyAsTheLibraryRoundsThem) {
+    // Halves and their neighbours (0.49999997 + 0.5 rounds up to 1 in floats: adding a half and
+    // truncating would be wrong there), both signs, the edge of whole floats, the far range, NaN.
+    const float cases[] = {0,     -0.0f,  0.5f,       -0.5f,      0.49999997f, -0.49999997f, 1.5f,        2.5f,
+                           -2.5f, 254.5f, 254.49998f, 8388607.5f, -8388607.5f, 8388608,      16777218.0f, 999999936,
+                           1e9f,  -1e9f,  3e9f,       -7.3e18f,   1e30f,       std::nanf("")};
+    for (const float v : cases) EXPECT_EQ(desktop::RoundHalfAway(v), std::lround(v)) << v;
+    // Every 997th float from -2^25 to 2^25: each fraction, at each scale.
+    for (const float sign : {1.0f, -1.0f})
+        for (uint32_t bits = 0; bits <= 0x4c000000u; bits += 997) {
+            float v = 0;
+            std::memcpy(&v, &bits, sizeof v);
+            v *= sign;
+            ASSERT_EQ(desktop::RoundHalfAway(v), std::lround(v)) << v;
+        }
 }
 
 TEST(TextLayout, TextsShrinkUntilTheyFitTheirBox) {

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "art/TableArt.h"
+#include "backends/desktop/Rounding.h"
 #include "content/GameContent.h"
 #include "engine/Ui.h"
 
@@ -26,14 +27,17 @@ constexpr size_t kMaxDirtyRects = 12;
 // scale (a popup at 0.82) stays sharp and an animated one rebuilds its picture only a few times.
 float QuantizedScale(float s) {
     s = std::fabs(s);
+    if (s == 1) return 1;  // most objects: what the sums below give, without them
     if (s < 1e-4f) return 0;
     const float q = std::exp2(std::round(std::log2(s) * 4) / 4);
     return std::clamp(q, 0.25f, 4.0f);
 }
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+uint8_t Byte(float v) { return static_cast<uint8_t>(RoundHalfAway(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
-bool Turned(float degrees) { return std::fabs(std::fmod(degrees, 360.0f)) > 0.01f; }
+// Unturned, the common case, is known without the division.
+bool Turned(float degrees) { return degrees != 0 && std::fabs(std::fmod(degrees, 360.0f)) > 0.01f; }
+bool Turned(double degrees) { return degrees != 0 && std::fabs(std::fmod(degrees, 360.0)) > 0.01; }
 
 // The component as one of the drawn types (each final, and telling its kind by a byte): no walk
 // of the class hierarchy, nor a comparison of type names, for every component of every object,
@@ -127,8 +131,12 @@ struct Hasher {
 void HashObject(Hasher& hs, const engine::SceneObject& o) {
     if (!o.activeSelf()) return;
     hs.Pod(&o);
-    hs.V(o.localPosition), hs.V(o.localScale), hs.V(o.localEulerAngles);
-    hs.F(o.size.x), hs.F(o.size.y);
+    // The transform in one run of words rather than eleven short tails.
+    const float transform[11] = {
+        o.localPosition.x, o.localPosition.y,    o.localPosition.z,    o.localScale.x,       o.localScale.y,
+        o.localScale.z,    o.localEulerAngles.x, o.localEulerAngles.y, o.localEulerAngles.z, o.size.x,
+        o.size.y};
+    hs.Bytes(transform, sizeof transform);
     for (const auto& c : o.components()) {
         if (!o.holdsDrawn()) break;  // nothing of it is drawn: its components are not read
         if (c->IsDestroyed()) continue;
@@ -336,11 +344,11 @@ std::vector<SceneRenderer::Picture> SceneRenderer::Pictures(const engine::Scene&
                 const bool covers = std::fabs(o.size.x * sc.x) >= map.referenceSize.x - 0.5f &&
                                     std::fabs(o.size.y * sc.y) >= map.referenceSize.y - 0.5f;
                 if (covers) {
-                    p.width = static_cast<int>(std::lround(map.windowWidth)),
-                    p.height = static_cast<int>(std::lround(map.windowHeight));
+                    p.width = static_cast<int>(RoundHalfAway(map.windowWidth)),
+                    p.height = static_cast<int>(RoundHalfAway(map.windowHeight));
                 } else {
-                    p.width = std::max(1, static_cast<int>(std::lround(o.size.x * map.scale * qx)));
-                    p.height = std::max(1, static_cast<int>(std::lround(o.size.y * map.scale * qy)));
+                    p.width = std::max(1, static_cast<int>(RoundHalfAway(o.size.x * map.scale * qx)));
+                    p.height = std::max(1, static_cast<int>(RoundHalfAway(o.size.y * map.scale * qy)));
                 }
                 p.pixelScale = map.scale * std::min(qx, qy);
                 if (seen.insert(p.sprite + "@" + std::to_string(p.width) + "x" + std::to_string(p.height)).second)
@@ -381,7 +389,7 @@ void SceneRenderer::Finish(Item& item) {
     // Every pixel the step can touch: the turned rectangle's bounding box, a pixel wider for
     // filtering, inside the clip and the window.
     float x0 = item.dst.x, y0 = item.dst.y, x1 = item.dst.x + item.dst.w, y1 = item.dst.y + item.dst.h;
-    if (std::fabs(std::fmod(item.angle, 360.0)) > 0.01) {
+    if (Turned(item.angle)) {
         const float cx = item.dst.x + item.centre.x, cy = item.dst.y + item.centre.y;
         const float rad = static_cast<float>(item.angle * kPi / 180.0), cs = std::cos(rad), sn = std::sin(rad);
         const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
@@ -786,7 +794,7 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect* area) {
     }
     // Whole, inside its scroll view's clip only: the dirty rectangles were grown to hold it.
     SDL_RenderSetClipRect(renderer_, it.clipped ? &it.clip : nullptr);
-    const bool turned = std::fabs(std::fmod(it.angle, 360.0)) > 0.01;
+    const bool turned = Turned(it.angle);
     if (!it.texture) {
         SDL_SetRenderDrawBlendMode(renderer_, it.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, it.tint.r, it.tint.g, it.tint.b, it.tint.a);
@@ -906,13 +914,13 @@ void SceneRenderer::CollectImage(const engine::SceneObject& o, const engine::Ima
     int rasterW = 0, rasterH = 0;
     if (CoversCanvas(o, s)) {
         item.dst = {0, 0, map_.windowWidth, map_.windowHeight};
-        rasterW = static_cast<int>(std::lround(map_.windowWidth));
-        rasterH = static_cast<int>(std::lround(map_.windowHeight));
+        rasterW = static_cast<int>(RoundHalfAway(map_.windowWidth));
+        rasterH = static_cast<int>(RoundHalfAway(map_.windowHeight));
     } else {
         const float w = std::fabs(o.size.x * s.scale.x) * k, h = std::fabs(o.size.y * s.scale.y) * k;
         item.dst = {map_.PixelX(s.position.x) - w / 2, map_.PixelY(s.position.y) - h / 2, w, h};
-        rasterW = std::max(1, static_cast<int>(std::lround(o.size.x * k * qx)));
-        rasterH = std::max(1, static_cast<int>(std::lround(o.size.y * k * qy)));
+        rasterW = std::max(1, static_cast<int>(RoundHalfAway(o.size.x * k * qx)));
+        rasterH = std::max(1, static_cast<int>(RoundHalfAway(o.size.y * k * qy)));
     }
     const bool turned = Turned(s.angle);
     if (!turned && (item.dst.x > map_.windowWidth || item.dst.y > map_.windowHeight || item.dst.x + item.dst.w < 0 ||
@@ -948,8 +956,9 @@ void SceneRenderer::CollectImage(const engine::SceneObject& o, const engine::Ima
         if (!turned && item.flip == 0 && std::fabs(item.dst.w - t.width) < 0.75f &&
             std::fabs(item.dst.h - t.height) < 0.75f) {
             item.aligned = true;
-            item.pixels = {static_cast<int>(std::lround(item.dst.x + (item.dst.w - t.width) / 2)),
-                           static_cast<int>(std::lround(item.dst.y + (item.dst.h - t.height) / 2)), t.width, t.height};
+            item.pixels = {static_cast<int>(RoundHalfAway(item.dst.x + (item.dst.w - t.width) / 2)),
+                           static_cast<int>(RoundHalfAway(item.dst.y + (item.dst.h - t.height) / 2)), t.width,
+                           t.height};
             item.dst = {static_cast<float>(item.pixels.x), static_cast<float>(item.pixels.y),
                         static_cast<float>(t.width), static_cast<float>(t.height)};
             if (t.opaqueW > 0 && !item.clipped) {
@@ -959,9 +968,9 @@ void SceneRenderer::CollectImage(const engine::SceneObject& o, const engine::Ima
         }
     } else if (!turned) {
         item.aligned = true;
-        const int x0 = static_cast<int>(std::lround(item.dst.x)), y0 = static_cast<int>(std::lround(item.dst.y));
-        item.pixels = {x0, y0, static_cast<int>(std::lround(item.dst.x + item.dst.w)) - x0,
-                       static_cast<int>(std::lround(item.dst.y + item.dst.h)) - y0};
+        const int x0 = static_cast<int>(RoundHalfAway(item.dst.x)), y0 = static_cast<int>(RoundHalfAway(item.dst.y));
+        item.pixels = {x0, y0, static_cast<int>(RoundHalfAway(item.dst.x + item.dst.w)) - x0,
+                       static_cast<int>(RoundHalfAway(item.dst.y + item.dst.h)) - y0};
         if (item.tint.a == 255 && !item.clipped) item.opaque = item.pixels;
     }
     Finish(item);
@@ -1022,7 +1031,8 @@ void SceneRenderer::CollectText(const engine::SceneObject& o, const engine::Text
     item.baked = baked;
     if (!Turned(s.angle) && std::fabs(w - tw) < 0.75f && std::fabs(h - th) < 0.75f) {
         item.aligned = true;
-        item.pixels = {static_cast<int>(std::lround(item.dst.x)), static_cast<int>(std::lround(item.dst.y)), tw, th};
+        item.pixels = {static_cast<int>(RoundHalfAway(item.dst.x)), static_cast<int>(RoundHalfAway(item.dst.y)), tw,
+                       th};
         item.dst = {static_cast<float>(item.pixels.x), static_cast<float>(item.pixels.y), static_cast<float>(tw),
                     static_cast<float>(th)};
     }
