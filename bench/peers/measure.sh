@@ -16,18 +16,25 @@ stop() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; sleep 0.5; }
 switches() { awk '/voluntary_ctxt_switches/{s+=$2} END{print s}' "/proc/$1/status"; }
 # Home's Play, then 9 holes (at 1280 x 720); a course's first hole opens with no interstitial ad.
 start_course() { "$P" click 440 320; sleep 0.7; "$P" click 490 400; sleep 3; }
+# CPU of the program (pid $1) and of the X server while `xprobe frames $2` counts the frames shown
+# (written to $3): sets pcpu and xcpu (ms), frames, and per (ms a frame).
+measure_window() {
+    local p0 x0
+    p0=$(cpu_ns "$1"); x0=$(cpu_ns "$XVFB_PID")
+    "$P" frames "$2" >"$3"
+    pcpu=$(awk -v a="$(cpu_ns "$1")" -v b="$p0" 'BEGIN{printf "%.1f", (a - b) / 1e6}')
+    xcpu=$(awk -v a="$(cpu_ns "$XVFB_PID")" -v b="$x0" 'BEGIN{printf "%.1f", (a - b) / 1e6}')
+    frames=$(awk '/^frames/{print $2}' "$3")
+    per=$(awk -v a="$pcpu" -v b="$xcpu" -v f="$frames" 'BEGIN{printf "%.3f", f ? (a + b) / f : 0}')
+}
 # The stock's top card turned 12 times, one every 0.4 s, in Quillory (pid $1): sets qf (frames
 # shown), qcpu and xcpu (CPU of the program and of the X server, ms) and per (ms a frame).
 turn_cards() {
     ( for i in $(seq 12); do "$P" click 760 610; sleep 0.4; done ) &
-    local taps=$! q0 x0
-    q0=$(cpu_ns "$1"); x0=$(cpu_ns "$XVFB_PID")
-    "$P" frames 4.8 >"$WORK/qframes.txt"
-    qcpu=$(awk -v a="$(cpu_ns "$1")" -v b="$q0" 'BEGIN{printf "%.1f", (a - b) / 1e6}')
-    xcpu=$(awk -v a="$(cpu_ns "$XVFB_PID")" -v b="$x0" 'BEGIN{printf "%.1f", (a - b) / 1e6}')
+    local taps=$!
+    measure_window "$1" 4.8 "$WORK/qframes.txt"
     wait "$taps"
-    qf=$(awk '/^frames/{print $2}' "$WORK/qframes.txt")
-    per=$(awk -v a="$qcpu" -v b="$xcpu" -v f="$qf" 'BEGIN{printf "%.3f", f ? (a + b) / f : 0}')
+    qcpu=$pcpu qf=$frames
 }
 # One round of Quillory's cards turned, from a fresh copy of the store in $1: sets per.
 quillory_round() {
@@ -44,15 +51,11 @@ quillory_round() {
 # kcpu and xcpu (ms), per (ms a frame), and kpeak (its peak memory).
 kpat_round() {
     "$P" launch "${kpat[@]}" >"$WORK/l.txt"
-    local k k0 x0; k=$(pid_of "$WORK/l.txt")
+    local k; k=$(pid_of "$WORK/l.txt")
     sleep 4
     "$P" click 358 40; sleep 1
-    k0=$(cpu_ns "$k"); x0=$(cpu_ns "$XVFB_PID")
-    "$P" frames 5 >"$WORK/kframes.txt"
-    kcpu=$(awk -v a="$(cpu_ns "$k")" -v b="$k0" 'BEGIN{printf "%.1f", (a - b) / 1e6}')
-    xcpu=$(awk -v a="$(cpu_ns "$XVFB_PID")" -v b="$x0" 'BEGIN{printf "%.1f", (a - b) / 1e6}')
-    kf=$(awk '/^frames/{print $2}' "$WORK/kframes.txt")
-    per=$(awk -v a="$kcpu" -v b="$xcpu" -v f="$kf" 'BEGIN{printf "%.3f", f ? (a + b) / f : 0}')
+    measure_window "$k" 5 "$WORK/kframes.txt"
+    kcpu=$pcpu kf=$frames
     kpeak=$(awk '/VmHWM/{printf "%.1f MB", $2 / 1024}' "/proc/$k/status")
     stop "$k"
 }
